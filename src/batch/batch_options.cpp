@@ -1,0 +1,129 @@
+#include "batch/batch_options.h"
+
+#include <utility>
+
+#include "run/field_defaults.h"
+
+namespace {
+
+const std::pair<const char*, Field> fieldOptions[] = {
+    {"--x0", Field::ex0}, {"--y0", Field::ey0}, {"--h", Field::eh},   {"--k", Field::ek},
+    {"--a1", Field::ea1}, {"--a2", Field::ea2}, {"--a3", Field::ea3},
+};
+
+// Whether a text is exactly one UTF-8 encoded character.
+bool IsSingleCharacter(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    return text.size() == length;
+}
+
+// A separator that the number grammar already gives a meaning would make
+// every number ambiguous.
+bool IsUsableSeparator(const std::string& text)
+{
+    if (!IsSingleCharacter(text))
+        return false;
+    const char c = text[0];
+    return !(c == ' ' || c == '+' || c == '-' || c == 'e' || c == 'E' || (c >= '0' && c <= '9'));
+}
+
+}  // namespace
+
+const char* const batchUsage =
+    "Usage: kelvora-batch [options]\n"
+    "Runs one Compute of the Van der Pol oscillator program without a window and\n"
+    "prints its listing on standard output.\n"
+    "\n"
+    "Field texts, as typed into the window (a field left out takes the window's\n"
+    "default text, written with the active decimal separator):\n"
+    "  --x0 TEXT          initial displacement   (default 0,01)\n"
+    "  --y0 TEXT          initial velocity       (default 0,01)\n"
+    "  --h TEXT           step size              (default 0,1)\n"
+    "  --k TEXT           number of points       (default 1000)\n"
+    "  --a1 TEXT          nonlinear damping A1   (default 1,5)\n"
+    "  --a2 TEXT          forcing amplitude A2   (default 5,0)\n"
+    "  --a3 TEXT          forcing frequency A3   (default 5,0)\n"
+    "Other options:\n"
+    "  --details          list every point and the extreme values\n"
+    "  --separator C      decimal separator (default: the regional setting)\n"
+    "  --time-plot FILE   write the time plot as PNG\n"
+    "  --phase-plot FILE  write the phase portrait as PNG\n"
+    "  --series FILE      write the series as CSV n,T,X,Y\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n"
+    "\n"
+    "Exit codes: 0 success, 1 the Compute failed (its message is the last line of\n"
+    "standard error), 2 a usage error.\n";
+
+BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
+{
+    BatchOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        auto takeValue = [&]() -> std::string {
+            if (inlineValue)
+                return *inlineValue;
+            if (i + 1 >= arguments.size())
+                throw UsageError{"option " + name + " needs a value"};
+            return arguments[++i];
+        };
+        auto noValue = [&] {
+            if (inlineValue)
+                throw UsageError{"option " + name + " takes no value"};
+        };
+
+        bool known = false;
+        for (const auto& [option, field] : fieldOptions) {
+            if (name == option) {
+                options.fields[field] = takeValue();
+                known = true;
+            }
+        }
+        if (known)
+            continue;
+        if (name == "--details") {
+            noValue();
+            options.details = true;
+        } else if (name == "--separator") {
+            const std::string separator = takeValue();
+            if (!IsUsableSeparator(separator))
+                throw UsageError{"the separator must be one character other than a digit, "
+                                 "a sign, a blank or an exponent letter"};
+            options.separator = separator;
+        } else if (name == "--time-plot") {
+            options.timePlotFile = takeValue();
+        } else if (name == "--phase-plot") {
+            options.phasePlotFile = takeValue();
+        } else if (name == "--series") {
+            options.seriesFile = takeValue();
+        } else if (name == "--help") {
+            noValue();
+            options.help = true;
+        } else if (name == "--version") {
+            noValue();
+            options.version = true;
+        } else {
+            throw UsageError{"unknown argument " + arguments[i]};
+        }
+    }
+    return options;
+}
+
+std::string BatchFieldText(const BatchOptions& options, Field field, const std::string& separator)
+{
+    if (const auto given = options.fields.find(field); given != options.fields.end())
+        return given->second;
+    std::string text = DefaultFieldText(field);
+    if (const auto comma = text.find(','); comma != std::string::npos)
+        text.replace(comma, 1, separator);
+    return text;
+}

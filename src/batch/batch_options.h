@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run/run_inputs.h"
+
+// The batch tool's command line: the seven field texts, the details flag, the
+// separator and the files to write.
+struct BatchOptions {
+    std::map<Field, std::string> fields;  // only the fields given
+    bool details = false;
+    std::optional<std::string> separator;
+    std::optional<std::string> timePlotFile;
+    std::optional<std::string> phasePlotFile;
+    std::optional<std::string> seriesFile;
+    bool help = false;
+    bool version = false;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+// Reads "--name value" and "--name=value" forms; a value may begin with "-",
+// so "--x0 -5" works. Throws UsageError on anything it does not know.
+BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
+
+// The text of a field as given, or else the window's default text with the
+// given separator in place of its decimal comma.
+std::string BatchFieldText(const BatchOptions& options, Field field, const std::string& separator);
+
+extern const char* const batchUsage;

@@ -1,0 +1,58 @@
+#pragma once
+// The checked operations: the only places where a floating-point fault becomes
+// a failure. Everything else in extended arithmetic is silent, as underflow,
+// inexact results and quiet NaNs must be.
+
+#include <cmath>
+#include <cstdint>
+
+#include "failure.h"
+#include "numeric/extended.h"
+
+// Rounds an extended value to double; a result too large for a double is the
+// overflow failure. A NaN passes silently.
+inline double RoundToDouble(long double value)
+{
+    const double rounded = static_cast<double>(value);
+    if (std::isinf(rounded)) [[unlikely]]
+        throw EOverflow();
+    return rounded;
+}
+
+// Extended division: a zero divisor is division by zero, except 0/0, which is
+// the invalid operation; a quiet NaN operand passes silently.
+inline long double CheckedDivide(long double numerator, long double denominator)
+{
+    if (denominator == 0 && !std::isnan(numerator)) [[unlikely]] {
+        if (numerator == 0)
+            throw EInvalidOp();
+        throw EZeroDivide();
+    }
+    if (std::isinf(numerator) && std::isinf(denominator)) [[unlikely]]
+        throw EInvalidOp();
+    return numerator / denominator;
+}
+
+// Truncation toward zero to a signed 64-bit integer; a NaN or a value whose
+// truncation lies outside the 64-bit range is the invalid operation.
+inline std::int64_t TruncateToInt64(long double value)
+{
+    constexpr long double limit = 9223372036854775808.0L;  // 2^63
+    const long double truncated = std::trunc(value);
+    if (!(truncated >= -limit && truncated < limit)) [[unlikely]]
+        throw EInvalidOp();
+    return static_cast<std::int64_t>(truncated);
+}
+
+// Ordered comparisons signal on a NaN operand, as the processor's do.
+inline bool CheckedLess(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b)) [[unlikely]]
+        throw EInvalidOp();
+    return a < b;
+}
+
+inline bool CheckedGreater(double a, double b)
+{
+    return CheckedLess(b, a);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "run/run_inputs.h"
+
+// The texts the window's fields hold at start, written with a decimal comma
+// whatever the regional setting.
+inline const char* DefaultFieldText(Field field)
+{
+    switch (field) {
+    case Field::ek:
+        return "1000";
+    case Field::ea1:
+        return "1,5";
+    case Field::ea2:
+    case Field::ea3:
+        return "5,0";
+    case Field::eh:
+        return "0,1";
+    case Field::ex0:
+    case Field::ey0:
+        return "0,01";
+    }
+    return "";
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Reading and writing numbers as the user sees them. The decimal separator is
+// handed in (one character, UTF-8 encoded); nothing here depends on the C
+// library's locale.
+
+#include <string>
+#include <string_view>
+
+#include "numeric/extended.h"
+
+// Reads blanks, an optional sign, a mantissa with the given separator, an
+// optional exponent and blanks. The value is rounded to extended precision.
+// An invalid text raises EConvertError naming the whole text as typed.
+long double ReadNumber(std::string_view text, std::string_view separator);
+
+// Writes a double with at most 15 significant digits: fixed notation from
+// 0.0001 up to below 10^15, scientific otherwise; "NAN", "INF", "-INF".
+std::string FormatNumber(double value, std::string_view separator);

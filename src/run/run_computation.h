@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+#include "run/listing_sink.h"
+#include "run/run_inputs.h"
+#include "run/run_result.h"
+
+// The body of Compute: reads the inputs, reserves and fills the series while
+// appending the listing, finds the extreme values. A failure leaves at once,
+// after the lines already appended; the series are released on the way out.
+RunResult RunComputation(const RunInputs& inputs, ListingSink& listing,
+                         std::string_view separator);
