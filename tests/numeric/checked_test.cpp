@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "numeric/checked.h"
+#include "numeric/cosine.h"
+
+namespace {
+constexpr long double quietNaN = std::numeric_limits<long double>::quiet_NaN();
+}
+
+TEST(RoundToDouble, OverflowsOnlyWhereTheDoubleRangeEnds)
+{
+    EXPECT_EQ(RoundToDouble(static_cast<long double>(DBL_MAX)), DBL_MAX);
+    EXPECT_EQ(RoundToDouble(-static_cast<long double>(DBL_MAX)), -DBL_MAX);
+    EXPECT_THROW(RoundToDouble(static_cast<long double>(DBL_MAX) * 2), EOverflow);
+    EXPECT_THROW(RoundToDouble(-1e309L), EOverflow);
+    // Underflow is silent: a subnormal or zero.
+    EXPECT_EQ(RoundToDouble(1e-320L), 1e-320);
+    EXPECT_EQ(RoundToDouble(1e-400L), 0.0);
+    EXPECT_TRUE(std::isnan(RoundToDouble(quietNaN)));
+}
+
+TEST(RoundToDouble, KeepsTheFailureText)
+{
+    try {
+        RoundToDouble(1e400L);
+        FAIL();
+    } catch (const Exception& failure) {
+        EXPECT_EQ(failure.Message(), "Floating point overflow");
+    }
+}
+
+TEST(CheckedDivide, ZeroDivisorsAndNaNs)
+{
+    EXPECT_EQ(CheckedDivide(355, 35.5L), 10);
+    EXPECT_THROW(CheckedDivide(1, 0), EZeroDivide);
+    EXPECT_THROW(CheckedDivide(-1, -0.0L), EZeroDivide);
+    EXPECT_THROW(CheckedDivide(0, 0), EInvalidOp);
+    EXPECT_TRUE(std::isnan(CheckedDivide(quietNaN, 0)));
+}
+
+TEST(TruncateToInt64, TowardZeroWithinTheSigned64BitRange)
+{
+    EXPECT_EQ(TruncateToInt64(1000.9L), 1000);
+    EXPECT_EQ(TruncateToInt64(-0.7L), 0);
+    EXPECT_EQ(TruncateToInt64(-9223372036854775808.0L), INT64_MIN);
+    EXPECT_EQ(TruncateToInt64(9223372036854775807.5L), INT64_MAX);
+    EXPECT_THROW(TruncateToInt64(9223372036854775808.0L), EInvalidOp);
+    EXPECT_THROW(TruncateToInt64(-9223372036854775809.0L), EInvalidOp);
+    EXPECT_THROW(TruncateToInt64(quietNaN), EInvalidOp);
+}
+
+TEST(CheckedCompare, SignalsOnNaN)
+{
+    EXPECT_TRUE(CheckedLess(1, 2));
+    EXPECT_FALSE(CheckedLess(2, 2));
+    EXPECT_TRUE(CheckedGreater(3, 2));
+    EXPECT_THROW(CheckedLess(std::nan(""), 1), EInvalidOp);
+    EXPECT_THROW(CheckedGreater(1, std::nan("")), EInvalidOp);
+}
+
+TEST(ExtendedCos, QuietNaNFromTwoToThe53)
+{
+    constexpr double edge = 9007199254740992.0;
+    EXPECT_FALSE(std::isnan(ExtendedCos(std::nextafter(edge, 0.0))));
+    EXPECT_TRUE(std::isnan(ExtendedCos(edge)));
+    EXPECT_TRUE(std::isnan(ExtendedCos(-edge)));
+    EXPECT_TRUE(std::isnan(ExtendedCos(INFINITY)));
+    EXPECT_TRUE(std::isnan(ExtendedCos(-INFINITY)));
+    EXPECT_TRUE(std::isnan(ExtendedCos(std::nan(""))));
+    EXPECT_EQ(ExtendedCos(0.0), 1.0L);
+}

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "failure.h"
+#include "run/field_defaults.h"
+#include "run/run_computation.h"
+#include "run/series_memory.h"
+
+namespace {
+
+class FakeInputs : public RunInputs {
+public:
+    FakeInputs()
+    {
+        for (Field f : {Field::ek, Field::ea1, Field::ea2, Field::ea3, Field::eh, Field::ex0, Field::ey0})
+            texts[f] = DefaultFieldText(f);
+    }
+    std::string FieldText(Field field) const override { return texts.at(field); }
+    bool DetailsShown() const override
+    {
+        ++detailsAsked;
+        return details;
+    }
+    std::map<Field, std::string> texts;
+    bool details = false;
+    mutable int detailsAsked = 0;
+};
+
+class Lines : public ListingSink {
+public:
+    void AppendLine(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+using Listing = std::vector<std::string>;
+
+// Runs and returns the failure text, or "" when the run succeeds.
+std::string Failure(const FakeInputs& inputs, Lines& listing, const char* separator = ",")
+{
+    try {
+        RunComputation(inputs, listing, separator);
+    } catch (const Exception& failure) {
+        return failure.Message();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(RunComputation, DefaultsListTheLastPointOnly)
+{
+    FakeInputs inputs;
+    Lines listing;
+    const RunResult result = RunComputation(inputs, listing, ",");
+    EXPECT_EQ(listing.lines, (Listing{"X[ 999 ]= 1,66915244409969", "Y[ 999 ]= -0,99219437977036",
+                                      "t  [ 999 ]= 99,9", " "}));
+    EXPECT_EQ(result.params.k, 1000);
+    EXPECT_EQ(result.params.A1, 1.5);
+    EXPECT_EQ(result.params.h, 0.1);
+    EXPECT_EQ(result.XT[999].X, result.XY[999].X);
+}
+
+TEST(RunComputation, DetailsListEveryPointTheLastTwiceAndTheSummary)
+{
+    FakeInputs inputs;
+    inputs.details = true;
+    Lines listing;
+    RunComputation(inputs, listing, ",");
+    ASSERT_EQ(listing.lines.size(), 4008u);
+    EXPECT_EQ(Listing(listing.lines.begin(), listing.lines.begin() + 7),
+              (Listing{"X[ 0 ]= 0,01", "t  [ 0 ]= 0", " ", "X[ 1 ]= 0,0367625936159436",
+                       "Y[ 1 ]= 0,52765046452882", "t  [ 1 ]= 0,1", " "}));
+    EXPECT_EQ(Listing(listing.lines.end() - 13, listing.lines.end() - 5),
+              (Listing{"X[ 999 ]= 1,66915244409969", "Y[ 999 ]= -0,99219437977036",
+                       "t  [ 999 ]= 99,9", " ", "X[ 999 ]= 1,66915244409969",
+                       "Y[ 999 ]= -0,99219437977036", "t  [ 999 ]= 99,9", " "}));
+    EXPECT_EQ(listing.lines[4003].rfind("Max( XT[i].X )= ", 0), 0u);
+    EXPECT_EQ(listing.lines[4004].rfind("Min ( XT[i].X )= ", 0), 0u);
+    EXPECT_EQ(listing.lines[4005], "");
+    EXPECT_EQ(listing.lines[4006].rfind("Max( XY[i].Y )= ", 0), 0u);
+    EXPECT_EQ(listing.lines[4007].rfind("Min ( XY[i].Y )= ", 0), 0u);
+}
+
+TEST(RunComputation, ThreePointsWithDetails)
+{
+    FakeInputs inputs;
+    inputs.details = true;
+    inputs.texts[Field::ek] = "3";
+    Lines listing;
+    RunComputation(inputs, listing, ",");
+    EXPECT_EQ(listing.lines,
+              (Listing{"X[ 0 ]= 0,01", "t  [ 0 ]= 0", " ",
+                       "X[ 1 ]= 0,0367625936159436", "Y[ 1 ]= 0,52765046452882", "t  [ 1 ]= 0,1", " ",
+                       "X[ 2 ]= 0,113917833569358", "Y[ 2 ]= 0,99757956196382", "t  [ 2 ]= 0,2", " ",
+                       "X[ 2 ]= 0,113917833569358", "Y[ 2 ]= 0,99757956196382", "t  [ 2 ]= 0,2", " ",
+                       "Max( XT[i].X )= 0,113917833569358", "Min ( XT[i].X )= 0,01", "",
+                       "Max( XY[i].Y )= 0,99757956196382", "Min ( XY[i].Y )= 0,01"}));
+    EXPECT_EQ(inputs.detailsAsked, 3 + 1);
+}
+
+TEST(RunComputation, OnePoint)
+{
+    FakeInputs inputs;
+    inputs.texts[Field::ek] = "1";
+    Lines quiet;
+    RunComputation(inputs, quiet, ",");
+    EXPECT_TRUE(quiet.lines.empty());
+
+    inputs.details = true;
+    Lines detailed;
+    const RunResult result = RunComputation(inputs, detailed, ",");
+    EXPECT_EQ(detailed.lines, (Listing{"X[ 0 ]= 0,01", "t  [ 0 ]= 0", " ", "Max( XT[i].X )= 0,01",
+                                       "Min ( XT[i].X )= 0,01", "", "Max( XY[i].Y )= 0,01",
+                                       "Min ( XY[i].Y )= 0,01"}));
+    EXPECT_EQ(result.extremes.maxX, result.extremes.minX);
+}
+
+TEST(RunComputation, PointCountTexts)
+{
+    for (const char* text : {"1e3", " 1000 ", "1000,9", "+1000", "1000,"}) {
+        FakeInputs inputs;
+        inputs.texts[Field::ek] = text;
+        Lines listing;
+        EXPECT_EQ(RunComputation(inputs, listing, ",").params.k, 1000) << text;
+    }
+}
+
+TEST(RunComputation, FailuresBeforeAnythingIsListed)
+{
+    struct Case {
+        Field field;
+        const char* text;
+        const char* separator;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Field::ea1, "1,5", ".", "'1,5' is not a valid floating point value"},
+        {Field::ek, "1 000", ",", "'1 000' is not a valid floating point value"},
+        {Field::ek, "", ",", "'' is not a valid floating point value"},
+        {Field::ea3, "0.5", ",", "'0.5' is not a valid floating point value"},
+        {Field::eh, " 1\t", ",", "' 1\t' is not a valid floating point value"},
+        {Field::ex0, "abc", ",", "'abc' is not a valid floating point value"},
+        {Field::ey0, "abc", ",", "'abc' is not a valid floating point value"},
+        {Field::ea2, "1E0500", ",", "Floating point overflow"},
+        {Field::ek, "1E19", ",", "Invalid floating point operation"},
+        {Field::ek, "-1E19", ",", "Invalid floating point operation"},
+        {Field::ek, "0", ",", "'0' is not a valid number of points"},
+        {Field::ek, "0,99", ",", "'0,99' is not a valid number of points"},
+        {Field::ek, "-5", ",", "'-5' is not a valid number of points"},
+        {Field::ek, "2147483648", ",", "'2147483648' is not a valid number of points"},
+        {Field::ek, "-4294967295", ",", "'-4294967295' is not a valid number of points"},
+    };
+    for (const Case& c : cases) {
+        FakeInputs inputs;
+        inputs.details = true;
+        inputs.texts[c.field] = c.text;
+        Lines listing;
+        EXPECT_EQ(Failure(inputs, listing, c.separator), c.message) << c.text;
+        EXPECT_TRUE(listing.lines.empty()) << c.text;
+    }
+}
+
+TEST(RunComputation, TheFirstBadFieldInReadingOrderIsReported)
+{
+    FakeInputs inputs;
+    inputs.texts[Field::ex0] = "first?";
+    inputs.texts[Field::eh] = "h?";
+    inputs.texts[Field::ea3] = "a3?";
+    Lines listing;
+    EXPECT_EQ(Failure(inputs, listing), "'a3?' is not a valid floating point value");
+    // A bad k is reported before a bad A1.
+    inputs.texts[Field::ea1] = "a1?";
+    inputs.texts[Field::ek] = "-1";
+    EXPECT_EQ(Failure(inputs, listing), "'-1' is not a valid number of points");
+}
+
+TEST(RunComputation, OverflowInTheThirdStepKeepsTheBlocksBeforeIt)
+{
+    FakeInputs inputs;
+    inputs.details = true;
+    inputs.texts[Field::eh] = "10";
+    Lines listing;
+    EXPECT_EQ(Failure(inputs, listing), "Floating point overflow");
+    EXPECT_EQ(listing.lines,
+              (Listing{"X[ 0 ]= 0,01", "t  [ 0 ]= 0", " ",
+                       "X[ 1 ]= -82887789,7927162", "Y[ 1 ]= 556576784827151", "t  [ 1 ]= 10", " ",
+                       "X[ 2 ]= -8,56315584292814E128", "Y[ 2 ]= 3,56420675886234E257",
+                       "t  [ 2 ]= 20", " "}));
+}
+
+TEST(RunComputation, NaNPointsAreListedThenTheScanFails)
+{
+    FakeInputs inputs;
+    inputs.texts[Field::eh] = "1E100";
+    inputs.texts[Field::ek] = "5";
+    Lines listing;
+    EXPECT_EQ(Failure(inputs, listing), "Invalid floating point operation");
+    EXPECT_EQ(listing.lines, (Listing{"X[ 4 ]= NAN", "Y[ 4 ]= NAN", "t  [ 4 ]= 4E100", " "}));
+}
+
+TEST(RunComputation, SeriesBeyondTheAvailableMemoryAreAnAllocationFailure)
+{
+    // Two series of 2^31 − 1 points need 64 GiB.
+    if (AvailableMemoryBytes() / 2 >= 34359738352ull)
+        GTEST_SKIP() << "this machine has room for the largest series";
+    FakeInputs inputs;
+    inputs.details = true;
+    inputs.texts[Field::ek] = "2147483647";
+    Lines listing;
+    EXPECT_THROW(RunComputation(inputs, listing, ","), std::bad_alloc);
+    EXPECT_TRUE(listing.lines.empty());
+}
