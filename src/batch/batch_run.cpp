@@ -4,9 +4,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <utility>
+#include <vector>
+
+#include <QImage>
+#include <QString>
 
 #include "failure.h"
-#include "run/run_computation.h"
+#include "plot/compute_command.h"
+#include "plot/picture_sizes.h"
+#include "plot/raster_surface.h"
 
 namespace {
 
@@ -44,17 +51,23 @@ std::string SeventeenDigits(double value)
 
 // CSV of both series with a point as decimal separator and 17 significant
 // digits, enough to give back every double exactly.
-void WriteSeries(const std::string& path, const RunResult& result)
+bool WriteSeries(const std::string& path, const RunResult& result)
 {
     std::ofstream out(path, std::ios::binary);
     out << "n,T,X,Y\n";
     for (std::int32_t n = 0; n < result.params.k; ++n) {
-        out << n << ',' << SeventeenDigits(result.XT[n].T) << ',' << SeventeenDigits(result.XY[n].X) << ','
-            << SeventeenDigits(result.XY[n].Y) << '\n';
+        out << n << ',' << SeventeenDigits(result.XT[n].T) << ',' << SeventeenDigits(result.XY[n].X)
+            << ',' << SeventeenDigits(result.XY[n].Y) << '\n';
     }
     out.flush();
-    if (!out)
-        throw Exception("Cannot write '" + path + "'");
+    return static_cast<bool>(out);
+}
+
+// The picture as it stands, white where nothing was drawn.
+bool WritePicture(RasterPicture& picture, const std::string& path)
+{
+    picture.Surface();
+    return picture.Image().save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace
@@ -63,17 +76,32 @@ int RunBatch(const BatchOptions& options, const std::string& separator)
 {
     BatchInputs inputs(options, separator);
     StdoutListing listing;
-    int exitCode = 0;
+    RasterPicture iimg(timePlotWidth, timePlotHeight);
+    RasterPicture iimg2(phasePlotWidth, phasePlotHeight);
+    std::vector<std::string> unwritten;
+    bool computeFailed = false;
+    std::string failureText;
     try {
-        const RunResult result = RunComputation(inputs, listing, separator);
-        if (options.seriesFile)
-            WriteSeries(*options.seriesFile, result);
+        ComputeAndDraw(inputs, listing, separator, iimg, iimg2, [&](const RunResult& result) {
+            if (options.seriesFile && !WriteSeries(*options.seriesFile, result))
+                unwritten.push_back(*options.seriesFile);
+        });
     } catch (...) {
-        const Exception failure = CurrentFailure();
-        std::fflush(stdout);
-        std::cerr << FailureBoxText(failure.Message()) << "\n";
-        exitCode = 1;
+        computeFailed = true;
+        failureText = FailureBoxText(CurrentFailure().Message());
     }
     std::fflush(stdout);
-    return exitCode;
+
+    // The pictures are written whatever became of the Compute.
+    for (const auto& [file, picture] : {std::pair{options.timePlotFile, &iimg},
+                                        std::pair{options.phasePlotFile, &iimg2}}) {
+        if (file && !WritePicture(*picture, *file))
+            unwritten.push_back(*file);
+    }
+    for (const std::string& file : unwritten)
+        std::cerr << "kelvora-batch: cannot write '" << file << "'\n";
+    // The Compute's failure is always the last line.
+    if (computeFailed)
+        std::cerr << failureText << "\n";
+    return computeFailed || !unwritten.empty() ? 1 : 0;
 }

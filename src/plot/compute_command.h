@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "plot/drawing_surface.h"
+#include "run/listing_sink.h"
+#include "run/run_inputs.h"
+#include "run/run_result.h"
+
+// The body of Compute after the listing has been cleared: blank both
+// pictures, run, draw the time plot and then the phase portrait. A failure
+// leaves at once with what was listed and drawn before it; the series are
+// released on every way out. `onSeries`, when given, sees the run's result
+// before anything is drawn.
+void ComputeAndDraw(const RunInputs& inputs, ListingSink& listing, std::string_view separator,
+                    PlotPicture& iimg, PlotPicture& iimg2,
+                    const std::function<void(const RunResult&)>& onSeries = {});

@@ -1,0 +1,108 @@
+#include "plot/plot_renderer.h"
+
+#include "numeric/checked.h"
+
+namespace {
+
+constexpr double timePlotMargin = 30.0;
+// Taken off every scale that rests on a data range.
+constexpr double scaleReduction = 0.3;
+constexpr int arrowLength = 10;
+constexpr int arrowHalfWidth = 5;
+
+// A stroke includes both ends: line to leaves out its end pixel, so that
+// pixel is set first.
+void Stroke(DrawingSurface& s, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+            Color color)
+{
+    s.MoveTo(x0, y0);
+    s.SetPixel(x1, y1, color);
+    s.LineTo(x1, y1);
+}
+
+// range / span − reduction, with span the width of the data: the quotient
+// is formed and stored as a double before anything is drawn.
+double RangeScale(int pixels, double maxValue, double minValue)
+{
+    const long double span = static_cast<long double>(maxValue) - minValue;
+    return RoundToDouble(CheckedDivide(pixels, span) - scaleReduction);
+}
+
+// Draws the curve through the samples' pixels: each segment in the curve
+// colour, with both of its ends set.
+template <typename PixelOf>
+void DrawCurve(DrawingSurface& s, std::int32_t k, Color color, PixelOf pixelOf)
+{
+    const auto [x0, y0] = pixelOf(0);
+    s.MoveTo(x0, y0);
+    for (std::int32_t i = 1; i < k; ++i) {
+        const auto [x, y] = pixelOf(i);
+        s.SetPenColor(color);
+        s.SetPixel(x, y, color);
+        s.LineTo(x, y);
+    }
+}
+
+struct Pixel {
+    std::int64_t x;
+    std::int64_t y;
+};
+
+}  // namespace
+
+void ClearPlots(PlotPicture& iimg, PlotPicture& iimg2)
+{
+    for (PlotPicture* picture : {&iimg, &iimg2}) {
+        DrawingSurface& s = picture->Surface();
+        s.FillRect(0, 0, s.Width(), s.Height());
+    }
+}
+
+void DrawTimePlot(DrawingSurface& s, const SamplePoint* XT, std::int32_t k, double h, double minX,
+                  double maxX)
+{
+    using L = long double;
+    const double cy = s.Height() / 2;
+    const double ox = timePlotMargin;
+    const double sx = RoundToDouble(CheckedDivide(s.Width() - static_cast<L>(ox), static_cast<L>(k) * h));
+    const double sy = RangeScale(s.Height(), maxX, minX);
+
+    DrawCurve(s, k, colorRed, [&](std::int32_t i) {
+        return Pixel{TruncateToInt64(XT[i].T * static_cast<L>(sx) + ox),
+                     TruncateToInt64(cy - XT[i].X * static_cast<L>(sy))};
+    });
+    DrawAxes(s, static_cast<std::int32_t>(ox), "T", "X");
+}
+
+void DrawPhasePlot(DrawingSurface& s, const SamplePoint* XY, std::int32_t k, double minX,
+                   double maxX, double minY, double maxY)
+{
+    using L = long double;
+    const double cy = s.Height() / 2;
+    const double cx = s.Width() / 2;
+    const double sx = RangeScale(s.Width(), maxX, minX);
+    const double sy = RangeScale(s.Height(), maxY, minY);
+
+    DrawCurve(s, k, colorBlue, [&](std::int32_t i) {
+        return Pixel{TruncateToInt64(XY[i].X * static_cast<L>(sx) + cx),
+                     TruncateToInt64(cy - XY[i].Y * static_cast<L>(sy))};
+    });
+    DrawAxes(s, s.Width() / 2, "X", "X'");
+}
+
+void DrawAxes(DrawingSurface& s, std::int32_t a, const std::string& horizontalLabel,
+              const std::string& verticalLabel)
+{
+    const std::int64_t w = s.Width();
+    const std::int64_t h = s.Height();
+    const std::int64_t m = h / 2;
+    s.SetPenColor(colorBlack);
+    Stroke(s, 0, m, w, m, colorBlack);
+    Stroke(s, w, m, w - arrowLength, m - arrowHalfWidth, colorBlack);
+    Stroke(s, w, m, w - arrowLength, m + arrowHalfWidth, colorBlack);
+    s.TextOut(w - 10, m - 20, horizontalLabel);
+    Stroke(s, a, 0, a, h, colorBlack);
+    Stroke(s, a, 0, a + arrowHalfWidth, arrowLength, colorBlack);
+    Stroke(s, a, 0, a - arrowHalfWidth, arrowLength, colorBlack);
+    s.TextOut(a + 7, 0, verticalLabel);
+}

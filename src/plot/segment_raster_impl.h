@@ -1,0 +1,108 @@
+#pragma once
+// Included by segment_raster.h only.
+
+#include <algorithm>
+#include <cstdint>
+
+template <typename Plot>
+void RasterizeSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                      std::int64_t width, std::int64_t height, Plot plot)
+{
+    using i128 = __int128;
+    using u128 = unsigned __int128;
+    using u64 = std::uint64_t;
+
+    const i128 dx = static_cast<i128>(x1) - x0;
+    const i128 dy = static_cast<i128>(y1) - y0;
+    const u64 adx = static_cast<u64>(dx < 0 ? -dx : dx);
+    const u64 ady = static_cast<u64>(dy < 0 ? -dy : dy);
+    const bool xMajor = adx >= ady;
+    const u64 n = xMajor ? adx : ady;
+    if (n == 0)
+        return;
+    const u64 a = xMajor ? ady : adx;
+    const i128 m0 = xMajor ? x0 : y0;
+    const i128 c0 = xMajor ? y0 : x0;
+    const bool mForward = (xMajor ? dx : dy) > 0;
+    const bool cForward = (xMajor ? dy : dx) >= 0;
+    const i128 mLimit = xMajor ? width : height;
+    const i128 cLimit = xMajor ? height : width;
+
+    // Steps whose major coordinate is on the raster.
+    i128 lo = 0;
+    i128 hi = static_cast<i128>(n) - 1;
+    if (mForward) {
+        lo = std::max(lo, -m0);
+        hi = std::min(hi, mLimit - 1 - m0);
+    } else {
+        lo = std::max(lo, m0 - mLimit + 1);
+        hi = std::min(hi, m0);
+    }
+    if (lo > hi)
+        return;
+
+    // The minor offset of step i, rounded half away from the start.
+    auto offset = [&](u128 i) -> u128 {
+        const u128 p = i * a;
+        const u128 q = p / n;
+        const u128 r = p % n;
+        return q + (2 * r >= n ? 1 : 0);
+    };
+
+    // Offsets whose minor coordinate is on the raster; the offset never
+    // decreases along the segment, so the visible steps form one interval.
+    const i128 fLo = cForward ? -c0 : c0 - cLimit + 1;
+    const i128 fHi = cForward ? cLimit - 1 - c0 : c0;
+    if (fHi < 0 || fLo > static_cast<i128>(a))
+        return;
+    if (fLo > 0 && static_cast<i128>(offset(static_cast<u128>(lo))) < fLo) {
+        i128 first = lo, last = hi + 1;  // the first step reaching fLo lies in [first, last]
+        while (first < last) {
+            const i128 mid = first + (last - first) / 2;
+            if (static_cast<i128>(offset(static_cast<u128>(mid))) >= fLo)
+                last = mid;
+            else
+                first = mid + 1;
+        }
+        lo = first;
+    }
+    if (fHi < static_cast<i128>(a) && static_cast<i128>(offset(static_cast<u128>(hi))) > fHi) {
+        i128 first = lo - 1, last = hi;  // the last step within fHi lies in [first, last]
+        while (first < last) {
+            const i128 mid = last - (last - first) / 2;
+            if (static_cast<i128>(offset(static_cast<u128>(mid))) <= fHi)
+                first = mid;
+            else
+                last = mid - 1;
+        }
+        hi = first;
+    }
+    if (lo > hi)
+        return;
+
+    // Walk the visible steps: q + r/n is i·a/n, advanced by a/n per step.
+    const u128 start = static_cast<u128>(lo) * a;
+    u64 q = static_cast<u64>(start / n);
+    u64 r = static_cast<u64>(start % n);
+    // Unsigned sums: a far-off start plus a large offset lands on the raster,
+    // and the wrap-around of the intermediate value is exact.
+    u64 m = static_cast<u64>(static_cast<std::int64_t>(mForward ? m0 + lo : m0 - lo));
+    const u64 mStep = mForward ? 1 : ~u64{0};
+    const u64 c = static_cast<u64>(static_cast<std::int64_t>(c0));
+    for (std::int64_t count = static_cast<std::int64_t>(hi - lo) + 1; count > 0; --count) {
+        const u64 f = q + (r >= n - r ? 1 : 0);
+        const auto major = static_cast<std::int64_t>(m);
+        const auto minor = static_cast<std::int64_t>(cForward ? c + f : c - f);
+        if (xMajor)
+            plot(major, minor);
+        else
+            plot(minor, major);
+        m += mStep;
+        if (r >= n - a) {
+            r -= n - a;
+            ++q;
+        } else {
+            r += a;
+        }
+    }
+}
