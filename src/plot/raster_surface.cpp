@@ -77,6 +77,8 @@ void RasterSurface::TextOut(std::int64_t x, std::int64_t y, const std::string& t
     const QRect cell(static_cast<int>(x), static_cast<int>(y), width, metrics.height());
     QPainter painter(&image_);
     painter.setFont(font_);
+    // A glyph may overhang its advance; nothing of the label leaves its cell.
+    painter.setClipRect(cell);
     painter.fillRect(cell, Qt::white);
     painter.setPen(Qt::black);
     painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop, label);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -129,4 +130,31 @@ TEST(Batch, SeriesFileHoldsEveryPointExactly)
     EXPECT_EQ(SplitLines(file.readAll()),
               (Lines{"n,T,X,Y", "0,0,0.01,0.01", "1,0.10000000000000001,0.036762593615943584,0.52765046452882047",
                      "2,0.20000000000000001,0.11391783356935804,0.99757956196382003"}));
+}
+
+TEST(Batch, PicturesAreWrittenWhetherOrNotTheComputeFails)
+{
+    QTemporaryDir dir;
+    const QString time = dir.filePath("time.png"), phase = dir.filePath("phase.png");
+    const Outcome drawn = RunBatch({"--separator", ",", "--time-plot", time, "--phase-plot", phase});
+    EXPECT_EQ(drawn.exitCode, 0);
+    QImage timePlot(time), phasePlot(phase);
+    ASSERT_EQ(timePlot.size(), QSize(385, 281));
+    ASSERT_EQ(phasePlot.size(), QSize(489, 401));
+    EXPECT_EQ(timePlot.pixel(30, 200), 0xFF000000);  // the vertical axis
+    int redInLastColumn = 0;
+    for (int y = 0; y < 281; ++y)
+        redInLastColumn += timePlot.pixel(384, y) == 0xFFFF0000;
+    EXPECT_GT(redInLastColumn, 0);
+
+    const Outcome failed = RunBatch({"--k", "1", "--time-plot", time, "--phase-plot", phase});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err.back(), "Floating point division by zero.");
+    for (const QString& path : {time, phase}) {
+        const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(image.isNull());
+        QImage white(image.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        EXPECT_EQ(image, white);
+    }
 }
