@@ -1,0 +1,52 @@
+// The program entry: floating-point environment, application object, main
+// window, message loop. The exit code is always 0.
+
+#include <QIcon>
+#include <QPixmap>
+#include <QProxyStyle>
+
+#include "app/application_title.h"
+#include "app/floating_point_environment.h"
+#include "app/kelvora_application.h"
+#include "app/regional_separator.h"
+#include "app/show_failure.h"
+#include "window/Umain.h"
+
+#include "app/kelvora_icon.xpm"
+
+namespace {
+
+// Tool tips show after the pointer has rested for 500 ms.
+class ToolTipTiming : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 500;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
+int main(int, char** argv)
+{
+    SetFloatingPointEnvironment();
+    // The program takes no arguments: Qt sees only the program's own name.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    KelvoraApplication application(qtArgc, qtArgv);
+    application.setApplicationName(ApplicationTitle(QCoreApplication::applicationFilePath()));
+    application.setWindowIcon(QIcon(QPixmap(kelvora_icon_xpm)));
+    application.setStyle(new ToolTipTiming);
+    RefreshDecimalSeparator();
+
+    RunHandler([&] {
+        fMain = new TfMain;
+        fMain->setAttribute(Qt::WA_DeleteOnClose);
+        fMain->show();
+        application.exec();
+    });
+    return 0;
+}

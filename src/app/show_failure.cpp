@@ -1,0 +1,55 @@
+#include "app/show_failure.h"
+
+#include <cfenv>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+void ShowBox(const QString& caption, const QString& text)
+{
+    QWidget* owner = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+FailurePresenter& Presenter()
+{
+    static FailurePresenter presenter = ShowBox;
+    return presenter;
+}
+
+}  // namespace
+
+void SetFailurePresenter(FailurePresenter presenter)
+{
+    Presenter() = presenter ? std::move(presenter) : FailurePresenter(ShowBox);
+}
+
+void ShowFailure(const Exception& failure)
+{
+    // A press or drag in progress ends.
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    // Faults are found by checks, not traps; no flag is left raised behind.
+    std::feclearexcept(FE_ALL_EXCEPT);
+    Presenter()(QCoreApplication::applicationName(),
+                QString::fromStdString(FailureBoxText(failure.Message())));
+}
+
+void RunHandler(const std::function<void()>& handler)
+{
+    bool failed = false;
+    Exception failure("");
+    try {
+        handler();
+    } catch (...) {
+        failed = true;
+        failure = CurrentFailure();
+    }
+    if (failed)
+        ShowFailure(failure);
+}

@@ -1,0 +1,224 @@
+#include "window/Umain.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+
+#include "app/regional_separator.h"
+#include "app/show_failure.h"
+#include "plot/compute_command.h"
+#include "plot/picture_sizes.h"
+#include "run/field_defaults.h"
+#include "window/artwork.h"
+#include "window/memo_listing.h"
+#include "window/window_inputs.h"
+
+TfMain* fMain = nullptr;
+
+namespace {
+
+constexpr int clientWidth = 894;
+constexpr int clientHeight = 561;
+constexpr int toolTipMilliseconds = 2500;
+
+// "MS Sans Serif" where the system has it, a sans-serif face otherwise; the
+// size in pixels keeps the layout the one it was drawn for (96 per inch).
+QFont WindowFont(int pixelSize)
+{
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, int left, int top, const QString& text, bool big)
+{
+    auto* label = new QLabel(text, parent);
+    if (big)
+        label->setFont(WindowFont(19));
+    label->move(left, top);
+    label->adjustSize();  // labels size themselves to their text
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, int left, int top, Field field)
+{
+    auto* edit = new QLineEdit(QString::fromUtf8(DefaultFieldText(field)), parent);
+    edit->setGeometry(left, top, 89, 21);
+    return edit;
+}
+
+QPushButton* MakeButton(QWidget* parent, int left, int top, int width, const QString& caption,
+                        const QIcon& glyph)
+{
+    auto* button = new QPushButton(glyph, caption, parent);
+    button->setIconSize(QSize(18, 18));
+    button->setGeometry(left, top, width, 25);
+    button->setAutoDefault(true);  // Enter on a focused button presses it
+    return button;
+}
+
+}  // namespace
+
+TfMain::TfMain(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QString::fromUtf8(
+        "Программа для изучения работы модернизированного генератора Ван-дер-Поля"));
+    setFont(WindowFont(11));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, background.color(QPalette::Button));
+    setPalette(background);
+    setAutoFillBackground(true);
+    resize(clientWidth, clientHeight);
+
+    // Created bottom-up where they overlap: the bevel lies under the buttons.
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1->setGeometry(472, 496, 313, 41);
+
+    iimg = new PlotPictureWidget(timePlotWidth, timePlotHeight, this);
+    iimg->move(8, 8);
+    iimg2 = new PlotPictureWidget(phasePlotWidth, phasePlotHeight, this);
+    iimg2->move(400, 8);
+
+    mmemo = new QPlainTextEdit(this);
+    mmemo->setGeometry(16, 296, 193, 257);
+    mmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmemo->setTabChangesFocus(true);
+    QPalette memoPalette = mmemo->palette();
+    memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
+    mmemo->setPalette(memoPalette);
+
+    Label9 = MakeLabel(this, 232, 293, "x0 = ", true);
+    ex0 = MakeEdit(this, 288, 296, Field::ex0);
+    Label10 = MakeLabel(this, 232, 317, "y0 = ", true);
+    ey0 = MakeEdit(this, 288, 320, Field::ey0);
+    Label1 = MakeLabel(this, 232, 349, "h = ", true);
+    eh = MakeEdit(this, 288, 352, Field::eh);
+    Label2 = MakeLabel(this, 232, 373, "k = ", true);
+    ek = MakeEdit(this, 288, 376, Field::ek);
+    Label3 = MakeLabel(this, 224, 406, "A1 = ", true);
+    ea1 = MakeEdit(this, 288, 408, Field::ea1);
+    Label4 = MakeLabel(this, 224, 430, "A2 = ", true);
+    ea2 = MakeEdit(this, 288, 432, Field::ea2);
+    Label5 = MakeLabel(this, 224, 454, "A3 = ", true);
+    ea3 = MakeEdit(this, 288, 456, Field::ea3);
+    eh->setToolTip("Point of step");
+    eh->setToolTipDuration(toolTipMilliseconds);
+    ek->setToolTip("Quantity of steps");
+    ek->setToolTipDuration(toolTipMilliseconds);
+
+    cdat = new QCheckBox(QString::fromUtf8("Показывать детали"), this);
+    cdat->setGeometry(264, 488, 137, 17);
+    Label6 = MakeLabel(this, 240, 520, QString::fromUtf8("( Ограничение:  A2>=0 )"), false);
+    Label7 = MakeLabel(this, 224, 538, QString::fromUtf8("( Ограничение:  0.1<= A3 <=10 )"), false);
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(472, 424, 313, 57);
+    Image1->setScaledContents(true);  // 323 × 64 into 313 × 57, aspect not kept
+    Image1->setPixmap(QPixmap::fromImage(EquationImage()));
+
+    bOk = MakeButton(this, 480, 504, 91, QString::fromUtf8("&Вычислить"), CheckMarkGlyph());
+    bOk->setDefault(true);
+    bhelp = MakeButton(this, 576, 504, 105, QString::fromUtf8("&О программе"), QuestionMarkGlyph());
+    bclose = MakeButton(this, 686, 504, 91, QString::fromUtf8("&Закрыть"), OpenDoorGlyph());
+
+    for (QWidget* passive : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label3),
+                             static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label6),
+                             static_cast<QWidget*>(Label7), static_cast<QWidget*>(Label9), static_cast<QWidget*>(Label10),
+                             static_cast<QWidget*>(Image1), static_cast<QWidget*>(Bevel1)})
+        passive->setFocusPolicy(Qt::NoFocus);
+
+    // The tab order of the form, which differs from the visual one.
+    const QList<QWidget*> tabOrder = {bOk, bclose, mmemo, eh, ek, ea1, ea2, ea3, bhelp, ex0, ey0, cdat};
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
+    connect(bOk, &QPushButton::clicked, this, [this] { RunHandler([this] { bOkClick(); }); });
+    connect(bhelp, &QPushButton::clicked, this, [this] { RunHandler([this] { bhelpClick(); }); });
+    connect(bclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(iimg, &PlotPictureWidget::clicked, this, [this] { RunHandler([this] { iimgClick(); }); });
+    connect(iimg2, &PlotPictureWidget::clicked, this, [this] { RunHandler([this] { iimg2Click(); }); });
+
+    // Centred on the screen, but never beyond its top-left corner.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->availableGeometry();
+        const QRect whole = screen->geometry();
+        move(std::max(desktop.left(), (whole.width() - clientWidth) / 2),
+             std::max(desktop.top(), (whole.height() - clientHeight) / 2));
+    }
+    bOk->setFocus();
+}
+
+void TfMain::bOkClick()
+{
+    mmemo->clear();
+    // The pictures show whatever the Compute left in them, failed or not.
+    struct Repaint {
+        TfMain* window;
+        ~Repaint()
+        {
+            window->iimg->update();
+            window->iimg2->update();
+        }
+    } repaint{this};
+    WindowInputs inputs(*this);
+    MemoListing listing(mmemo);
+    ComputeAndDraw(inputs, listing, CurrentDecimalSeparator(), iimg->Picture(), iimg2->Picture());
+}
+
+void TfMain::bhelpClick()
+{
+    mmemo->clear();
+    MemoListing listing(mmemo);
+    for (const char* line : {
+             " Название: Kelvora - программа для изучения работы модернизированного генератора Ван-дер-Поля",
+             " Операционная система: Windows",
+             " ",
+             " Версия: 1.1.0.0",
+             " Сайт: https://kelvora.example.org/",
+         })
+        listing.AppendLine(line);
+}
+
+namespace {
+
+// The whole picture, as a copy of its own, or an empty clipboard when the
+// picture has no surface yet.
+void CopyToClipboard(PlotPictureWidget* picture)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    if (picture->Picture().HasSurface())
+        clipboard->setImage(picture->Picture().Image().copy());
+}
+
+}  // namespace
+
+void TfMain::iimgClick()
+{
+    CopyToClipboard(iimg);
+}
+
+void TfMain::iimg2Click()
+{
+    CopyToClipboard(iimg2);
+}
+
+// Enter runs Compute from an edit field or the check box, as the default
+// button would in a dialog; the buttons and the listing box take their own.
+void TfMain::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && (qobject_cast<QLineEdit*>(focus) || focus == cdat)) {
+        RunHandler([this] { bOkClick(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

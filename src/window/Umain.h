@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include "window/plot_picture_widget.h"
+
+// The program's only window: seven input fields with their labels, the
+// details check box, the equation, the listing box, the two plots and three
+// buttons. Between handlers its whole state lies in the controls.
+class TfMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfMain(QWidget* parent = nullptr);
+
+    QPushButton* bOk;
+    QPushButton* bclose;
+    QPlainTextEdit* mmemo;
+    PlotPictureWidget* iimg;
+    PlotPictureWidget* iimg2;
+    QLineEdit* eh;
+    QLineEdit* ek;
+    QLineEdit* ea1;
+    QLineEdit* ea2;
+    QLineEdit* ea3;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Image1;
+    QPushButton* bhelp;
+    QFrame* Bevel1;
+    QLineEdit* ex0;
+    QLineEdit* ey0;
+    QLabel* Label9;
+    QLabel* Label10;
+    QCheckBox* cdat;
+
+    void bOkClick();
+    void bhelpClick();
+    void iimgClick();
+    void iimg2Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The main window, once start-up has created it.
+extern TfMain* fMain;

@@ -1,0 +1,52 @@
+#pragma once
+// A shown main window with the failure box replaced by a recorder.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "app/regional_separator.h"
+#include "app/show_failure.h"
+#include "window/Umain.h"
+
+struct ShownFailure {
+    QString caption;
+    QString text;
+};
+
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QCoreApplication::setApplicationName("kelvora");
+        SetDecimalSeparator(",");
+        SetFailurePresenter([this](const QString& caption, const QString& text) {
+            failures.push_back({caption, text});
+        });
+        window = new TfMain;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        fMain = window;
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        fMain = nullptr;
+        SetFailurePresenter(nullptr);
+    }
+
+    QStringList Listing() const
+    {
+        return window->mmemo->toPlainText().split(QChar('\n'));
+    }
+
+    QPointer<TfMain> window;
+    std::vector<ShownFailure> failures;
+};
