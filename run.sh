@@ -5,5 +5,9 @@ cd "$(dirname "$0")"
 ./scripts/ensure-packages.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
-echo "No window yet: running kelvora-batch with the default inputs."
-exec build/kelvora-batch "$@"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec build/kelvora
+fi
+echo "No display to open the window on: running kelvora-batch with the default inputs;"
+echo "the plots go to time-plot.png and phase-plot.png."
+exec build/kelvora-batch --time-plot time-plot.png --phase-plot phase-plot.png

@@ -102,14 +102,12 @@ QImage EquationImage()
 
     QFont italic("DejaVu Serif");
     italic.setStyleHint(QFont::Serif);
-    italic.setPixelSize(17);
+    italic.setPixelSize(15);
     italic.setItalic(true);
     QFont upright = italic;
     upright.setItalic(false);
     QFont small = upright;
-    small.setPixelSize(11);
-    QFont smallItalic = italic;
-    smallItalic.setPixelSize(11);
+    small.setPixelSize(10);
 
     const qreal baseline = 38;
     qreal x = 4;

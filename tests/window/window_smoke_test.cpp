@@ -1,0 +1,43 @@
+// On the real X11 platform (under Xvfb): the window opens at its size with its
+// caption, and a click on the phase plot puts the picture on the X clipboard
+// where other programs can take it.
+#include "window_fixture.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QWindow>
+
+namespace {
+
+// Runs a command while the event loop keeps answering the X server, which
+// is what lets another program read a clipboard this process owns.
+QByteArray RunWhileServing(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    QElapsedTimer timer;
+    timer.start();
+    while (!process.waitForFinished(10) && timer.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    return process.readAllStandardOutput();
+}
+
+}  // namespace
+
+TEST_F(WindowTest, RealWindowAndXClipboard)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    EXPECT_EQ(window->windowHandle()->geometry().size(), QSize(894, 561));
+    EXPECT_EQ(window->windowHandle()->title(),
+              QString::fromUtf8("Программа для изучения работы модернизированного генератора Ван-дер-Поля"));
+
+    QTest::mouseClick(window->bOk, Qt::LeftButton);
+    QTest::mouseClick(window->iimg2, Qt::LeftButton);
+    const QByteArray targets = RunWhileServing("xclip", {"-selection", "clipboard", "-t", "TARGETS", "-o"});
+    EXPECT_TRUE(targets.contains("image/png")) << targets.toStdString();
+    const QByteArray png = RunWhileServing("xclip", {"-selection", "clipboard", "-t", "image/png", "-o"});
+    const QImage pasted = QImage::fromData(png, "PNG");
+    EXPECT_EQ(pasted.size(), QSize(489, 401));
+    EXPECT_EQ(pasted.convertToFormat(QImage::Format_RGB32), window->iimg2->Picture().Image());
+}
