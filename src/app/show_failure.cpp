@@ -10,7 +10,13 @@ namespace {
 
 void ShowBox(const QString& caption, const QString& text)
 {
+    // The active window, or else the window that was last shown.
     QWidget* owner = QApplication::activeWindow();
+    if (!owner) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !top->windowFlags().testFlag(Qt::ToolTip))
+                owner = top;
+    }
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -5,7 +5,10 @@
 #include <QMimeData>
 #include <QScrollBar>
 
+#include <fpu_control.h>
+
 #include "app/application_title.h"
+#include "app/floating_point_environment.h"
 
 namespace {
 
@@ -321,4 +324,14 @@ TEST(ApplicationTitle, FromTheExecutablesFileName)
     };
     for (const auto& [path, title] : cases)
         EXPECT_EQ(ApplicationTitle(QString::fromUtf8(path)), QString::fromUtf8(title)) << path;
+}
+
+TEST(FloatingPointEnvironment, ExtendedPrecisionRoundToNearestNoTraps)
+{
+    fpu_control_t changed = 0x027F;  // double precision, as some run times leave it
+    _FPU_SETCW(changed);
+    SetFloatingPointEnvironment();
+    fpu_control_t control = 0;
+    _FPU_GETCW(control);
+    EXPECT_EQ(control & 0x0F3F, 0x033F);
 }
