@@ -1,14 +1,66 @@
+// Integration of the default inputs, with two references measured in the
+// same run: a plain double-precision RK4 loop storing both series, and the
+// floor of exact rounding, our own step with the cosine replaced by a
+// constant.
 #include <benchmark/benchmark.h>
 
-#include "default_series.h"
+#include <cmath>
 
-static void BM_Integrate(benchmark::State& state)
+#include "default_series.h"
+#include "numeric/cosine.h"
+
+namespace {
+
+long double ConstantCosine(double)
+{
+    return 0.5L;
+}
+
+void PlainDoubleLoop(const OscillatorParams& p, SamplePoint* XT, SamplePoint* XY)
+{
+    auto f = [&](double t, double x, double y) {
+        return p.A1 * (1 - x * x) * y - x + p.A2 * std::cos(p.A3 * t);
+    };
+    double x = XY[0].X, y = XY[0].Y;
+    for (std::int32_t i = 0; i + 1 < p.k; ++i) {
+        const double t = i * p.h, h = p.h;
+        const double kx1 = y, ky1 = f(t, x, y);
+        const double kx2 = y + 0.5 * h * ky1, ky2 = f(t + 0.5 * h, x + 0.5 * h * kx1, kx2);
+        const double kx3 = y + 0.5 * h * ky2, ky3 = f(t + 0.5 * h, x + 0.5 * h * kx2, kx3);
+        const double kx4 = y + h * ky3, ky4 = f(t + h, x + h * kx3, kx4);
+        x += h / 6 * (kx1 + 2 * kx2 + 2 * kx3 + kx4);
+        y += h / 6 * (ky1 + 2 * ky2 + 2 * ky3 + ky4);
+        XT[i + 1].X = XY[i + 1].X = x;
+        XT[i + 1].T = (i + 1) * p.h;
+        XY[i + 1].Y = y;
+    }
+}
+
+template <CosineFunction Cos>
+void IntegrateBench(benchmark::State& state)
 {
     DefaultSeries series(static_cast<std::int32_t>(state.range(0)));
     for (auto _ : state) {
-        series.Integrate();
+        IntegrateWith<Cos>(series.params, series.XT.data(), series.XY.data(), [](std::int32_t) {});
         benchmark::DoNotOptimize(series.XY.back());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Integrate)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_PlainDoubleLoop(benchmark::State& state)
+{
+    DefaultSeries series(static_cast<std::int32_t>(state.range(0)));
+    for (auto _ : state) {
+        PlainDoubleLoop(series.params, series.XT.data(), series.XY.data());
+        benchmark::DoNotOptimize(series.XY.back());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+constexpr int points = 10000000;
+BENCHMARK(BM_PlainDoubleLoop)->Arg(points)->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegrateBench<ConstantCosine>)->Name("BM_ExactRoundingFloor")->Arg(points)->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegrateBench<ExtendedCos>)->Name("BM_Integrate")->Arg(points)->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegrateBench<ReferenceCos>)->Name("BM_IntegrateWithCosl")->Arg(points)->Unit(benchmark::kMillisecond);

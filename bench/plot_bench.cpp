@@ -21,4 +21,4 @@ static void BM_DrawBothPlots(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * k);
 }
-BENCHMARK(BM_DrawBothPlots)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBothPlots)->Arg(10000000)->Unit(benchmark::kMillisecond);

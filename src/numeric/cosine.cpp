@@ -1,12 +1,10 @@
 #include "numeric/cosine.h"
 
-#include <cmath>
 #include <limits>
 
-long double ExtendedCos(double argument)
+long double ReferenceCos(double argument)
 {
-    constexpr double limit = 9007199254740992.0;  // 2^53
-    if (!(std::fabs(argument) < limit))
+    if (!(std::fabs(argument) < cosine_detail::nanLimit))
         return std::numeric_limits<long double>::quiet_NaN();
     return cosl(argument);
 }

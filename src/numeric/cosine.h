@@ -1,8 +1,97 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
 #include "numeric/extended.h"
 
-// The cosine of a double in extended precision, at least as accurate as a
-// correctly rounded double cosine. Arguments of magnitude 2^53 or more, the
-// infinities and NaN give a quiet NaN and raise nothing.
-long double ExtendedCos(double argument);
+// The C library's cosl behind the NaN guard below: exact for every argument,
+// but slow. The fast cosine falls back on it where its own reduction would
+// lose bits, and tests compare the two.
+long double ReferenceCos(double argument);
+
+namespace cosine_detail {
+
+using L = long double;
+
+inline constexpr double nanLimit = 9007199254740992.0;  // 2^53
+// Up to 2^32 the quadrant count k has at most 32 bits, so k·P1 and k·P2
+// below are exact; larger arguments take the C library's exact reduction.
+inline constexpr double fastLimit = 4294967296.0;
+inline constexpr double quarterPi = 0.78539816339744830962;
+inline constexpr double twoOverPi = 0.63661977236758134308;
+// π/2 = P1 + P2 + P3 + (less than 2^-134): P1 and P2 of 32 bits each, P3
+// of 64.
+inline constexpr double halfPi1 = 0x1.921fb544p+0;
+inline constexpr double halfPi2 = 0x1.0b4611a6p-34;
+inline constexpr L halfPi3 = 0x9.8cc51701b839a25p-72L;
+// Adding and subtracting 1.5·2^52 rounds a double below 2^51 to an integer.
+inline constexpr double roundingShift = 0x1.8p52;
+// A remainder this small has lost too many bits to cancellation; such
+// arguments lie next to a multiple of π/2 and take the exact reduction.
+inline constexpr L smallestRemainder = 0x1p-24L;
+
+// cos r and sin r for |r| ≤ π/4 (and a little), z = r². The terms beyond the
+// third contribute less than 2^-11 of the result, so they are summed in
+// double precision (Estrin's scheme, short dependency chains) without
+// spoiling the extended result; the leading terms are extended.
+inline L CosOfReduced(L z)
+{
+    const double zd = static_cast<double>(z);
+    const double z2 = zd * zd;
+    const double z4 = z2 * z2;
+    const double tail = (2.4801587301587301587e-5 - 2.7557319223985890653e-7 * zd) +
+                        z2 * (2.0876756987868098979e-9 - 1.1470745597729724714e-11 * zd) +
+                        z4 * ((4.7794773323873852974e-14 - 1.5619206968586226462e-16 * zd) +
+                              z2 * 4.1103176233121648585e-19);
+    const L c = 4.1666666666666666666666666666666666666667E-2L +
+                z * (-1.3888888888888888888888888888888888888889E-3L + z * tail);
+    return 1.0L - z * 0.5L + z * z * c;
+}
+
+inline L SinOfReduced(L r, L z)
+{
+    const double zd = static_cast<double>(z);
+    const double z2 = zd * zd;
+    const double z4 = z2 * z2;
+    const double tail = (2.7557319223985890653e-6 - 2.5052108385441718775e-8 * zd) +
+                        z2 * (1.6059043836821614599e-10 - 7.6471637318198164759e-13 * zd) +
+                        z4 * ((2.8114572543455207632e-15 - 8.2206352466243297170e-18 * zd) +
+                              z2 * 1.9572941063391261231e-20);
+    const L s = -1.6666666666666666666666666666666666666667E-1L +
+                z * (8.3333333333333333333333333333333333333333E-3L +
+                     z * (-1.9841269841269841269841269841269841269841E-4L + z * tail));
+    return r + r * z * s;
+}
+
+}  // namespace cosine_detail
+
+
+// The cosine of a double in extended precision, well within half an ulp of a
+// double of the true value. Arguments of magnitude 2^53 or more, the
+// infinities and NaN give a quiet NaN and raise nothing. Inline, since the
+// integrator calls it twice a step.
+inline long double ExtendedCos(double argument)
+{
+    using namespace cosine_detail;
+    const double magnitude = std::fabs(argument);
+    if (magnitude <= quarterPi) {
+        const L r = magnitude;
+        return CosOfReduced(r * r);
+    }
+    if (!(magnitude < fastLimit)) [[unlikely]]
+        return ReferenceCos(argument);
+
+    // Cody–Waite: r = |a| − k·π/2, with k·P1 and k·P2 exact and the first
+    // difference exact as well (its operands lie within a factor of two).
+    const double kNear = (magnitude * twoOverPi + roundingShift) - roundingShift;
+    const auto quadrant = static_cast<std::uint64_t>(kNear) & 3;
+    const L k = kNear;
+    const L r = ((magnitude - k * halfPi1) - k * halfPi2) - k * halfPi3;
+    if (std::fabs(r) < smallestRemainder) [[unlikely]]
+        return ReferenceCos(argument);
+    // Quadrants 0 … 3 give cos r, −sin r, −cos r, sin r.
+    const L z = r * r;
+    const L value = (quadrant & 1) ? SinOfReduced(r, z) : CosOfReduced(z);
+    return ((quadrant + 1) & 2) ? -value : value;
+}
