@@ -1,13 +1,14 @@
-// The drawing benchmarks need fonts, so a QGuiApplication on the offscreen
-// platform runs around Google Benchmark's own entry.
+// The drawing and listing benchmarks need fonts and widgets, so a
+// QApplication on the offscreen platform runs around Google Benchmark's own
+// entry.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -67,7 +67,7 @@ bool WriteSeries(const std::string& path, const RunResult& result)
 bool WritePicture(RasterPicture& picture, const std::string& path)
 {
     picture.Surface();
-    return picture.Image().save(QString::fromStdString(path), "PNG");
+    return picture.View().save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace

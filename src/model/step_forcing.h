@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "model/oscillator_params.h"
-#include "numeric/extended.h"
+#include "numeric/cosine.h"
 
 // The forcing of one Runge–Kutta step: the cosines at its start t = i·h, at
 // its mid-step time (shared by stages 2 and 3) and at t + h. They depend on i
@@ -22,7 +22,6 @@ struct StepForcing {
     bool overflow;  // some rounding to double overflowed: the step fails
 };
 
-using CosineFunction = long double (*)(double);
 
 // Rounds without the failure; the caller checks `overflow` at the step.
 inline double RoundQuietly(long double value, bool& overflow)

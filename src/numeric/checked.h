@@ -38,6 +38,21 @@ inline long double CheckedDivide(long double numerator, long double denominator)
 inline std::int64_t TruncateToInt64(long double value)
 {
     constexpr long double limit = 9223372036854775808.0L;  // 2^63
+    // The usual conversion switches the x87 rounding mode twice, which is
+    // slow. Below 2^52 the double nearest the value lies within one of its
+    // integer part, so the SSE truncation of that double, corrected by one
+    // exact comparison in extended precision, gives the same integer.
+    constexpr long double fastLimit = 4503599627370496.0L;  // 2^52
+    if (value > -fastLimit && value < fastLimit) [[likely]] {
+        std::int64_t n = static_cast<std::int64_t>(static_cast<double>(value));
+        if (value >= 0) {
+            if (n > value)
+                --n;
+        } else if (n < value) {
+            ++n;
+        }
+        return n;
+    }
     const long double truncated = std::trunc(value);
     if (!(truncated >= -limit && truncated < limit)) [[unlikely]]
         throw EInvalidOp();

@@ -5,6 +5,9 @@
 
 #include "numeric/extended.h"
 
+// A cosine of a double with an extended result.
+using CosineFunction = long double (*)(double);
+
 // The C library's cosl behind the NaN guard below: exact for every argument,
 // but slow. The fast cosine falls back on it where its own reduction would
 // lose bits, and tests compare the two.

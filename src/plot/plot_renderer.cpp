@@ -1,6 +1,7 @@
 #include "plot/plot_renderer.h"
 
 #include "numeric/checked.h"
+#include "plot/raster_surface.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ double RangeScale(int pixels, double maxValue, double minValue)
 
 // Draws the curve through the samples' pixels: each segment in the curve
 // colour, with both of its ends set.
-template <typename PixelOf>
-void DrawCurve(DrawingSurface& s, std::int32_t k, Color color, PixelOf pixelOf)
+template <typename Surface, typename PixelOf>
+void DrawCurveOn(Surface& s, std::int32_t k, Color color, PixelOf pixelOf)
 {
     const auto [x0, y0] = pixelOf(0);
     s.MoveTo(x0, y0);
@@ -41,6 +42,17 @@ void DrawCurve(DrawingSurface& s, std::int32_t k, Color color, PixelOf pixelOf)
         s.SetPixel(x, y, color);
         s.LineTo(x, y);
     }
+}
+
+// The same primitives, called directly on the raster surface: a curve of
+// millions of samples would otherwise spend much of its time in the calls.
+template <typename PixelOf>
+void DrawCurve(DrawingSurface& s, std::int32_t k, Color color, PixelOf pixelOf)
+{
+    if (auto* raster = dynamic_cast<RasterSurface*>(&s))
+        DrawCurveOn(*raster, k, color, pixelOf);
+    else
+        DrawCurveOn(s, k, color, pixelOf);
 }
 
 struct Pixel {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "plot/segment_raster.h"
 
 namespace {
 
@@ -18,12 +17,27 @@ QRgb ToRgb(Color color)
 }  // namespace
 
 RasterSurface::RasterSurface(int width, int height)
-    : image_(width, height, QImage::Format_RGB32), font_(QGuiApplication::font())
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * height, ToRgb(colorWhite)),
+      font_(QGuiApplication::font()),
+      pen_(ToRgb(colorBlack))
 {
-    image_.fill(Qt::white);
+    remembered_.fill(noSegment);
     // The user-interface face at 8 points, which is 11 pixels at 96 pixels per
     // inch; pixels keep the labels the same size whatever the screen says.
     font_.setPixelSize(11);
+}
+
+QImage RasterSurface::View() const
+{
+    return QImage(reinterpret_cast<const uchar*>(pixels_.data()), width_, height_,
+                  width_ * static_cast<qsizetype>(sizeof(QRgb)), QImage::Format_RGB32);
+}
+
+QImage RasterSurface::Image() const
+{
+    return View().copy();
 }
 
 void RasterSurface::FillRect(std::int64_t left, std::int64_t top, std::int64_t right,
@@ -31,51 +45,27 @@ void RasterSurface::FillRect(std::int64_t left, std::int64_t top, std::int64_t r
 {
     const std::int64_t x0 = std::max<std::int64_t>(left, 0);
     const std::int64_t y0 = std::max<std::int64_t>(top, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(right, Width());
-    const std::int64_t y1 = std::min<std::int64_t>(bottom, Height());
+    const std::int64_t x1 = std::min<std::int64_t>(right, width_);
+    const std::int64_t y1 = std::min<std::int64_t>(bottom, height_);
     if (x0 >= x1 || y0 >= y1)
         return;
     const QRgb white = ToRgb(colorWhite);
-    for (std::int64_t y = y0; y < y1; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)));
-        std::fill(line + x0, line + x1, white);
-    }
-}
-
-void RasterSurface::MoveTo(std::int64_t x, std::int64_t y)
-{
-    currentX_ = x;
-    currentY_ = y;
-}
-
-void RasterSurface::LineTo(std::int64_t x, std::int64_t y)
-{
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    const QRgb rgb = ToRgb(pen_);
-    RasterizeSegment(currentX_, currentY_, x, y, Width(), Height(),
-                     [&](std::int64_t px, std::int64_t py) {
-                         reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
-                     });
-    currentX_ = x;
-    currentY_ = y;
-}
-
-void RasterSurface::SetPixel(std::int64_t x, std::int64_t y, Color color)
-{
-    if (x < 0 || y < 0 || x >= Width() || y >= Height())
-        return;
-    reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)))[x] = ToRgb(color);
+    Wrote(white);
+    for (std::int64_t y = y0; y < y1; ++y)
+        std::fill(pixels_.begin() + y * width_ + x0, pixels_.begin() + y * width_ + x1, white);
 }
 
 void RasterSurface::TextOut(std::int64_t x, std::int64_t y, const std::string& text)
 {
+    Wrote(0);  // the label's smoothed pixels are of no one colour
     const QString label = QString::fromStdString(text);
     const QFontMetrics metrics(font_);
     const int width = metrics.horizontalAdvance(label);
     // Labels are drawn at the fixed spots of the axes, well inside int range.
     const QRect cell(static_cast<int>(x), static_cast<int>(y), width, metrics.height());
-    QPainter painter(&image_);
+    QImage target(reinterpret_cast<uchar*>(pixels_.data()), width_, height_,
+                  width_ * static_cast<qsizetype>(sizeof(QRgb)), QImage::Format_RGB32);
+    QPainter painter(&target);
     painter.setFont(font_);
     // A glyph may overhang its advance; nothing of the label leaves its cell.
     painter.setClipRect(cell);

@@ -12,6 +12,42 @@ void RasterizeSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
     using u128 = unsigned __int128;
     using u64 = std::uint64_t;
 
+    // Segments with both ends on the raster, the bulk of every curve, need
+    // no clipping and no wide arithmetic: a running index steps along.
+    constexpr std::int64_t rasterLimit = 1 << 30;
+    if (x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < width && x1 < width && y0 < height &&
+        y1 < height && width < rasterLimit && height < rasterLimit) {
+        const std::int64_t sdx = x1 - x0;
+        const std::int64_t sdy = y1 - y0;
+        const std::int64_t adx = sdx < 0 ? -sdx : sdx;
+        const std::int64_t ady = sdy < 0 ? -sdy : sdy;
+        const bool xMajor = adx >= ady;
+        const std::int64_t n = xMajor ? adx : ady;
+        const std::int64_t twoA = 2 * (xMajor ? ady : adx);
+        const std::int64_t twoN = 2 * n;
+        const std::int64_t xStep = sdx > 0 ? 1 : -1;
+        const std::int64_t yStep = sdy > 0 ? width : -width;
+        // Along the major axis the direction of its delta; along the minor
+        // one, a zero delta never steps.
+        const std::int64_t majorStep = xMajor ? xStep : yStep;
+        const std::int64_t minorStep = xMajor ? (sdy >= 0 ? width : -width) : (sdx >= 0 ? 1 : -1);
+        std::int64_t index = y0 * width + x0;
+        // The minor offset of step i is ⌊(2·i·a + n) / 2n⌋; `numerator` is
+        // 2·i·a + n less the offset's multiples of 2n.
+        std::int64_t numerator = n;
+        const std::int64_t diagonalStep = majorStep + minorStep;
+        for (std::int64_t i = 0; i < n; ++i) {
+            plot(index);
+            numerator += twoA;
+            // Selections instead of a branch: the minor steps of a slope
+            // follow no pattern a predictor could learn.
+            const bool carry = numerator >= twoN;
+            numerator = carry ? numerator - twoN : numerator;
+            index += carry ? diagonalStep : majorStep;
+        }
+        return;
+    }
+
     const i128 dx = static_cast<i128>(x1) - x0;
     const i128 dy = static_cast<i128>(y1) - y0;
     const u64 adx = static_cast<u64>(dx < 0 ? -dx : dx);
@@ -81,9 +117,13 @@ void RasterizeSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
         return;
 
     // Walk the visible steps: q + r/n is i·a/n, advanced by a/n per step.
-    const u128 start = static_cast<u128>(lo) * a;
-    u64 q = static_cast<u64>(start / n);
-    u64 r = static_cast<u64>(start % n);
+    u64 q = 0;
+    u64 r = 0;
+    if (lo > 0) {
+        const u128 start = static_cast<u128>(lo) * a;
+        q = static_cast<u64>(start / n);
+        r = static_cast<u64>(start % n);
+    }
     // Unsigned sums: a far-off start plus a large offset lands on the raster,
     // and the wrap-around of the intermediate value is exact.
     u64 m = static_cast<u64>(static_cast<std::int64_t>(mForward ? m0 + lo : m0 - lo));
@@ -93,10 +133,7 @@ void RasterizeSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
         const u64 f = q + (r >= n - r ? 1 : 0);
         const auto major = static_cast<std::int64_t>(m);
         const auto minor = static_cast<std::int64_t>(cForward ? c + f : c - f);
-        if (xMajor)
-            plot(major, minor);
-        else
-            plot(minor, major);
+        plot(xMajor ? minor * width + major : major * width + minor);
         m += mStep;
         if (r >= n - a) {
             r -= n - a;

@@ -195,7 +195,7 @@ void CopyToClipboard(PlotPictureWidget* picture)
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     if (picture->Picture().HasSurface())
-        clipboard->setImage(picture->Picture().Image().copy());
+        clipboard->setImage(picture->Picture().Image());
 }
 
 }  // namespace

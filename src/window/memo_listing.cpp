@@ -4,15 +4,21 @@
 #include <QTextDocument>
 
 MemoListing::MemoListing(QPlainTextEdit* memo)
-    : memo_(memo), cursor_(memo->document()), empty_(memo->document()->isEmpty())
+    : memo_(memo),
+      cursor_(memo->document()),
+      undoWasEnabled_(memo->document()->isUndoRedoEnabled()),
+      empty_(memo->document()->isEmpty())
 {
+    memo->document()->setUndoRedoEnabled(false);
     cursor_.movePosition(QTextCursor::End);
     cursor_.beginEditBlock();
 }
 
 MemoListing::~MemoListing()
 {
+    Flush();
     cursor_.endEditBlock();
+    memo_->document()->setUndoRedoEnabled(undoWasEnabled_);
     // The last line in view, at the left edge.
     memo_->moveCursor(QTextCursor::End);
     memo_->ensureCursorVisible();
@@ -21,8 +27,18 @@ MemoListing::~MemoListing()
 
 void MemoListing::AppendLine(const std::string& line)
 {
+    // A line break before every line but the box's first.
     if (!empty_)
-        cursor_.insertBlock();
-    cursor_.insertText(QString::fromStdString(line));
+        chunk_ += QChar('\n');
     empty_ = false;
+    chunk_ += QString::fromStdString(line);
+    if (++chunkCount_ == chunkLines)
+        Flush();
+}
+
+void MemoListing::Flush()
+{
+    cursor_.insertText(chunk_);
+    chunk_.clear();
+    chunkCount_ = 0;
 }

@@ -15,7 +15,7 @@ void PlotPictureWidget::paintEvent(QPaintEvent*)
     if (!picture_.HasSurface())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_.Image());
+    painter.drawImage(0, 0, picture_.View());
 }
 
 void PlotPictureWidget::mousePressEvent(QMouseEvent* event)

@@ -94,7 +94,7 @@ void PaintRed(RasterSurface& s)
     }
 }
 
-const QImage& ImageOf(RasterPicture& picture)
+QImage ImageOf(RasterPicture& picture)
 {
     picture.Surface();
     return picture.Image();

@@ -19,9 +19,9 @@ constexpr std::int64_t H = 61;
 Pixels Rasterize(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
 {
     Pixels pixels;
-    RasterizeSegment(x0, y0, x1, y1, W, H, [&](std::int64_t x, std::int64_t y) {
-        EXPECT_TRUE(x >= 0 && x < W && y >= 0 && y < H) << x << "," << y;
-        EXPECT_TRUE(pixels.insert({x, y}).second) << "pixel visited twice";
+    RasterizeSegment(x0, y0, x1, y1, W, H, [&](std::int64_t index) {
+        EXPECT_TRUE(index >= 0 && index < W * H) << index;
+        EXPECT_TRUE(pixels.insert({index % W, index / W}).second) << "pixel visited twice";
     });
     return pixels;
 }
