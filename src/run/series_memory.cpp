@@ -1,22 +1,8 @@
 #include "run/series_memory.h"
 
-#include <fstream>
-#include <limits>
 #include <new>
-#include <string>
 
-std::uint64_t AvailableMemoryBytes()
-{
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    std::uint64_t kilobytes = 0;
-    std::string unit;
-    while (meminfo >> key >> kilobytes >> unit) {
-        if (key == "MemAvailable:")
-            return kilobytes * 1024;
-    }
-    return std::numeric_limits<std::uint64_t>::max();
-}
+#include "run/available_memory.h"
 
 std::unique_ptr<SamplePoint[]> ReserveSeries(std::int32_t k, std::uint64_t pending_bytes)
 {

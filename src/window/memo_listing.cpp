@@ -3,6 +3,9 @@
 #include <QScrollBar>
 #include <QTextDocument>
 
+#include "failure.h"
+#include "run/available_memory.h"
+
 MemoListing::MemoListing(QPlainTextEdit* memo)
     : memo_(memo),
       cursor_(memo->document()),
@@ -32,8 +35,13 @@ void MemoListing::AppendLine(const std::string& line)
         chunk_ += QChar('\n');
     empty_ = false;
     chunk_ += QString::fromStdString(line);
-    if (++chunkCount_ == chunkLines)
+    if (++chunkCount_ == chunkLines) {
         Flush();
+        // The box keeps every line; stop before it takes the memory the
+        // system needs, rather than be killed for it.
+        if (MemoryRunningLow())
+            throw EOutOfMemory();
+    }
 }
 
 void MemoListing::Flush()

@@ -11,6 +11,8 @@
 // off, so the box neither lays out and scrolls once per line nor keeps an
 // undo record per line. The last chunk goes in when the sink goes, on every
 // way out of a handler, so a failure keeps every line appended before it.
+// A listing that grows into the memory the system needs for itself ends with
+// EOutOfMemory.
 class MemoListing : public ListingSink {
 public:
     explicit MemoListing(QPlainTextEdit* memo);

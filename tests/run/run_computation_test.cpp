@@ -6,7 +6,7 @@
 
 #include "failure.h"
 #include "run/run_computation.h"
-#include "run/series_memory.h"
+#include "run/available_memory.h"
 #include "support/fake_run_io.h"
 
 namespace {
@@ -179,13 +179,34 @@ TEST(RunComputation, NaNPointsAreListedThenTheScanFails)
 
 TEST(RunComputation, SeriesBeyondTheAvailableMemoryAreAnAllocationFailure)
 {
-    // Two series of 2^31 − 1 points need 64 GiB.
-    if (AvailableMemoryBytes() / 2 >= 34359738352ull)
-        GTEST_SKIP() << "this machine has room for the largest series";
-    FakeInputs inputs;
-    inputs.details = true;
-    inputs.texts[Field::ek] = "2147483647";
-    Lines listing;
-    EXPECT_THROW(RunComputation(inputs, listing, ","), std::bad_alloc);
-    EXPECT_TRUE(listing.lines.empty());
+    // 10^8 points take 1.6 GB a series. With 2.5 GB available the first
+    // series fits and the second does not: both are held against the memory
+    // before any page is written.
+    struct Case {
+        std::uint64_t available;
+        const char* k;
+        bool fails;
+    };
+    const Case cases[] = {
+        {std::uint64_t{2500} << 20, "100000000", true},
+        {std::uint64_t{1000} << 20, "2147483647", true},
+        {std::uint64_t{4000} << 20, "100000000", false},
+    };
+    for (const Case& c : cases) {
+        SetMemoryProbe([&](std::uint64_t& available, std::uint64_t& total) {
+            available = c.available;
+            total = std::uint64_t{24} << 30;
+        });
+        FakeInputs inputs;
+        inputs.details = true;
+        inputs.texts[Field::ek] = c.k;
+        inputs.texts[Field::ex0] = "not read";  // stops the run right after reserving
+        Lines listing;
+        if (c.fails)
+            EXPECT_THROW(RunComputation(inputs, listing, ","), std::bad_alloc) << c.k;
+        else
+            EXPECT_THROW(RunComputation(inputs, listing, ","), EConvertError) << c.k;
+        EXPECT_TRUE(listing.lines.empty());
+    }
+    SetMemoryProbe(nullptr);
 }

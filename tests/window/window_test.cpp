@@ -9,6 +9,7 @@
 
 #include "app/application_title.h"
 #include "app/floating_point_environment.h"
+#include "run/available_memory.h"
 
 namespace {
 
@@ -334,4 +335,55 @@ TEST(FloatingPointEnvironment, ExtendedPrecisionRoundToNearestNoTraps)
     fpu_control_t control = 0;
     _FPU_GETCW(control);
     EXPECT_EQ(control & 0x0F3F, 0x033F);
+}
+
+TEST_F(WindowTest, AListingThatRunsOutOfMemoryKeepsItsLinesAndTheWindowWorks)
+{
+    // 300 MB left of 24 GB: the series fit, but the listing has reached the
+    // reserve the program leaves to the system.
+    SetMemoryProbe([](std::uint64_t& available, std::uint64_t& total) {
+        available = std::uint64_t{300} << 20;
+        total = std::uint64_t{24} << 30;
+    });
+    window->cdat->setChecked(true);
+    QTest::mouseClick(window->bOk, Qt::LeftButton);
+    SetMemoryProbe(nullptr);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].text, "Out of memory.");
+    EXPECT_EQ(Listing().size(), 256);
+    EXPECT_EQ(Listing().first(), "X[ 0 ]= 0,01");
+    EXPECT_TRUE(AllWhite(window->iimg->Picture().Image()));
+
+    window->cdat->setChecked(false);
+    QTest::mouseClick(window->bOk, Qt::LeftButton);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(Listing(), lastPointOfDefaults);
+}
+
+TEST_F(WindowTest, TheLargestPointCountFailsCleanly)
+{
+    window->ek->setText("2147483647");
+    QTest::mouseClick(window->bOk, Qt::LeftButton);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].text, "External exception EEFFACE.");
+    EXPECT_EQ(window->mmemo->toPlainText(), "");
+    window->ek->setText("1000");
+    QTest::mouseClick(window->bOk, Qt::LeftButton);
+    EXPECT_EQ(Listing(), lastPointOfDefaults);
+}
+
+TEST(ShowFailure, PeriodRuleAndTheTextOfAnythingElseThrown)
+{
+    std::vector<QString> shown;
+    SetFailurePresenter([&](const QString&, const QString& text) { shown.push_back(text); });
+    RunHandler([] { throw Exception("Ends with a bracket)"); });
+    RunHandler([] { throw Exception("Ends with a period."); });
+    RunHandler([] { throw Exception(""); });
+    RunHandler([] { throw 42; });
+    RunHandler([] { throw std::bad_alloc(); });
+    RunHandler([] { throw EZeroDivide(); });
+    SetFailurePresenter(nullptr);
+    EXPECT_EQ(shown, (std::vector<QString>{"Ends with a bracket)", "Ends with a period.", "", "",
+                                           "External exception EEFFACE.",
+                                           "Floating point division by zero."}));
 }
