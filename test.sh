@@ -1,8 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/ and runs every test through ctest.
+# Installs what is missing, builds into build/ and runs every test through
+# ctest; then the same suite built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-sanitize/), and a short fixed-seed run of
+# the number text fuzzer built with clang (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-packages.sh
+jobs="$(nproc)"
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_SANITIZE=ON -DKELVORA_BUILD_BENCH=OFF
+cmake --build build-sanitize -j"$jobs"
+LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp" \
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_FUZZ=ON
+cmake --build build-fuzz -j"$jobs"
+ctest --test-dir build-fuzz --output-on-failure

@@ -8,8 +8,13 @@
 
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+    explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+    // The whole text, NUL characters included (a field's text may hold them;
+    // what() would stop at the first).
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 class EConvertError : public Exception {

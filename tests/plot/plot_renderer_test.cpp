@@ -196,16 +196,17 @@ TEST(DrawTimePlot, DefaultSamplesLandOnTheirColumns)
     // covers it.
     RasterSurface raster(timePlotWidth, timePlotHeight);
     DrawTimePlot(raster, r.XT.get(), r.params.k, r.params.h, r.extremes.minX, r.extremes.maxX);
+    const QImage image = raster.Image();
     for (const auto& p : pixels) {
         // The label cells: "X" at (37, 0) and "T" at (375, 120).
         if (p.y != 140 && p.x != 30 && !(p.y < 15 && p.x < 60) && !(p.x >= 375 && p.y >= 120)) {
-            EXPECT_EQ(raster.Image().pixel(p.x, p.y), red) << p.x << "," << p.y;
+            EXPECT_EQ(image.pixel(p.x, p.y), red) << p.x << "," << p.y;
         }
     }
     // Curve pixels are pure red: nothing is blended.
     for (int y = 20; y < timePlotHeight; ++y) {
         for (int x = 40; x < 370; ++x) {
-            const QRgb pixel = raster.Image().pixel(x, y);
+            const QRgb pixel = image.pixel(x, y);
             if (y != 140) {
                 EXPECT_TRUE(pixel == red || pixel == white) << x << "," << y;
             }

@@ -76,7 +76,7 @@ TEST(RasterizeSegment, AgreesWithTheDefinitionAtEveryScale)
         std::int64_t c[4];
         for (std::int64_t& v : c) {
             const std::int64_t scale = scales[random() % 5];
-            v = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(2 * scale)) - scale + 40;
+            v = static_cast<std::int64_t>(random() % (2 * static_cast<std::uint64_t>(scale))) - scale + 40;
         }
         ASSERT_EQ(Rasterize(c[0], c[1], c[2], c[3]), Reference(c[0], c[1], c[2], c[3]))
             << c[0] << "," << c[1] << " -> " << c[2] << "," << c[3];

@@ -90,6 +90,18 @@ TEST(ReadNumber, RejectsAnythingElseNamingTheWholeText)
     }
 }
 
+TEST(ReadNumber, TheMessageKeepsATextWithNulCharacters)
+{
+    const std::string text("1\0002", 3);
+    try {
+        ReadNumber(text, ",");
+        FAIL();
+    } catch (const EConvertError& failure) {
+        EXPECT_EQ(failure.Message(), "'" + text + "' is not a valid floating point value");
+        EXPECT_EQ(failure.Message().size(), text.size() + 38);
+    }
+}
+
 TEST(ReadNumber, RoundsToExtendedFirstAndToDoubleSecond)
 {
     // 1 + 2^-53 + a little: one rounding gives 1 + 2^-52, but the extended
