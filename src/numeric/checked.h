@@ -33,9 +33,10 @@ inline long double CheckedDivide(long double numerator, long double denominator)
     return numerator / denominator;
 }
 
-// Truncation toward zero to a signed 64-bit integer; a NaN or a value whose
-// truncation lies outside the 64-bit range is the invalid operation.
-inline std::int64_t TruncateToInt64(long double value)
+// Truncation toward zero to a signed 64-bit integer; false for a NaN or a
+// value whose truncation lies outside the 64-bit range (the invalid
+// operation), without raising it.
+inline bool TryTruncateToInt64(long double value, std::int64_t& result)
 {
     constexpr long double limit = 9223372036854775808.0L;  // 2^63
     // The usual conversion switches the x87 rounding mode twice, which is
@@ -51,12 +52,22 @@ inline std::int64_t TruncateToInt64(long double value)
         } else if (n < value) {
             ++n;
         }
-        return n;
+        result = n;
+        return true;
     }
     const long double truncated = std::trunc(value);
-    if (!(truncated >= -limit && truncated < limit)) [[unlikely]]
+    if (!(truncated >= -limit && truncated < limit))
+        return false;
+    result = static_cast<std::int64_t>(truncated);
+    return true;
+}
+
+inline std::int64_t TruncateToInt64(long double value)
+{
+    std::int64_t result = 0;
+    if (!TryTruncateToInt64(value, result)) [[unlikely]]
         throw EInvalidOp();
-    return static_cast<std::int64_t>(truncated);
+    return result;
 }
 
 // Ordered comparisons signal on a NaN operand, as the processor's do.

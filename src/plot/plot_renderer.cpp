@@ -1,5 +1,7 @@
 #include "plot/plot_renderer.h"
 
+#include <algorithm>
+
 #include "numeric/checked.h"
 #include "plot/raster_surface.h"
 
@@ -29,18 +31,38 @@ double RangeScale(int pixels, double maxValue, double minValue)
     return RoundToDouble(CheckedDivide(pixels, span) - scaleReduction);
 }
 
+struct Pixel {
+    std::int64_t x;
+    std::int64_t y;
+};
+
 // Draws the curve through the samples' pixels: each segment in the curve
-// colour, with both of its ends set.
+// colour, with both of its ends set. The pixels of a batch of samples are
+// worked out before the batch is drawn, so that their long extended
+// arithmetic overlaps instead of waiting between the lines; a sample whose
+// pixel fails stops the drawing right there, after the samples before it.
 template <typename Surface, typename PixelOf>
 void DrawCurveOn(Surface& s, std::int32_t k, Color color, PixelOf pixelOf)
 {
-    const auto [x0, y0] = pixelOf(0);
-    s.MoveTo(x0, y0);
-    for (std::int32_t i = 1; i < k; ++i) {
-        const auto [x, y] = pixelOf(i);
-        s.SetPenColor(color);
-        s.SetPixel(x, y, color);
-        s.LineTo(x, y);
+    constexpr std::int32_t batch = 256;
+    Pixel pixels[batch];
+    for (std::int32_t start = 0; start < k; start += batch) {
+        const std::int32_t end = std::min(k, start + batch);
+        std::int32_t ready = start;
+        while (ready < end && pixelOf(ready, pixels[ready - start]))
+            ++ready;
+        for (std::int32_t i = start; i < ready; ++i) {
+            const Pixel& p = pixels[i - start];
+            if (i == 0) {
+                s.MoveTo(p.x, p.y);
+                continue;
+            }
+            s.SetPenColor(color);
+            s.SetPixel(p.x, p.y, color);
+            s.LineTo(p.x, p.y);
+        }
+        if (ready < end)
+            throw EInvalidOp();
     }
 }
 
@@ -54,11 +76,6 @@ void DrawCurve(DrawingSurface& s, std::int32_t k, Color color, PixelOf pixelOf)
     else
         DrawCurveOn(s, k, color, pixelOf);
 }
-
-struct Pixel {
-    std::int64_t x;
-    std::int64_t y;
-};
 
 }  // namespace
 
@@ -79,9 +96,9 @@ void DrawTimePlot(DrawingSurface& s, const SamplePoint* XT, std::int32_t k, doub
     const double sx = RoundToDouble(CheckedDivide(s.Width() - static_cast<L>(ox), static_cast<L>(k) * h));
     const double sy = RangeScale(s.Height(), maxX, minX);
 
-    DrawCurve(s, k, colorRed, [&](std::int32_t i) {
-        return Pixel{TruncateToInt64(XT[i].T * static_cast<L>(sx) + ox),
-                     TruncateToInt64(cy - XT[i].X * static_cast<L>(sy))};
+    DrawCurve(s, k, colorRed, [&](std::int32_t i, Pixel& p) {
+        return TryTruncateToInt64(static_cast<L>(XT[i].T) * sx + ox, p.x) &&
+               TryTruncateToInt64(cy - static_cast<L>(XT[i].X) * sy, p.y);
     });
     DrawAxes(s, static_cast<std::int32_t>(ox), "T", "X");
 }
@@ -95,9 +112,9 @@ void DrawPhasePlot(DrawingSurface& s, const SamplePoint* XY, std::int32_t k, dou
     const double sx = RangeScale(s.Width(), maxX, minX);
     const double sy = RangeScale(s.Height(), maxY, minY);
 
-    DrawCurve(s, k, colorBlue, [&](std::int32_t i) {
-        return Pixel{TruncateToInt64(XY[i].X * static_cast<L>(sx) + cx),
-                     TruncateToInt64(cy - XY[i].Y * static_cast<L>(sy))};
+    DrawCurve(s, k, colorBlue, [&](std::int32_t i, Pixel& p) {
+        return TryTruncateToInt64(static_cast<L>(XY[i].X) * sx + cx, p.x) &&
+               TryTruncateToInt64(cy - static_cast<L>(XY[i].Y) * sy, p.y);
     });
     DrawAxes(s, s.Width() / 2, "X", "X'");
 }

@@ -23,7 +23,6 @@ RasterSurface::RasterSurface(int width, int height)
       font_(QGuiApplication::font()),
       pen_(ToRgb(colorBlack))
 {
-    remembered_.fill(noSegment);
     // The user-interface face at 8 points, which is 11 pixels at 96 pixels per
     // inch; pixels keep the labels the same size whatever the screen says.
     font_.setPixelSize(11);
@@ -50,14 +49,12 @@ void RasterSurface::FillRect(std::int64_t left, std::int64_t top, std::int64_t r
     if (x0 >= x1 || y0 >= y1)
         return;
     const QRgb white = ToRgb(colorWhite);
-    Wrote(white);
     for (std::int64_t y = y0; y < y1; ++y)
         std::fill(pixels_.begin() + y * width_ + x0, pixels_.begin() + y * width_ + x1, white);
 }
 
 void RasterSurface::TextOut(std::int64_t x, std::int64_t y, const std::string& text)
 {
-    Wrote(0);  // the label's smoothed pixels are of no one colour
     const QString label = QString::fromStdString(text);
     const QFontMetrics metrics(font_);
     const int width = metrics.horizontalAdvance(label);

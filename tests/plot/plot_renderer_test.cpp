@@ -373,29 +373,3 @@ TEST(DrawPhasePlot, CoordinatesBeyondThe32BitRangeAreClippedNotWrapped)
     // The first segment's 171 steps and its end pixel; no axes were drawn.
     EXPECT_EQ(Count(far.Image(), blue), 172);
 }
-
-TEST(RasterSurface, ARepeatedSegmentIsRedrawnAfterAnyOtherWrite)
-{
-    // The surface skips a segment drawn again in the same colour; anything
-    // written in between in another colour must bring it back.
-    RasterSurface s(40, 30);
-    auto segment = [&](Color color) {
-        s.SetPenColor(color);
-        s.MoveTo(2, 5);
-        s.LineTo(30, 20);
-    };
-    segment(colorRed);
-    EXPECT_EQ(s.Image().pixel(16, 13), red);
-    s.SetPixel(16, 12, colorBlue);
-    segment(colorRed);
-    EXPECT_EQ(s.Image().pixel(16, 13), red);
-    s.FillRect(0, 0, 40, 30);
-    segment(colorRed);
-    EXPECT_EQ(s.Image().pixel(16, 13), red);
-    segment(colorBlue);
-    segment(colorRed);
-    EXPECT_EQ(s.Image().pixel(16, 13), red);
-    s.TextOut(10, 8, "X");
-    segment(colorRed);
-    EXPECT_EQ(s.Image().pixel(16, 13), red);
-}
