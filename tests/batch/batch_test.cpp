@@ -91,6 +91,8 @@ TEST(Batch, FailuresEndStderrWithTheBoxText)
         {{"--separator", ",", "--h", "1E100", "--k", "5"}, 4, "Invalid floating point operation."},
         {{"--separator", ".", "--a1", "1,5"}, 0, "'1,5' is not a valid floating point value."},
         {{"--k", "0"}, 0, "'0' is not a valid number of points."},
+        // The time plot's horizontal scale, 355 / (2·10^-310), is beyond a double.
+        {{"--separator", ",", "--h", "1E-310", "--k", "2"}, 4, "Floating point overflow."},
         {{"--k", "2147483647", "--details"}, 0, "External exception EEFFACE."},
     };
     for (const Case& c : cases) {
