@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpfr-dev libgmp-dev
   fonts-dejavu-core fonts-liberation2
-  xvfb xauth x11-utils xclip
+  xvfb xauth x11-utils xclip xdotool
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server, driven as a user would: run by
+# xvfb-run with the executable as its argument. With a Russian regional
+# setting, Enter right after start computes the defaults, a click on the
+# phase plot puts it on the clipboard, and Alt+З closes the program with exit
+# code 0. With a decimal-point setting the same Enter brings up the failure
+# box captioned with the application title; OK dismisses it.
+set -uo pipefail
+program="$1"
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
+start() {
+  LANG="$1" LC_ALL="$1" "$program" &
+  pid=$!
+  window=""
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --onlyvisible --class kelvora 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window"
+  xdotool windowfocus --sync "$window"
+  sleep 0.3
+}
+
+stop() {
+  xdotool key alt+Cyrillic_ze
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "Alt+З did not close the program"
+  wait "$pid"
+  local code=$?
+  [ "$code" -eq 0 ] || fail "exit code $code"
+}
+
+# PNG width and height, from the IHDR chunk.
+png_size() {
+  od -An -tu1 -j16 -N8 | awk '{ printf "%dx%d\n", ($1*2^24)+($2*2^16)+($3*2^8)+$4, ($5*2^24)+($6*2^16)+($7*2^8)+$8 }'
+}
+
+start ru_RU.UTF-8
+geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
+[ "$geometry" = "894x561" ] || fail "client area $geometry"
+class=$(xprop -id "$window" WM_CLASS)
+[ "$class" = 'WM_CLASS(STRING) = "kelvora", "kelvora"' ] || fail "class $class"
+xdotool key Return
+sleep 1
+# The phase plot lies at (400, 8) in the window, 489 × 401.
+xdotool mousemove --window "$window" 600 200 click 1
+sleep 0.5
+size=$(xclip -selection clipboard -t image/png -o | png_size)
+[ "$size" = "489x401" ] || fail "clipboard image $size"
+stop
+
+start en_US.UTF-8
+xdotool key Return
+box=""
+for _ in $(seq 1 50); do
+  box=$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null | head -1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "no failure box"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+sleep 0.5
+[ -z "$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null)" ] || fail "the box stays"
+xdotool windowfocus --sync "$window"
+sleep 0.3
+stop
+echo "PASS"
