@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "numeric/checked.h"
+#include "plot/pixel_coordinate.h"
 #include "plot/raster_surface.h"
 
 namespace {
@@ -97,8 +98,8 @@ void DrawTimePlot(DrawingSurface& s, const SamplePoint* XT, std::int32_t k, doub
     const double sy = RangeScale(s.Height(), maxX, minX);
 
     DrawCurve(s, k, colorRed, [&](std::int32_t i, Pixel& p) {
-        return TryTruncateToInt64(static_cast<L>(XT[i].T) * sx + ox, p.x) &&
-               TryTruncateToInt64(cy - static_cast<L>(XT[i].X) * sy, p.y);
+        return PixelCoordinate(XT[i].T, sx, ox, false, p.x) &&
+               PixelCoordinate(XT[i].X, sy, cy, true, p.y);
     });
     DrawAxes(s, static_cast<std::int32_t>(ox), "T", "X");
 }
@@ -106,15 +107,14 @@ void DrawTimePlot(DrawingSurface& s, const SamplePoint* XT, std::int32_t k, doub
 void DrawPhasePlot(DrawingSurface& s, const SamplePoint* XY, std::int32_t k, double minX,
                    double maxX, double minY, double maxY)
 {
-    using L = long double;
     const double cy = s.Height() / 2;
     const double cx = s.Width() / 2;
     const double sx = RangeScale(s.Width(), maxX, minX);
     const double sy = RangeScale(s.Height(), maxY, minY);
 
     DrawCurve(s, k, colorBlue, [&](std::int32_t i, Pixel& p) {
-        return TryTruncateToInt64(static_cast<L>(XY[i].X) * sx + cx, p.x) &&
-               TryTruncateToInt64(cy - static_cast<L>(XY[i].Y) * sy, p.y);
+        return PixelCoordinate(XY[i].X, sx, cx, false, p.x) &&
+               PixelCoordinate(XY[i].Y, sy, cy, true, p.y);
     });
     DrawAxes(s, s.Width() / 2, "X", "X'");
 }

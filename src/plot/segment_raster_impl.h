@@ -35,16 +35,22 @@ void RasterizeSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
         // The minor offset of step i is ⌊(2·i·a + n) / 2n⌋; `numerator` is
         // 2·i·a + n less the offset's multiples of 2n.
         std::int64_t numerator = n;
-        const std::int64_t diagonalStep = majorStep + minorStep;
-        for (std::int64_t i = 0; i < n; ++i) {
+        // Two pixels a turn, both worked out from the turn's start, which
+        // halves the chain of dependent steps that bounds the loop.
+        const std::int64_t minorSteps[3] = {0, minorStep, 2 * minorStep};
+        std::int64_t i = 0;
+        for (; i + 1 < n; i += 2) {
             plot(index);
-            numerator += twoA;
-            // Selections instead of a branch: the minor steps of a slope
-            // follow no pattern a predictor could learn.
-            const bool carry = numerator >= twoN;
-            numerator = carry ? numerator - twoN : numerator;
-            index += carry ? diagonalStep : majorStep;
+            const std::int64_t first = numerator + twoA;
+            const std::int64_t second = first + twoA;
+            const int firstCarry = first >= twoN;
+            const int carries = (second >= twoN) + (second >= 2 * twoN);
+            plot(index + majorStep + minorSteps[firstCarry]);
+            index += 2 * majorStep + minorSteps[carries];
+            numerator = second - carries * twoN;
         }
+        if (i < n)
+            plot(index);
         return;
     }
 
