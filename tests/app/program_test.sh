@@ -24,8 +24,17 @@ start() {
     sleep 0.1
   done
   [ -n "$window" ] || fail "no window"
-  xdotool windowfocus --sync "$window"
-  sleep 0.3
+  focus "$window"
+}
+
+# Gives a window the keyboard focus and waits until it has it.
+focus() {
+  for _ in $(seq 1 100); do
+    xdotool windowfocus "$1" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && { sleep 0.2; return; }
+    sleep 0.1
+  done
+  fail "window $1 does not take the focus"
 }
 
 stop() {
@@ -51,10 +60,13 @@ geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
 class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "kelvora", "kelvora"' ] || fail "class $class"
 xdotool key Return
-sleep 1
-# The phase plot lies at (400, 8) in the window, 489 × 401.
-xdotool mousemove --window "$window" 600 200 click 1
-sleep 0.5
+# The phase plot lies at (400, 8) in the window, 489 × 401. The click is
+# repeated until the Compute has drawn and the copy has reached the clipboard.
+for _ in $(seq 1 50); do
+  xdotool mousemove --window "$window" 600 200 click 1
+  sleep 0.2
+  xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -q image/png && break
+done
 size=$(xclip -selection clipboard -t image/png -o | png_size)
 [ "$size" = "489x401" ] || fail "clipboard image $size"
 stop
@@ -68,11 +80,13 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 [ -n "$box" ] || fail "no failure box"
-xdotool windowfocus --sync "$box"
+focus "$box"
 xdotool key Return
-sleep 0.5
+for _ in $(seq 1 50); do
+  [ -z "$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null)" ] && break
+  sleep 0.1
+done
 [ -z "$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null)" ] || fail "the box stays"
-xdotool windowfocus --sync "$window"
-sleep 0.3
+focus "$window"
 stop
 echo "PASS"
