@@ -34,19 +34,33 @@ inline constexpr double roundingShift = 0x1.8p52;
 // arguments lie next to a multiple of π/2 and take the exact reduction.
 inline constexpr L smallestRemainder = 0x1p-24L;
 
+// c0 + c1·z + … + c6·z^6 in double precision, by Estrin's scheme: short
+// chains of dependent operations.
+inline double Tail(double z, const double (&c)[7])
+{
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    return (c[0] + c[1] * z) + z2 * (c[2] + c[3] * z) + z4 * ((c[4] + c[5] * z) + z2 * c[6]);
+}
+
+// The Taylor coefficients of cos and sin from the fourth on: 1/8!, −1/10!, …
+// and 1/9!, −1/11!, …
+inline constexpr double cosTail[7] = {2.4801587301587301587e-5,  -2.7557319223985890653e-7,
+                                      2.0876756987868098979e-9,  -1.1470745597729724714e-11,
+                                      4.7794773323873852974e-14, -1.5619206968586226462e-16,
+                                      4.1103176233121648585e-19};
+inline constexpr double sinTail[7] = {2.7557319223985890653e-6,  -2.5052108385441718775e-8,
+                                      1.6059043836821614599e-10, -7.6471637318198164759e-13,
+                                      2.8114572543455207632e-15, -8.2206352466243297170e-18,
+                                      1.9572941063391261231e-20};
+
 // cos r and sin r for |r| ≤ π/4 (and a little), z = r². The terms beyond the
 // third contribute less than 2^-11 of the result, so they are summed in
-// double precision (Estrin's scheme, short dependency chains) without
-// spoiling the extended result; the leading terms are extended.
+// double precision without spoiling the extended result; the leading terms
+// are extended.
 inline L CosOfReduced(L z)
 {
-    const double zd = static_cast<double>(z);
-    const double z2 = zd * zd;
-    const double z4 = z2 * z2;
-    const double tail = (2.4801587301587301587e-5 - 2.7557319223985890653e-7 * zd) +
-                        z2 * (2.0876756987868098979e-9 - 1.1470745597729724714e-11 * zd) +
-                        z4 * ((4.7794773323873852974e-14 - 1.5619206968586226462e-16 * zd) +
-                              z2 * 4.1103176233121648585e-19);
+    const double tail = Tail(static_cast<double>(z), cosTail);
     const L c = 4.1666666666666666666666666666666666666667E-2L +
                 z * (-1.3888888888888888888888888888888888888889E-3L + z * tail);
     return 1.0L - z * 0.5L + z * z * c;
@@ -54,13 +68,7 @@ inline L CosOfReduced(L z)
 
 inline L SinOfReduced(L r, L z)
 {
-    const double zd = static_cast<double>(z);
-    const double z2 = zd * zd;
-    const double z4 = z2 * z2;
-    const double tail = (2.7557319223985890653e-6 - 2.5052108385441718775e-8 * zd) +
-                        z2 * (1.6059043836821614599e-10 - 7.6471637318198164759e-13 * zd) +
-                        z4 * ((2.8114572543455207632e-15 - 8.2206352466243297170e-18 * zd) +
-                              z2 * 1.9572941063391261231e-20);
+    const double tail = Tail(static_cast<double>(z), sinTail);
     const L s = -1.6666666666666666666666666666666666666667E-1L +
                 z * (8.3333333333333333333333333333333333333333E-3L +
                      z * (-1.9841269841269841269841269841269841269841E-4L + z * tail));
