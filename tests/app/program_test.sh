@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under a virtual X server, driven as a user would: run by
-# xvfb-run with the executable as its argument. With a Russian regional
+# tests/support/with_xvfb.sh with the executable as its argument. With a Russian regional
 # setting, Enter right after start computes the defaults, a click on the
 # phase plot puts it on the clipboard, and Alt+З closes the program with exit
 # code 0. With a decimal-point setting the same Enter brings up the failure
@@ -37,11 +37,16 @@ focus() {
   fail "window $1 does not take the focus"
 }
 
+# Alt+З. The X keymap has no Cyrillic letters, so xdotool maps one for the
+# moment of the key press; a busy program may read the press after the map is
+# gone, so the press is repeated until the program has ended.
 stop() {
-  xdotool key alt+Cyrillic_ze
-  for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+  for _ in $(seq 1 20); do
+    xdotool key alt+Cyrillic_ze
+    for _ in $(seq 1 10); do
+      kill -0 "$pid" 2>/dev/null || break 2
+      sleep 0.1
+    done
   done
   kill -0 "$pid" 2>/dev/null && fail "Alt+З did not close the program"
   wait "$pid"
