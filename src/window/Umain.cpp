@@ -128,12 +128,6 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
     bhelp = MakeButton(this, 576, 504, 105, QString::fromUtf8("&О программе"), QuestionMarkGlyph());
     bclose = MakeButton(this, 686, 504, 91, QString::fromUtf8("&Закрыть"), OpenDoorGlyph());
 
-    for (QWidget* passive : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label3),
-                             static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label6),
-                             static_cast<QWidget*>(Label7), static_cast<QWidget*>(Label9), static_cast<QWidget*>(Label10),
-                             static_cast<QWidget*>(Image1), static_cast<QWidget*>(Bevel1)})
-        passive->setFocusPolicy(Qt::NoFocus);
-
     // The tab order of the form, which differs from the visual one.
     const QList<QWidget*> tabOrder = {bOk, bclose, mmemo, eh, ek, ea1, ea2, ea3, bhelp, ex0, ey0, cdat};
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
