@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "numeric/checked.h"
+#include "plot/pixel.h"
 #include "plot/pixel_coordinate.h"
 #include "plot/raster_surface.h"
 
@@ -32,50 +33,66 @@ double RangeScale(int pixels, double maxValue, double minValue)
     return RoundToDouble(CheckedDivide(pixels, span) - scaleReduction);
 }
 
-struct Pixel {
-    std::int64_t x;
-    std::int64_t y;
+// The curve on any surface, primitive by primitive: each segment in the
+// curve colour, with both of its ends set.
+class SurfaceCurve {
+public:
+    SurfaceCurve(DrawingSurface& s, Color color) : s_(s), color_(color) {}
+    void Start(Pixel p) { s_.MoveTo(p.x, p.y); }
+    void Extend(const Pixel* samples, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            s_.SetPenColor(color_);
+            s_.SetPixel(samples[i].x, samples[i].y, color_);
+            s_.LineTo(samples[i].x, samples[i].y);
+        }
+    }
+    void Finish() {}
+
+private:
+    DrawingSurface& s_;
+    Color color_;
 };
 
-// Draws the curve through the samples' pixels: each segment in the curve
-// colour, with both of its ends set. The pixels of a batch of samples are
-// worked out before the batch is drawn, so that their long extended
-// arithmetic overlaps instead of waiting between the lines; a sample whose
-// pixel fails stops the drawing right there, after the samples before it.
-template <typename Surface, typename PixelOf>
-void DrawCurveOn(Surface& s, std::int32_t k, Color color, PixelOf pixelOf)
+// Draws the curve through the samples' pixels. The pixels of a batch of
+// samples are worked out before the batch is drawn, so that their long
+// extended arithmetic overlaps instead of waiting between the lines. A sample
+// whose pixel fails stops the drawing right there, after the samples before it.
+template <typename Curve, typename PixelOf>
+void DrawCurveWith(Curve& curve, std::int32_t k, PixelOf pixelOf)
 {
-    constexpr std::int32_t batch = 256;
+    constexpr std::int32_t batch = CurveRaster::batch;
     Pixel pixels[batch];
     for (std::int32_t start = 0; start < k; start += batch) {
         const std::int32_t end = std::min(k, start + batch);
         std::int32_t ready = start;
         while (ready < end && pixelOf(ready, pixels[ready - start]))
             ++ready;
-        for (std::int32_t i = start; i < ready; ++i) {
-            const Pixel& p = pixels[i - start];
-            if (i == 0) {
-                s.MoveTo(p.x, p.y);
-                continue;
-            }
-            s.SetPenColor(color);
-            s.SetPixel(p.x, p.y, color);
-            s.LineTo(p.x, p.y);
-        }
-        if (ready < end)
+        // Sample 0 only sets the start.
+        const int first = start == 0 && ready > 0 ? 1 : 0;
+        if (first == 1)
+            curve.Start(pixels[0]);
+        curve.Extend(pixels + first, ready - start - first);
+        if (ready < end) {
+            curve.Finish();
             throw EInvalidOp();
+        }
     }
+    curve.Finish();
 }
 
-// The same primitives, called directly on the raster surface: a curve of
-// millions of samples would otherwise spend much of its time in the calls.
+// On the raster surface the curve goes straight into the pixels: a curve of
+// millions of samples would otherwise spend most of its time in the calls.
 template <typename PixelOf>
 void DrawCurve(DrawingSurface& s, std::int32_t k, Color color, PixelOf pixelOf)
 {
-    if (auto* raster = dynamic_cast<RasterSurface*>(&s))
-        DrawCurveOn(*raster, k, color, pixelOf);
-    else
-        DrawCurveOn(s, k, color, pixelOf);
+    if (auto* raster = dynamic_cast<RasterSurface*>(&s)) {
+        CurveRaster curve = raster->Curve(color, k - 1);
+        DrawCurveWith(curve, k, pixelOf);
+    } else {
+        SurfaceCurve curve(s, color);
+        DrawCurveWith(curve, k, pixelOf);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 
+#include "plot/curve_raster.h"
 #include "plot/drawing_surface.h"
 #include "plot/segment_raster.h"
 
@@ -29,6 +30,13 @@ public:
     void SetPixel(std::int64_t x, std::int64_t y, Color color) override;
     void TextOut(std::int64_t x, std::int64_t y, const std::string& text) override;
     void SetPenColor(Color color) override { pen_ = 0xFF000000u | color; }
+
+    // A polyline of up to `segments` segments in `color`, drawn straight
+    // into the pixels; it uses neither the pen nor the current position.
+    CurveRaster Curve(Color color, std::int64_t segments)
+    {
+        return CurveRaster(pixels_.data(), width_, height_, 0xFF000000u | color, segments);
+    }
 
     // A copy of the picture as it stands, which later drawing leaves alone.
     QImage Image() const;

@@ -37,16 +37,15 @@ void RasterizeSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
         std::int64_t numerator = n;
         // Two pixels a turn, both worked out from the turn's start, which
         // halves the chain of dependent steps that bounds the loop.
-        const std::int64_t minorSteps[3] = {0, minorStep, 2 * minorStep};
         std::int64_t i = 0;
         for (; i + 1 < n; i += 2) {
             plot(index);
             const std::int64_t first = numerator + twoA;
             const std::int64_t second = first + twoA;
-            const int firstCarry = first >= twoN;
-            const int carries = (second >= twoN) + (second >= 2 * twoN);
-            plot(index + majorStep + minorSteps[firstCarry]);
-            index += 2 * majorStep + minorSteps[carries];
+            const std::int64_t firstCarry = first >= twoN;
+            const std::int64_t carries = (second >= twoN) + (second >= 2 * twoN);
+            plot(index + majorStep + firstCarry * minorStep);
+            index += 2 * majorStep + carries * minorStep;
             numerator = second - carries * twoN;
         }
         if (i < n)

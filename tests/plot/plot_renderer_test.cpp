@@ -61,6 +61,24 @@ private:
     int w_, h_;
 };
 
+// Passes every primitive on to a raster surface, which the renderer then
+// draws on primitive by primitive instead of straight into its pixels.
+class ForwardingSurface : public DrawingSurface {
+public:
+    explicit ForwardingSurface(RasterSurface& s) : s_(s) {}
+    int Width() const override { return s_.Width(); }
+    int Height() const override { return s_.Height(); }
+    void FillRect(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) override { s_.FillRect(l, t, r, b); }
+    void MoveTo(std::int64_t x, std::int64_t y) override { s_.MoveTo(x, y); }
+    void LineTo(std::int64_t x, std::int64_t y) override { s_.LineTo(x, y); }
+    void SetPixel(std::int64_t x, std::int64_t y, Color color) override { s_.SetPixel(x, y, color); }
+    void TextOut(std::int64_t x, std::int64_t y, const std::string& text) override { s_.TextOut(x, y, text); }
+    void SetPenColor(Color color) override { s_.SetPenColor(color); }
+
+private:
+    RasterSurface& s_;
+};
+
 RunResult RunOnly(const FakeInputs& inputs)
 {
     Lines listing;
@@ -372,4 +390,50 @@ TEST(DrawPhasePlot, CoordinatesBeyondThe32BitRangeAreClippedNotWrapped)
     EXPECT_THROW(DrawPhasePlot(far, XY, 3, 0, 1e20, -100, 100), EInvalidOp);
     // The first segment's 171 steps and its end pixel; no axes were drawn.
     EXPECT_EQ(Count(far.Image(), blue), 172);
+}
+
+TEST(DrawPlots, StraightIntoThePixelsAsPrimitiveByPrimitive)
+{
+    // Long runs retrace their segments and stack samples in columns, which
+    // the raster takes short cuts over; a failing sample stops both alike.
+    FakeInputs longRun, backwards;
+    longRun.texts[Field::ek] = "100000";
+    backwards.texts[Field::ek] = "30000";
+    backwards.texts[Field::eh] = "-0,05";
+    backwards.texts[Field::ea1] = "0,3";
+    struct Case {
+        const char* name;
+        RunResult run;
+        std::int32_t failingSample;
+    };
+    Case cases[] = {{"long run", RunOnly(longRun), -1},
+                    {"backwards", RunOnly(backwards), -1},
+                    {"failing sample", RunOnly(longRun), 77777}};
+    for (Case& c : cases) {
+        RunResult& r = c.run;
+        if (c.failingSample >= 0)
+            r.XT[c.failingSample].X = r.XY[c.failingSample].X = r.XY[c.failingSample].Y = 1e300;
+        for (const bool phase : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (phase ? ", phase plot" : ", time plot"));
+            const int w = phase ? phasePlotWidth : timePlotWidth, h = phase ? phasePlotHeight : timePlotHeight;
+            RasterSurface direct(w, h), primitives(w, h);
+            ForwardingSurface forwarding(primitives);
+            int failures = 0;
+            for (DrawingSurface* s : {static_cast<DrawingSurface*>(&direct), static_cast<DrawingSurface*>(&forwarding)}) {
+                try {
+                    if (phase)
+                        DrawPhasePlot(*s, r.XY.get(), r.params.k, r.extremes.minX, r.extremes.maxX,
+                                      r.extremes.minY, r.extremes.maxY);
+                    else
+                        DrawTimePlot(*s, r.XT.get(), r.params.k, r.params.h, r.extremes.minX, r.extremes.maxX);
+                } catch (const EInvalidOp&) {
+                    ++failures;
+                }
+            }
+            EXPECT_EQ(failures, c.failingSample >= 0 ? 2 : 0);
+            const QImage image = direct.Image();
+            EXPECT_EQ(image, primitives.Image());
+            EXPECT_GT(Count(image, phase ? blue : red), 1000);
+        }
+    }
 }
