@@ -58,13 +58,21 @@ private:
 // samples are worked out before the batch is drawn, so that their long
 // extended arithmetic overlaps instead of waiting between the lines. A sample
 // whose pixel fails stops the drawing right there, after the samples before it.
-template <typename Curve, typename PixelOf>
-void DrawCurveWith(Curve& curve, std::int32_t k, PixelOf pixelOf)
+// `shortcut` may stand in for a batch after the first: it gives the pixels of
+// fewer samples that draw the same, or none to have the batch drawn in full.
+template <typename Curve, typename PixelOf, typename Shortcut>
+void DrawCurveWith(Curve& curve, std::int32_t k, PixelOf pixelOf, Shortcut shortcut)
 {
     constexpr std::int32_t batch = CurveRaster::batch;
     Pixel pixels[batch];
     for (std::int32_t start = 0; start < k; start += batch) {
         const std::int32_t end = std::min(k, start + batch);
+        if (start > 0) {
+            if (const int count = shortcut(start, end, pixels)) {
+                curve.Extend(pixels, count);
+                continue;
+            }
+        }
         std::int32_t ready = start;
         while (ready < end && pixelOf(ready, pixels[ready - start]))
             ++ready;
@@ -83,16 +91,50 @@ void DrawCurveWith(Curve& curve, std::int32_t k, PixelOf pixelOf)
 
 // On the raster surface the curve goes straight into the pixels: a curve of
 // millions of samples would otherwise spend most of its time in the calls.
-template <typename PixelOf>
-void DrawCurve(DrawingSurface& s, std::int32_t k, Color color, PixelOf pixelOf)
+// Other surfaces get every sample's primitives.
+template <typename PixelOf, typename Shortcut>
+void DrawCurve(DrawingSurface& s, std::int32_t k, Color color, PixelOf pixelOf, Shortcut shortcut)
 {
     if (auto* raster = dynamic_cast<RasterSurface*>(&s)) {
         CurveRaster curve = raster->Curve(color, k - 1);
-        DrawCurveWith(curve, k, pixelOf);
+        DrawCurveWith(curve, k, pixelOf, shortcut);
     } else {
         SurfaceCurve curve(s, color);
-        DrawCurveWith(curve, k, pixelOf);
+        DrawCurveWith(curve, k, pixelOf, [](std::int32_t, std::int32_t, Pixel*) { return 0; });
     }
+}
+
+// A batch of the time plot whose times run one way and whose first and last
+// samples fall in one column lies in that column all along, as a pixel
+// coordinate never decreases, or never increases, with its value. In the
+// column only the highest and the lowest pixel count, which come from the
+// largest and the smallest X: the batch draws the same as its first sample,
+// those two pixels and its last sample. Finite values between two that give
+// pixels give pixels too, so no sample in such a batch fails.
+template <typename PixelOf>
+int ColumnBatch(const SamplePoint* XT, std::int32_t start, std::int32_t end, double sy, double cy,
+                PixelOf pixelOf, Pixel* pixels)
+{
+    bool forward = true, backward = true, finite = true;
+    double lowest = XT[start].X, highest = XT[start].X;
+    for (std::int32_t i = start + 1; i < end; ++i) {
+        forward &= XT[i - 1].T <= XT[i].T;
+        backward &= XT[i - 1].T >= XT[i].T;
+        finite &= XT[i].X - XT[i].X == 0;
+        lowest = std::min(lowest, XT[i].X);
+        highest = std::max(highest, XT[i].X);
+    }
+    Pixel first, last, low, high;
+    if (!(forward || backward) || !finite || !pixelOf(start, first) || !pixelOf(end - 1, last) ||
+        first.x != last.x || !PixelCoordinate(lowest, sy, cy, true, low.y) ||
+        !PixelCoordinate(highest, sy, cy, true, high.y))
+        return 0;
+    low.x = high.x = first.x;
+    pixels[0] = first;
+    pixels[1] = low;
+    pixels[2] = high;
+    pixels[3] = last;
+    return 4;
 }
 
 }  // namespace
@@ -114,9 +156,11 @@ void DrawTimePlot(DrawingSurface& s, const SamplePoint* XT, std::int32_t k, doub
     const double sx = RoundToDouble(CheckedDivide(s.Width() - static_cast<L>(ox), static_cast<L>(k) * h));
     const double sy = RangeScale(s.Height(), maxX, minX);
 
-    DrawCurve(s, k, colorRed, [&](std::int32_t i, Pixel& p) {
-        return PixelCoordinate(XT[i].T, sx, ox, false, p.x) &&
-               PixelCoordinate(XT[i].X, sy, cy, true, p.y);
+    const auto pixelOf = [&](std::int32_t i, Pixel& p) {
+        return PixelCoordinate(XT[i].T, sx, ox, false, p.x) && PixelCoordinate(XT[i].X, sy, cy, true, p.y);
+    };
+    DrawCurve(s, k, colorRed, pixelOf, [&](std::int32_t start, std::int32_t end, Pixel* pixels) {
+        return ColumnBatch(XT, start, end, sy, cy, pixelOf, pixels);
     });
     DrawAxes(s, static_cast<std::int32_t>(ox), "T", "X");
 }
@@ -129,10 +173,12 @@ void DrawPhasePlot(DrawingSurface& s, const SamplePoint* XY, std::int32_t k, dou
     const double sx = RangeScale(s.Width(), maxX, minX);
     const double sy = RangeScale(s.Height(), maxY, minY);
 
-    DrawCurve(s, k, colorBlue, [&](std::int32_t i, Pixel& p) {
-        return PixelCoordinate(XY[i].X, sx, cx, false, p.x) &&
-               PixelCoordinate(XY[i].Y, sy, cy, true, p.y);
-    });
+    DrawCurve(
+        s, k, colorBlue,
+        [&](std::int32_t i, Pixel& p) {
+            return PixelCoordinate(XY[i].X, sx, cx, false, p.x) && PixelCoordinate(XY[i].Y, sy, cy, true, p.y);
+        },
+        [](std::int32_t, std::int32_t, Pixel*) { return 0; });
     DrawAxes(s, s.Width() / 2, "X", "X'");
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,25 @@ TEST(DrawPhasePlot, CoordinatesBeyondThe32BitRangeAreClippedNotWrapped)
     EXPECT_EQ(Count(far.Image(), blue), 172);
 }
 
+namespace {
+
+struct Series {
+    std::string name;
+    std::vector<SamplePoint> XT, XY;
+    double h;
+    ExtremeValues extremes;
+    bool fails;
+};
+
+Series SeriesOf(const std::string& name, const FakeInputs& inputs)
+{
+    const RunResult r = RunOnly(inputs);
+    const std::int32_t k = r.params.k;
+    return {name, {r.XT.get(), r.XT.get() + k}, {r.XY.get(), r.XY.get() + k}, r.params.h, r.extremes, false};
+}
+
+}  // namespace
+
 TEST(DrawPlots, StraightIntoThePixelsAsPrimitiveByPrimitive)
 {
     // Long runs retrace their segments and stack samples in columns, which
@@ -401,20 +421,33 @@ TEST(DrawPlots, StraightIntoThePixelsAsPrimitiveByPrimitive)
     backwards.texts[Field::ek] = "30000";
     backwards.texts[Field::eh] = "-0,05";
     backwards.texts[Field::ea1] = "0,3";
-    struct Case {
-        const char* name;
-        RunResult run;
-        std::int32_t failingSample;
-    };
-    Case cases[] = {{"long run", RunOnly(longRun), -1},
-                    {"backwards", RunOnly(backwards), -1},
-                    {"failing sample", RunOnly(longRun), 77777}};
-    for (Case& c : cases) {
-        RunResult& r = c.run;
-        if (c.failingSample >= 0)
-            r.XT[c.failingSample].X = r.XY[c.failingSample].X = r.XY[c.failingSample].Y = 1e300;
+    std::vector<Series> cases = {SeriesOf("long run", longRun), SeriesOf("backwards", backwards)};
+    // Four time plot columns of 256 samples, each with its own X: the joins
+    // between the columns start at the column's last sample, in the middle
+    // of its range, and lead to a column of one pixel.
+    Series columns{"columns", std::vector<SamplePoint>(1024), std::vector<SamplePoint>(1024), 355.0 / 1024, {1, -1, 1, -1}, false};
+    for (int i = 0; i < 1024; ++i) {
+        columns.XT[i].T = i / 256;
+        columns.XT[i].X = i / 256 % 2 == 0 ? 1.0 : std::sin(i) * (i % 256 != 255);
+        columns.XY[i].X = columns.XT[i].X;
+        columns.XY[i].Y = std::cos(i);
+    }
+    cases.push_back(columns);
+    for (const auto& [base, sample] : {std::pair{cases[0], 77777}, std::pair{columns, 600}}) {
+        for (const auto& [bad, what] : {std::pair{1e300, ", a huge sample"}, std::pair{std::nan(""), ", a NaN"}}) {
+            Series failing = base;
+            failing.name += what;
+            failing.XT[sample].X = failing.XY[sample].X = failing.XY[sample].Y = bad;
+            failing.fails = true;
+            cases.push_back(failing);
+        }
+    }
+
+    for (const Series& c : cases) {
+        const auto k = static_cast<std::int32_t>(c.XT.size());
+        const ExtremeValues& e = c.extremes;
         for (const bool phase : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (phase ? ", phase plot" : ", time plot"));
+            SCOPED_TRACE(c.name + (phase ? ", phase plot" : ", time plot"));
             const int w = phase ? phasePlotWidth : timePlotWidth, h = phase ? phasePlotHeight : timePlotHeight;
             RasterSurface direct(w, h), primitives(w, h);
             ForwardingSurface forwarding(primitives);
@@ -422,18 +455,17 @@ TEST(DrawPlots, StraightIntoThePixelsAsPrimitiveByPrimitive)
             for (DrawingSurface* s : {static_cast<DrawingSurface*>(&direct), static_cast<DrawingSurface*>(&forwarding)}) {
                 try {
                     if (phase)
-                        DrawPhasePlot(*s, r.XY.get(), r.params.k, r.extremes.minX, r.extremes.maxX,
-                                      r.extremes.minY, r.extremes.maxY);
+                        DrawPhasePlot(*s, c.XY.data(), k, e.minX, e.maxX, e.minY, e.maxY);
                     else
-                        DrawTimePlot(*s, r.XT.get(), r.params.k, r.params.h, r.extremes.minX, r.extremes.maxX);
+                        DrawTimePlot(*s, c.XT.data(), k, c.h, e.minX, e.maxX);
                 } catch (const EInvalidOp&) {
                     ++failures;
                 }
             }
-            EXPECT_EQ(failures, c.failingSample >= 0 ? 2 : 0);
+            EXPECT_EQ(failures, c.fails ? 2 : 0);
             const QImage image = direct.Image();
             EXPECT_EQ(image, primitives.Image());
-            EXPECT_GT(Count(image, phase ? blue : red), 1000);
+            EXPECT_GT(Count(image, phase ? blue : red), c.fails ? 0 : 500);
         }
     }
 }
