@@ -6,8 +6,11 @@
 
 namespace {
 
-// Beyond this many segments the memory stops growing (8 MiB of slots).
+// The memory starts small, enough for curves that remember little, and grows
+// once, in one step so as to allocate only once more, to room for this many
+// segments (8 MiB of slots) or for all of the polyline's, whichever is less.
 constexpr std::int64_t rememberedLimit = std::int64_t{1} << 20;
+constexpr std::size_t firstSlots = std::size_t{1} << 14;
 // Shorter segments are cheaper to draw again than to look up.
 constexpr std::int64_t shortestRemembered = 4;
 
@@ -23,14 +26,12 @@ void Prefetch(const void* address)
 
 }  // namespace
 
-CurveRaster::CurveRaster(std::uint32_t* pixels, std::int64_t width, std::int64_t height,
-                         std::uint32_t rgb, std::int64_t segments)
-    : pixels_(pixels),
-      marks_(static_cast<std::size_t>(width * height)),
-      width_(width),
-      height_(height),
-      rgb_(rgb)
+CurveRaster::CurveRaster(CurveMemory& memory, std::uint32_t* pixels, std::int64_t width,
+                         std::int64_t height, std::uint32_t rgb, std::int64_t segments)
+    : pixels_(pixels), marks_(memory.marks), width_(width), height_(height), rgb_(rgb), drawn_(memory.drawn)
 {
+    marks_.assign(static_cast<std::size_t>(width * height), 0);
+    drawn_.assign(mostSlots_, 0);
     // A key holds a pixel index and two deltas in 32 bits; on rasters too
     // large to leave the deltas a useful range, nothing is remembered.
     if (segments <= 0 || width <= 0 || height <= 0)
@@ -40,7 +41,8 @@ CurveRaster::CurveRaster(std::uint32_t* pixels, std::int64_t width, std::int64_t
         return;
     deltaBits_ = static_cast<unsigned>(32 - pixelBits) / 2;
     longestRemembered_ = (std::int64_t{1} << (deltaBits_ - 1)) - 1;
-    const auto slots = std::bit_ceil(static_cast<std::uint64_t>(2 * std::min(segments, rememberedLimit)));
+    mostSlots_ = std::bit_ceil(static_cast<std::size_t>(2 * std::min(segments, rememberedLimit)));
+    const std::size_t slots = std::min(mostSlots_, firstSlots);
     drawn_.assign(slots, 0);
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
 }
@@ -122,12 +124,31 @@ bool CurveRaster::Remember(std::uint32_t key)
             return false;
         if (drawn_[i] == 0) {
             drawn_[i] = key;
-            if (++filled_ > drawn_.size() / 2) {
-                std::fill(drawn_.begin(), drawn_.end(), 0);
-                filled_ = 0;
-            }
+            if (++filled_ > drawn_.size() / 2)
+                MakeRoom();
             return true;
         }
+    }
+}
+
+void CurveRaster::MakeRoom()
+{
+    if (drawn_.size() == mostSlots_) {
+        std::fill(drawn_.begin(), drawn_.end(), 0);
+        filled_ = 0;
+        return;
+    }
+    const std::vector<std::uint32_t> old = drawn_;
+    drawn_.assign(mostSlots_, 0);
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(mostSlots_));
+    const std::size_t mask = drawn_.size() - 1;
+    for (const std::uint32_t key : old) {
+        if (key == 0)
+            continue;
+        std::size_t i = SlotOf(key);
+        while (drawn_[i] != 0)
+            i = (i + 1) & mask;
+        drawn_[i] = key;
     }
 }
 

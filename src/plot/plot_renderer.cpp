@@ -6,6 +6,7 @@
 #include "plot/pixel.h"
 #include "plot/pixel_coordinate.h"
 #include "plot/raster_surface.h"
+#include "plot/sample_scan.h"
 
 namespace {
 
@@ -109,25 +110,17 @@ void DrawCurve(DrawingSurface& s, std::int32_t k, Color color, PixelOf pixelOf, 
 // coordinate never decreases, or never increases, with its value. In the
 // column only the highest and the lowest pixel count, which come from the
 // largest and the smallest X: the batch draws the same as its first sample,
-// those two pixels and its last sample. Finite values between two that give
-// pixels give pixels too, so no sample in such a batch fails.
+// those two pixels and its last sample. Values between two that give pixels
+// give pixels too, so no sample in such a batch fails; NaN is not between.
 template <typename PixelOf>
 int ColumnBatch(const SamplePoint* XT, std::int32_t start, std::int32_t end, double sy, double cy,
                 PixelOf pixelOf, Pixel* pixels)
 {
-    bool forward = true, backward = true, finite = true;
-    double lowest = XT[start].X, highest = XT[start].X;
-    for (std::int32_t i = start + 1; i < end; ++i) {
-        forward &= XT[i - 1].T <= XT[i].T;
-        backward &= XT[i - 1].T >= XT[i].T;
-        finite &= XT[i].X - XT[i].X == 0;
-        lowest = std::min(lowest, XT[i].X);
-        highest = std::max(highest, XT[i].X);
-    }
+    const SampleScan scan = ScanSamples(XT + start, end - start);
     Pixel first, last, low, high;
-    if (!(forward || backward) || !finite || !pixelOf(start, first) || !pixelOf(end - 1, last) ||
-        first.x != last.x || !PixelCoordinate(lowest, sy, cy, true, low.y) ||
-        !PixelCoordinate(highest, sy, cy, true, high.y))
+    if (!(scan.forward || scan.backward) || scan.nanX || !pixelOf(start, first) || !pixelOf(end - 1, last) ||
+        first.x != last.x || !PixelCoordinate(scan.lowestX, sy, cy, true, low.y) ||
+        !PixelCoordinate(scan.highestX, sy, cy, true, high.y))
         return 0;
     low.x = high.x = first.x;
     pixels[0] = first;

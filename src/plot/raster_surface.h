@@ -35,7 +35,7 @@ public:
     // into the pixels; it uses neither the pen nor the current position.
     CurveRaster Curve(Color color, std::int64_t segments)
     {
-        return CurveRaster(pixels_.data(), width_, height_, 0xFF000000u | color, segments);
+        return CurveRaster(curveMemory_, pixels_.data(), width_, height_, 0xFF000000u | color, segments);
     }
 
     // A copy of the picture as it stands, which later drawing leaves alone.
@@ -47,6 +47,7 @@ private:
     int width_;
     int height_;
     std::vector<QRgb> pixels_;
+    CurveMemory curveMemory_;
     QFont font_;
     QRgb pen_;
     std::int64_t currentX_ = 0;

@@ -43,7 +43,8 @@ Raster DrawAsCurve(std::int64_t w, std::int64_t h, const std::vector<Pixel>& cur
                    std::int64_t segments, std::mt19937_64& random)
 {
     Raster r(w, h);
-    CurveRaster raster(r.pixels.data(), w, h, ink, segments);
+    CurveMemory memory;
+    CurveRaster raster(memory, r.pixels.data(), w, h, ink, segments);
     if (curve.empty())
         return r;
     raster.Start(curve[0]);

@@ -1,0 +1,55 @@
+#pragma once
+// One pass over a run of samples for what the time plot's column batches need.
+
+#include <emmintrin.h>
+
+#include <cstddef>
+
+#include "model/sample_point.h"
+
+struct SampleScan {
+    double lowestX;
+    double highestX;
+    // Whether T never decreases, or never increases; neither with a NaN.
+    bool forward;
+    bool backward;
+    bool nanX;
+};
+
+// Both members of a sample at once, in two independent chains, since the
+// scan reads every sample of a long run. `count` is at least 1.
+inline SampleScan ScanSamples(const SamplePoint* samples, int count)
+{
+    static_assert(offsetof(SamplePoint, X) == 0 && offsetof(SamplePoint, T) == 8);
+    const __m128d first = _mm_loadu_pd(&samples[0].X);
+    __m128d lowest[2] = {first, first};
+    __m128d highest[2] = {first, first};
+    const __m128d all = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    __m128d forward[2] = {all, all};
+    __m128d backward[2] = {all, all};
+    __m128d nan = _mm_cmpunord_pd(first, first);
+    __m128d previous = first;
+    auto step = [&](int chain, const SamplePoint& sample) {
+        const __m128d current = _mm_loadu_pd(&sample.X);
+        lowest[chain] = _mm_min_pd(lowest[chain], current);
+        highest[chain] = _mm_max_pd(highest[chain], current);
+        nan = _mm_or_pd(nan, _mm_cmpunord_pd(current, current));
+        forward[chain] = _mm_and_pd(forward[chain], _mm_cmple_pd(previous, current));
+        backward[chain] = _mm_and_pd(backward[chain], _mm_cmpge_pd(previous, current));
+        previous = current;
+    };
+    int i = 1;
+    for (; i + 1 < count; i += 2) {
+        step(0, samples[i]);
+        step(1, samples[i + 1]);
+    }
+    if (i < count)
+        step(0, samples[i]);
+    const __m128d low = _mm_min_pd(lowest[0], lowest[1]);
+    const __m128d high = _mm_max_pd(highest[0], highest[1]);
+    // Bit 0 of a mask is the X lane, bit 1 the T lane.
+    return {_mm_cvtsd_f64(low), _mm_cvtsd_f64(high),
+            (_mm_movemask_pd(_mm_and_pd(forward[0], forward[1])) & 2) != 0,
+            (_mm_movemask_pd(_mm_and_pd(backward[0], backward[1])) & 2) != 0,
+            (_mm_movemask_pd(nan) & 1) != 0};
+}
