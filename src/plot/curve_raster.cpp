@@ -71,6 +71,21 @@ inline std::uint32_t CurveRaster::KeyOf(Pixel a, Pixel b) const
     return static_cast<std::uint32_t>(key) & -static_cast<std::uint32_t>(remembered);
 }
 
+inline bool CurveRaster::Remember(std::uint32_t key)
+{
+    const std::size_t mask = drawn_.size() - 1;
+    for (std::size_t i = SlotOf(key);; i = (i + 1) & mask) {
+        if (drawn_[i] == key)
+            return false;
+        if (drawn_[i] == 0) {
+            drawn_[i] = key;
+            if (++filled_ > drawn_.size() / 2)
+                MakeRoom();
+            return true;
+        }
+    }
+}
+
 void CurveRaster::Extend(const Pixel* samples, int count)
 {
     // The keys first, with their slots fetched, so that the memory is there
@@ -114,21 +129,6 @@ void CurveRaster::Extend(const Pixel* samples, int count)
     spanOpen_ = spanOpen;
     spanTop_ = top;
     spanBottom_ = bottom;
-}
-
-bool CurveRaster::Remember(std::uint32_t key)
-{
-    const std::size_t mask = drawn_.size() - 1;
-    for (std::size_t i = SlotOf(key);; i = (i + 1) & mask) {
-        if (drawn_[i] == key)
-            return false;
-        if (drawn_[i] == 0) {
-            drawn_[i] = key;
-            if (++filled_ > drawn_.size() / 2)
-                MakeRoom();
-            return true;
-        }
-    }
 }
 
 void CurveRaster::MakeRoom()
