@@ -32,8 +32,25 @@ void RasterizeSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
         const std::int64_t majorStep = xMajor ? xStep : yStep;
         const std::int64_t minorStep = xMajor ? (sdy >= 0 ? width : -width) : (sdx >= 0 ? 1 : -1);
         std::int64_t index = y0 * width + x0;
-        // The minor offset of step i is ⌊(2·i·a + n) / 2n⌋; `numerator` is
-        // 2·i·a + n less the offset's multiples of 2n.
+        // The minor offset of step i is ⌊(2·i·a + n) / 2n⌋. For the short
+        // segments of a curve it is worked out on its own for every step, in
+        // double precision: 2·i·a + n is exact, the quotient is within 2^-35
+        // of the true one, whose fraction stays 2^-17 short of 1, so adding
+        // 2^-26 and truncating gives the floor. No step then waits for the
+        // one before it.
+        if (n < (std::int64_t{1} << 16)) {
+            const double inverse = 1.0 / static_cast<double>(twoN);
+            std::int64_t numerator = n;
+            for (std::int64_t i = 0; i < n; ++i) {
+                const auto offset = static_cast<std::int64_t>(static_cast<double>(numerator) * inverse + 0x1p-26);
+                plot(index + offset * minorStep);
+                index += majorStep;
+                numerator += twoA;
+            }
+            return;
+        }
+        // Longer ones step along: `numerator` is 2·i·a + n less the
+        // offset's multiples of 2n.
         std::int64_t numerator = n;
         // Two pixels a turn, both worked out from the turn's start, which
         // halves the chain of dependent steps that bounds the loop.

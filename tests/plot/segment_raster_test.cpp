@@ -16,7 +16,8 @@ using u128 = unsigned __int128;
 constexpr std::int64_t W = 97;
 constexpr std::int64_t H = 61;
 
-Pixels Rasterize(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
+Pixels Rasterize(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                 std::int64_t W = ::W, std::int64_t H = ::H)
 {
     Pixels pixels;
     RasterizeSegment(x0, y0, x1, y1, W, H, [&](std::int64_t index) {
@@ -28,7 +29,8 @@ Pixels Rasterize(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t
 
 // The same definition, checked by brute force over the raster's columns (or
 // rows) instead of by clipping.
-Pixels Reference(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
+Pixels Reference(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                 std::int64_t W = ::W, std::int64_t H = ::H)
 {
     const i128 dx = i128{x1} - x0, dy = i128{y1} - y0;
     const u128 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -80,6 +82,32 @@ TEST(RasterizeSegment, AgreesWithTheDefinitionAtEveryScale)
         }
         ASSERT_EQ(Rasterize(c[0], c[1], c[2], c[3]), Reference(c[0], c[1], c[2], c[3]))
             << c[0] << "," << c[1] << " -> " << c[2] << "," << c[3];
+    }
+}
+
+TEST(RasterizeSegment, AgreesWithTheDefinitionOnTheRaster)
+{
+    // Both ends on the raster, as almost every segment of a curve: short
+    // segments, and on a wide raster ones too long to be worked out pixel by
+    // pixel in double precision.
+    std::mt19937_64 random(7);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const std::int64_t x0 = random() % W, y0 = random() % H, x1 = random() % W, y1 = random() % H;
+        ASSERT_EQ(Rasterize(x0, y0, x1, y1), Reference(x0, y0, x1, y1)) << x0 << "," << y0 << " -> " << x1 << "," << y1;
+    }
+    constexpr std::int64_t wide = 70001, high = 23;
+    for (int trial = 0; trial < 40; ++trial) {
+        // Half of them at least 2^16 pixels long, in either direction.
+        std::int64_t x0 = random() % wide, x1 = random() % wide;
+        const std::int64_t y0 = random() % high, y1 = random() % high;
+        if (trial % 2 == 0) {
+            x0 = random() % (wide - (1 << 16));
+            x1 = x0 + (1 << 16) + static_cast<std::int64_t>(random() % (wide - (1 << 16) - x0));
+            if (trial % 4 == 0)
+                std::swap(x0, x1);
+        }
+        ASSERT_EQ(Rasterize(x0, y0, x1, y1, wide, high), Reference(x0, y0, x1, y1, wide, high))
+            << x0 << "," << y0 << " -> " << x1 << "," << y1;
     }
 }
 
