@@ -150,7 +150,7 @@ void DrawTimePlot(DrawingSurface& s, const SamplePoint* XT, std::int32_t k, doub
     const double sy = RangeScale(s.Height(), maxX, minX);
 
     const auto pixelOf = [&](std::int32_t i, Pixel& p) {
-        return PixelCoordinate(XT[i].T, sx, ox, false, p.x) && PixelCoordinate(XT[i].X, sy, cy, true, p.y);
+        return PixelOfSample(XT[i].T, XT[i].X, sx, sy, ox, cy, p.x, p.y);
     };
     DrawCurve(s, k, colorRed, pixelOf, [&](std::int32_t start, std::int32_t end, Pixel* pixels) {
         return ColumnBatch(XT, start, end, sy, cy, pixelOf, pixels);
@@ -169,7 +169,7 @@ void DrawPhasePlot(DrawingSurface& s, const SamplePoint* XY, std::int32_t k, dou
     DrawCurve(
         s, k, colorBlue,
         [&](std::int32_t i, Pixel& p) {
-            return PixelCoordinate(XY[i].X, sx, cx, false, p.x) && PixelCoordinate(XY[i].Y, sy, cy, true, p.y);
+            return PixelOfSample(XY[i].X, XY[i].Y, sx, sy, cx, cy, p.x, p.y);
         },
         [](std::int32_t, std::int32_t, Pixel*) { return 0; });
     DrawAxes(s, s.Width() / 2, "X", "X'");

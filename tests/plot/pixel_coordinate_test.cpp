@@ -24,6 +24,17 @@ void ExpectSame(double v, double scale, double offset, bool subtract)
     if (referenceOk) {
         ASSERT_EQ(fast, reference) << v << " " << scale << " " << offset << " " << subtract;
     }
+
+    // The same coordinate as one of a sample's two, the other a plain one
+    // (6.25 or 0.25) that does not stop the two from being worked out at once.
+    std::int64_t x = 0, y = 0;
+    const bool pairOk = subtract ? PixelOfSample(1.5, v, 2.0, scale, 3.25, offset, x, y)
+                                 : PixelOfSample(v, 1.5, scale, 2.0, offset, 3.25, x, y);
+    ASSERT_EQ(pairOk, referenceOk) << v << " " << scale << " " << offset << " " << subtract;
+    if (referenceOk) {
+        ASSERT_EQ(subtract ? y : x, reference) << v << " " << scale << " " << offset << " " << subtract;
+        ASSERT_EQ(subtract ? x : y, subtract ? 6 : 0);
+    }
 }
 
 }  // namespace
