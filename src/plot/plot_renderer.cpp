@@ -90,6 +90,9 @@ void DrawCurveWith(Curve& curve, std::int32_t k, PixelOf pixelOf, Shortcut short
     curve.Finish();
 }
 
+// For curves without a short cut: every batch is drawn in full.
+constexpr auto noShortcut = [](std::int32_t, std::int32_t, Pixel*) { return 0; };
+
 // On the raster surface the curve goes straight into the pixels: a curve of
 // millions of samples would otherwise spend most of its time in the calls.
 // Other surfaces get every sample's primitives.
@@ -101,7 +104,7 @@ void DrawCurve(DrawingSurface& s, std::int32_t k, Color color, PixelOf pixelOf, 
         DrawCurveWith(curve, k, pixelOf, shortcut);
     } else {
         SurfaceCurve curve(s, color);
-        DrawCurveWith(curve, k, pixelOf, [](std::int32_t, std::int32_t, Pixel*) { return 0; });
+        DrawCurveWith(curve, k, pixelOf, noShortcut);
     }
 }
 
@@ -171,7 +174,7 @@ void DrawPhasePlot(DrawingSurface& s, const SamplePoint* XY, std::int32_t k, dou
         [&](std::int32_t i, Pixel& p) {
             return PixelOfSample(XY[i].X, XY[i].Y, sx, sy, cx, cy, p.x, p.y);
         },
-        [](std::int32_t, std::int32_t, Pixel*) { return 0; });
+        noShortcut);
     DrawAxes(s, s.Width() / 2, "X", "X'");
 }
 
