@@ -1,5 +1,6 @@
 #include "plot/curve_raster.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "plot/segment_raster.h"
@@ -66,8 +67,9 @@ inline std::uint32_t CurveRaster::KeyOf(Pixel a, Pixel b) const
     const u64 mask = (u64{1} << deltaBits_) - 1;
     const u64 key = (static_cast<u64>(a.y) * w + static_cast<u64>(a.x)) << 2 * deltaBits_ |
                     (dx & mask) << deltaBits_ | (dy & mask);
-    // A key is never 0, as dx is not.
-    const bool remembered = onRaster && fits && worth && dx != 0 && deltaBits_ != 0;
+    // A key is never 0, as dx is not. Without keys `longest` is 0, so that
+    // nothing fits.
+    const bool remembered = onRaster && fits && worth && dx != 0;
     return static_cast<std::uint32_t>(key) & -static_cast<std::uint32_t>(remembered);
 }
 
@@ -89,8 +91,8 @@ inline bool CurveRaster::Remember(std::uint32_t key)
 void CurveRaster::Extend(const Pixel* samples, int count)
 {
     // The keys first, with their slots fetched, so that the memory is there
-    // by the time each segment comes to be drawn.
-    // Segments within a column need no key.
+    // by the time each segment comes to be drawn. Segments within a column
+    // need no key: they only widen the span.
     std::uint32_t keys[batch];
     Pixel from = last_;
     for (int i = 0; i < count; ++i) {

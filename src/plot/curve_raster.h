@@ -1,7 +1,7 @@
 #pragma once
 // A one-colour polyline on a raster of rows.
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
