@@ -1,18 +1,28 @@
 #include "plot/compute_command.h"
 
+#include <new>
+
+#include "failure.h"
 #include "plot/plot_renderer.h"
 #include "run/run_computation.h"
+#include "run/series_memory.h"
 
 void ComputeAndDraw(const RunInputs& inputs, ListingSink& listing, std::string_view separator,
                     PlotPicture& iimg, PlotPicture& iimg2,
                     const std::function<void(const RunResult&)>& onSeries)
 {
-    ClearPlots(iimg, iimg2);
-    const RunResult result = RunComputation(inputs, listing, separator);
-    if (onSeries)
-        onSeries(result);
-    const OscillatorParams& p = result.params;
-    const ExtremeValues& e = result.extremes;
-    DrawTimePlot(iimg.Surface(), result.XT.get(), p.k, p.h, e.minX, e.maxX);
-    DrawPhasePlot(iimg2.Surface(), result.XY.get(), p.k, e.minX, e.maxX, e.minY, e.maxY);
+    try {
+        ClearPlots(iimg, iimg2);
+        const RunResult result = RunComputation(inputs, listing, separator);
+        if (onSeries)
+            onSeries(result);
+        const OscillatorParams& p = result.params;
+        const ExtremeValues& e = result.extremes;
+        DrawTimePlot(iimg.Surface(), result.XT.get(), p.k, p.h, e.minX, e.maxX);
+        DrawPhasePlot(iimg2.Surface(), result.XY.get(), p.k, e.minX, e.maxX, e.minY, e.maxY);
+    } catch (const SeriesAllocationFailure&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
 }

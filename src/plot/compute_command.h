@@ -11,8 +11,9 @@
 // The body of Compute after the listing has been cleared: blank both
 // pictures, run, draw the time plot and then the phase portrait. A failure
 // leaves at once with what was listed and drawn before it; the series are
-// released on every way out. `onSeries`, when given, sees the run's result
-// before anything is drawn.
+// released on every way out. Memory that runs out after the series were
+// reserved (surfaces, listing, drawing) is EOutOfMemory. `onSeries`, when
+// given, sees the run's result before anything is drawn.
 void ComputeAndDraw(const RunInputs& inputs, ListingSink& listing, std::string_view separator,
                     PlotPicture& iimg, PlotPicture& iimg2,
                     const std::function<void(const RunResult&)>& onSeries = {});

@@ -42,9 +42,7 @@ RunResult RunComputation(const RunInputs& inputs, ListingSink& listing,
     params.A3 = ReadField(inputs, Field::ea3, separator);
     params.h = ReadField(inputs, Field::eh, separator);
 
-    const std::uint64_t series_bytes = static_cast<std::uint64_t>(params.k) * sizeof(SamplePoint);
-    result.XT = ReserveSeries(params.k, 0);
-    result.XY = ReserveSeries(params.k, series_bytes);
+    ReserveSeries(params.k, result.XT, result.XY);
     SamplePoint* XT = result.XT.get();
     SamplePoint* XY = result.XY.get();
 

@@ -1,15 +1,18 @@
 #include "run/series_memory.h"
 
-#include <new>
+#include "platform/memory_headroom.h"
 
-#include "run/available_memory.h"
-
-std::unique_ptr<SamplePoint[]> ReserveSeries(std::int32_t k, std::uint64_t pending_bytes)
+void ReserveSeries(std::int32_t k, std::unique_ptr<SamplePoint[]>& XT,
+                   std::unique_ptr<SamplePoint[]>& XY)
 {
     const std::uint64_t bytes = static_cast<std::uint64_t>(k) * sizeof(SamplePoint);
-    const std::uint64_t available = AvailableMemoryBytes();
-    if (pending_bytes > available || bytes > available - pending_bytes)
-        throw std::bad_alloc();
-    // Default-initialised: the pages are touched only as points are written.
-    return std::unique_ptr<SamplePoint[]>(new SamplePoint[static_cast<std::size_t>(k)]);
+    if (2 * bytes > MemoryHeadroom())
+        throw SeriesAllocationFailure();
+    try {
+        // Default-initialised: the pages are touched only as points are written.
+        XT.reset(new SamplePoint[static_cast<std::size_t>(k)]);
+        XY.reset(new SamplePoint[static_cast<std::size_t>(k)]);
+    } catch (const std::bad_alloc&) {
+        throw SeriesAllocationFailure();
+    }
 }

@@ -2,11 +2,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "model/sample_point.h"
 
-// Reserves a series of k points without touching its pages. The request is
-// first held against the memory actually available (less what was reserved
-// but not yet written, `pending_bytes`); a series that does not fit is the
-// allocation failure, std::bad_alloc.
-std::unique_ptr<SamplePoint[]> ReserveSeries(std::int32_t k, std::uint64_t pending_bytes);
+// The allocation failure of the series themselves, which the user is told of
+// in its own words; memory exhausted anywhere else in a Compute is
+// EOutOfMemory.
+class SeriesAllocationFailure : public std::bad_alloc {
+public:
+    const char* what() const noexcept override { return "the series cannot be reserved"; }
+};
+
+// Reserves both series of k points without touching their pages. Both are
+// first held together against the memory headroom, which keeps a reserve for
+// the listing and the pictures; series that do not fit, or whose memory the
+// system refuses, are a SeriesAllocationFailure.
+void ReserveSeries(std::int32_t k, std::unique_ptr<SamplePoint[]>& XT,
+                   std::unique_ptr<SamplePoint[]>& XY);

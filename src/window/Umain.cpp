@@ -1,5 +1,7 @@
 #include "window/Umain.h"
 
+#include <limits>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -48,6 +50,9 @@ QLineEdit* MakeEdit(QWidget* parent, int left, int top, Field field)
 {
     auto* edit = new QLineEdit(QString::fromUtf8(DefaultFieldText(field)), parent);
     edit->setGeometry(left, top, 89, 21);
+    // The whole text is read, however long: a cut text could still be a
+    // number, just not the one typed.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     return edit;
 }
 
@@ -164,6 +169,7 @@ void TfMain::bOkClick()
     WindowInputs inputs(*this);
     MemoListing listing(mmemo);
     ComputeAndDraw(inputs, listing, CurrentDecimalSeparator(), iimg->Picture(), iimg2->Picture());
+    listing.Finish();
 }
 
 void TfMain::bhelpClick()
@@ -178,6 +184,7 @@ void TfMain::bhelpClick()
              " Сайт: https://kelvora.example.org/",
          })
         listing.AppendLine(line);
+    listing.Finish();
 }
 
 namespace {

@@ -1,13 +1,31 @@
 #include "window/memo_listing.h"
 
+#include <new>
+
 #include <QScrollBar>
 #include <QTextDocument>
 
 #include "failure.h"
-#include "run/available_memory.h"
+#include "platform/memory_headroom.h"
 
-MemoListing::MemoListing(QPlainTextEdit* memo)
+namespace {
+
+// Work on the way out of a failure, which must not raise a second one: a
+// piece that cannot be done is left undone.
+template <typename Work>
+void Quietly(Work work) noexcept
+{
+    try {
+        work();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+MemoListing::MemoListing(QPlainTextEdit* memo, std::function<void()> beforeChunk)
     : memo_(memo),
+      beforeChunk_(std::move(beforeChunk)),
       cursor_(memo->document()),
       undoWasEnabled_(memo->document()->isUndoRedoEnabled()),
       empty_(memo->document()->isEmpty())
@@ -19,33 +37,54 @@ MemoListing::MemoListing(QPlainTextEdit* memo)
 
 MemoListing::~MemoListing()
 {
-    Flush();
-    cursor_.endEditBlock();
-    memo_->document()->setUndoRedoEnabled(undoWasEnabled_);
+    Quietly([this] { Flush(); });
+    Quietly([this] { cursor_.endEditBlock(); });
+    Quietly([this] { memo_->document()->setUndoRedoEnabled(undoWasEnabled_); });
     // The last line in view, at the left edge.
-    memo_->moveCursor(QTextCursor::End);
-    memo_->ensureCursorVisible();
-    memo_->horizontalScrollBar()->setValue(0);
+    Quietly([this] {
+        memo_->moveCursor(QTextCursor::End);
+        memo_->ensureCursorVisible();
+        memo_->horizontalScrollBar()->setValue(0);
+    });
 }
 
 void MemoListing::AppendLine(const std::string& line)
 {
-    // A line break before every line but the box's first.
-    if (!empty_)
-        chunk_ += QChar('\n');
-    empty_ = false;
-    chunk_ += QString::fromStdString(line);
-    if (++chunkCount_ == chunkLines) {
-        Flush();
+    try {
+        // A line break before every line but the box's first.
+        if (!empty_)
+            chunk_ += QChar('\n');
+        empty_ = false;
+        chunk_ += QString::fromStdString(line);
+        if (++chunkCount_ == chunkLines)
+            Flush();
         // The box keeps every line; stop before it takes the memory the
-        // system needs, rather than be killed for it.
-        if (MemoryRunningLow())
-            throw EOutOfMemory();
+        // system or the process's limits leave, rather than fail inside it.
+        if (++uncheckedLines_ == checkLines) {
+            uncheckedLines_ = 0;
+            if (MemoryRunningLow())
+                throw EOutOfMemory();
+        }
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+}
+
+void MemoListing::Finish()
+{
+    try {
+        Flush();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
     }
 }
 
 void MemoListing::Flush()
 {
+    if (chunk_.isEmpty())
+        return;
+    if (beforeChunk_)
+        beforeChunk_();
     cursor_.insertText(chunk_);
     chunk_.clear();
     chunkCount_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextCursor>
@@ -9,28 +11,37 @@
 // Appends lines at the end of the listing box. Lines go into the document in
 // chunks of a few hundred, inside one edit block and with the undo history
 // off, so the box neither lays out and scrolls once per line nor keeps an
-// undo record per line. The last chunk goes in when the sink goes, on every
-// way out of a handler, so a failure keeps every line appended before it.
-// A listing that grows into the memory the system needs for itself ends with
-// EOutOfMemory.
+// undo record per line. Finish() puts the last chunk in; on a way out that
+// skips it (a failure) the sink puts it in as it goes, so a failure keeps every
+// line appended before it. A listing that grows into the memory headroom, or
+// whose memory runs out, ends with EOutOfMemory and keeps the lines already
+// in the box.
 class MemoListing : public ListingSink {
 public:
-    explicit MemoListing(QPlainTextEdit* memo);
+    // `beforeChunk`, when given, runs before each chunk goes into the box: a
+    // test makes it fail as an allocation would.
+    explicit MemoListing(QPlainTextEdit* memo, std::function<void()> beforeChunk = {});
     ~MemoListing() override;
     MemoListing(const MemoListing&) = delete;
     MemoListing& operator=(const MemoListing&) = delete;
 
     void AppendLine(const std::string& line) override;
+    void Finish();
 
 private:
     void Flush();
 
     static constexpr int chunkLines = 256;
+    // Reading the memory figures costs some microseconds; between two checks
+    // the listing grows by well under a megabyte, far inside the reserve.
+    static constexpr int checkLines = 4096;
 
     QPlainTextEdit* memo_;
+    std::function<void()> beforeChunk_;
     QTextCursor cursor_;
     bool undoWasEnabled_;
     bool empty_;
     QString chunk_;
     int chunkCount_ = 0;
+    int uncheckedLines_ = 0;
 };

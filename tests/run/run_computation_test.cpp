@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "failure.h"
+#include "platform/memory_headroom.h"
 #include "run/run_computation.h"
-#include "run/available_memory.h"
+#include "run/series_memory.h"
 #include "support/fake_run_io.h"
 
 namespace {
@@ -177,36 +183,89 @@ TEST(RunComputation, NaNPointsAreListedThenTheScanFails)
     EXPECT_EQ(listing.lines, (Listing{"X[ 4 ]= NAN", "Y[ 4 ]= NAN", "t  [ 4 ]= 4E100", " "}));
 }
 
-TEST(RunComputation, SeriesBeyondTheAvailableMemoryAreAnAllocationFailure)
+TEST(RunComputation, SeriesBeyondTheMemoryHeadroomAreAnAllocationFailure)
 {
-    // 10^8 points take 1.6 GB a series. With 2.5 GB available the first
-    // series fits and the second does not: both are held against the memory
-    // before any page is written.
+    // 10^8 points take 1.6 GB a series; both are held against the headroom
+    // together, before any page is written, and the tightest limit decides.
+    constexpr std::uint64_t MB = std::uint64_t{1} << 20;
     struct Case {
-        std::uint64_t available;
+        std::vector<MemoryLimit> limits;
         const char* k;
         bool fails;
     };
     const Case cases[] = {
-        {std::uint64_t{2500} << 20, "100000000", true},
-        {std::uint64_t{1000} << 20, "2147483647", true},
-        {std::uint64_t{4000} << 20, "100000000", false},
+        {{SystemMemoryLimit(4000 * MB, 24576 * MB)}, "100000000", true},    // 1 series fits
+        {{SystemMemoryLimit(5000 * MB, 24576 * MB)}, "100000000", false},   // both, reserve kept
+        {{SystemMemoryLimit(5000 * MB, 24576 * MB), ProcessMemoryLimit(3800 * MB, 500 * MB)},
+         "100000000", true},                                                // an address space limit
+        {{SystemMemoryLimit(1000 * MB, 24576 * MB)}, "2147483647", true},
+        {{ProcessMemoryLimit(100 * MB, 60 * MB)}, "1000000", true},        // 32 MB + 16 MB reserve
+        {{ProcessMemoryLimit(100 * MB, 60 * MB)}, "700000", false},
     };
     for (const Case& c : cases) {
-        SetMemoryProbe([&](std::uint64_t& available, std::uint64_t& total) {
-            available = c.available;
-            total = std::uint64_t{24} << 30;
-        });
+        SetMemoryProbe([&] { return c.limits; });
         FakeInputs inputs;
         inputs.details = true;
         inputs.texts[Field::ek] = c.k;
         inputs.texts[Field::ex0] = "not read";  // stops the run right after reserving
         Lines listing;
         if (c.fails)
-            EXPECT_THROW(RunComputation(inputs, listing, ","), std::bad_alloc) << c.k;
+            EXPECT_THROW(RunComputation(inputs, listing, ","), SeriesAllocationFailure) << c.k;
         else
             EXPECT_THROW(RunComputation(inputs, listing, ","), EConvertError) << c.k;
         EXPECT_TRUE(listing.lines.empty());
     }
     SetMemoryProbe(nullptr);
 }
+
+TEST(MemoryHeadroom, TheTightestLimitLessItsReserve)
+{
+    constexpr std::uint64_t MB = std::uint64_t{1} << 20;
+    struct Case {
+        std::vector<MemoryLimit> limits;
+        std::uint64_t headroom;
+    };
+    const Case cases[] = {
+        {{}, std::numeric_limits<std::uint64_t>::max()},
+        {{SystemMemoryLimit(2048 * MB, 24576 * MB)}, 512 * MB},   // reserve 1/16 of 24 GB
+        {{SystemMemoryLimit(1024 * MB, 2048 * MB)}, 768 * MB},    // reserve at least 256 MB
+        {{SystemMemoryLimit(200 * MB, 2048 * MB)}, 0},
+        {{ProcessMemoryLimit(1200 * MB, 700 * MB)}, 425 * MB},   // reserve 75 MB
+        {{ProcessMemoryLimit(100 * MB, 60 * MB)}, 24 * MB},      // reserve at least 16 MB
+        {{ProcessMemoryLimit(100 * MB, 120 * MB)}, 0},           // already over the limit
+        {{SystemMemoryLimit(2048 * MB, 24576 * MB), ProcessMemoryLimit(1200 * MB, 700 * MB)},
+         425 * MB},
+    };
+    for (const Case& c : cases) {
+        SetMemoryProbe([&] { return c.limits; });
+        EXPECT_EQ(MemoryHeadroom(), c.headroom);
+        EXPECT_EQ(MemoryRunningLow(), c.headroom == 0);
+    }
+    SetMemoryProbe(nullptr);
+}
+
+#ifndef __SANITIZE_ADDRESS__
+// The sanitizer's shadow memory takes terabytes of address space: no limit on
+// it can be set in that build.
+TEST(MemoryHeadroom, TheAddressSpaceLimitIsSeen)
+{
+    constexpr std::uint64_t MB = std::uint64_t{1} << 20;
+    const std::uint64_t before = MemoryHeadroom();
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &original), 0);
+    std::uint64_t mapped = 0;
+    std::ifstream("/proc/self/statm") >> mapped;
+    mapped *= static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    rlimit tight = original;
+    tight.rlim_cur = mapped + 400 * MB;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    const std::uint64_t limited = MemoryHeadroom();
+    setrlimit(RLIMIT_AS, &original);
+    // 400 MB less the reserve (a sixteenth of the limit) and what the probe
+    // itself maps.
+    EXPECT_LE(limited, 400 * MB - tight.rlim_cur / 16);
+    EXPECT_GT(limited, 400 * MB - tight.rlim_cur / 16 - 8 * MB);
+    EXPECT_GT(before, limited);
+}
+#endif
+

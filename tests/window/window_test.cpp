@@ -9,7 +9,7 @@
 
 #include "app/application_title.h"
 #include "app/floating_point_environment.h"
-#include "run/available_memory.h"
+#include "platform/memory_headroom.h"
 
 namespace {
 
@@ -339,21 +339,24 @@ TEST(FloatingPointEnvironment, ExtendedPrecisionRoundToNearestNoTraps)
 
 TEST_F(WindowTest, AListingThatRunsOutOfMemoryKeepsItsLinesAndTheWindowWorks)
 {
-    // 300 MB left of 24 GB: the series fit, but the listing has reached the
-    // reserve the program leaves to the system.
-    SetMemoryProbe([](std::uint64_t& available, std::uint64_t& total) {
-        available = std::uint64_t{300} << 20;
-        total = std::uint64_t{24} << 30;
+    // The series fit; by the listing's first check, 300 MB are left of
+    // 24 GB, inside the reserve the program leaves to the system.
+    int probes = 0;
+    SetMemoryProbe([&] {
+        const std::uint64_t available = ++probes == 1 ? std::uint64_t{4} << 30 : std::uint64_t{300} << 20;
+        return std::vector<MemoryLimit>{SystemMemoryLimit(available, std::uint64_t{24} << 30)};
     });
+    window->ek->setText("2000");
     window->cdat->setChecked(true);
     QTest::mouseClick(window->bOk, Qt::LeftButton);
     SetMemoryProbe(nullptr);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].text, "Out of memory.");
-    EXPECT_EQ(Listing().size(), 256);
+    EXPECT_EQ(Listing().size(), 4096);
     EXPECT_EQ(Listing().first(), "X[ 0 ]= 0,01");
     EXPECT_TRUE(AllWhite(window->iimg->Picture().Image()));
 
+    window->ek->setText("1000");
     window->cdat->setChecked(false);
     QTest::mouseClick(window->bOk, Qt::LeftButton);
     EXPECT_EQ(failures.size(), 1u);
