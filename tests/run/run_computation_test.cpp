@@ -196,7 +196,7 @@ TEST(RunComputation, SeriesBeyondTheMemoryHeadroomAreAnAllocationFailure)
     const Case cases[] = {
         {{SystemMemoryLimit(4000 * MB, 24576 * MB)}, "100000000", true},    // 1 series fits
         {{SystemMemoryLimit(5000 * MB, 24576 * MB)}, "100000000", false},   // both, reserve kept
-        {{SystemMemoryLimit(5000 * MB, 24576 * MB), ProcessMemoryLimit(3800 * MB, 500 * MB)},
+        {{SystemMemoryLimit(5000 * MB, 24576 * MB), ProcessMemoryLimit(3700 * MB, 500 * MB)},
          "100000000", true},                                                // an address space limit
         {{SystemMemoryLimit(1000 * MB, 24576 * MB)}, "2147483647", true},
         {{ProcessMemoryLimit(100 * MB, 60 * MB)}, "1000000", true},        // 32 MB + 16 MB reserve
