@@ -1,6 +1,7 @@
 #include "window/memo_listing.h"
 
 #include <new>
+#include <utility>
 
 #include <QScrollBar>
 #include <QTextDocument>
@@ -83,9 +84,11 @@ void MemoListing::Flush()
 {
     if (chunk_.isEmpty())
         return;
+    // Taken out first: a chunk that fails to go in is not tried again on the
+    // way out, so the box holds the lines before it and nothing after.
+    const QString chunk = std::exchange(chunk_, QString());
+    chunkCount_ = 0;
     if (beforeChunk_)
         beforeChunk_();
-    cursor_.insertText(chunk_);
-    chunk_.clear();
-    chunkCount_ = 0;
+    cursor_.insertText(chunk);
 }

@@ -12,10 +12,10 @@
 // chunks of a few hundred, inside one edit block and with the undo history
 // off, so the box neither lays out and scrolls once per line nor keeps an
 // undo record per line. Finish() puts the last chunk in; on a way out that
-// skips it (a failure) the sink puts it in as it goes, so a failure keeps every
+// skips it (a failure) the sink does so as it goes, so a failure keeps every
 // line appended before it. A listing that grows into the memory headroom, or
 // whose memory runs out, ends with EOutOfMemory and keeps the lines already
-// in the box.
+// in the box; nothing raises a second failure on the way out.
 class MemoListing : public ListingSink {
 public:
     // `beforeChunk`, when given, runs before each chunk goes into the box: a

@@ -10,6 +10,7 @@
 #include "app/application_title.h"
 #include "app/floating_point_environment.h"
 #include "platform/memory_headroom.h"
+#include "window/memo_listing.h"
 
 namespace {
 
@@ -224,6 +225,31 @@ TEST_F(WindowTest, ABadFieldShowsItsMessageAndTheWindowStaysUsable)
     EXPECT_EQ(failures[0].text, "'' is not a valid floating point value.");
 }
 
+TEST_F(WindowTest, PastedFieldTextsAreReadWholeHoweverLong)
+{
+    // Beyond the 32,767 characters a line edit keeps by default, where a cut
+    // text would still read as a number.
+    const QString longA2 = "0," + QString(33000, '0') + "x";
+    const QString longK = QString(32766, ' ') + "2000";
+    for (auto [field, text] : {std::pair{window->ea2, longA2}, std::pair{window->ek, longK}}) {
+        field->clear();
+        field->setFocus();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), text);
+    }
+    window->ek->setText("1000");
+    QTest::mouseClick(window->bOk, Qt::LeftButton);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].text, "'" + longA2 + "' is not a valid floating point value.");
+
+    window->ea2->setText("5,0");
+    window->ek->setText(longK);
+    QTest::mouseClick(window->bOk, Qt::LeftButton);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(Listing().first(), "X[ 1999 ]= -0,80561316770435");
+}
+
 TEST_F(WindowTest, DecimalPointSettingFailsOnTheCommaDefaults)
 {
     SetDecimalSeparator(".");
@@ -389,4 +415,51 @@ TEST(ShowFailure, PeriodRuleAndTheTextOfAnythingElseThrown)
     EXPECT_EQ(shown, (std::vector<QString>{"Ends with a bracket)", "Ends with a period.", "", "",
                                            "External exception EEFFACE.",
                                            "Floating point division by zero."}));
+}
+
+TEST(MemoListing, AnAllocationFailureEndsTheListingWithOutOfMemoryAndKeepsItsLines)
+{
+    // The N-th chunk fails to go into the box as an allocation would: while
+    // lines are appended, when the last chunk goes in, and on the way out of
+    // another failure (where a second failure must not end the program).
+    enum class Ending { appending, finishing, unwinding };
+    struct Case {
+        Ending ending;
+        int failingChunk;
+        int linesKept;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {Ending::appending, 3, 512, "Out of memory"},
+        {Ending::appending, 1, 0, "Out of memory"},
+        {Ending::finishing, 2, 256, "Out of memory"},
+        {Ending::unwinding, 2, 256, "Floating point overflow"},
+        {Ending::unwinding, 3, 300, "Floating point overflow"},
+    };
+    for (const Case& c : cases) {
+        QPlainTextEdit memo;
+        std::string failure;
+        try {
+            int chunks = 0;
+            MemoListing listing(&memo, [&] {
+                if (++chunks == c.failingChunk)
+                    throw std::bad_alloc();
+            });
+            const int lines = c.ending == Ending::appending ? 1000 : 300;
+            for (int n = 0; n < lines; ++n)
+                listing.AppendLine("line " + std::to_string(n));
+            if (c.ending == Ending::finishing)
+                listing.Finish();
+            else
+                throw EOverflow();
+        } catch (const Exception& thrown) {
+            failure = thrown.Message();
+        }
+        EXPECT_EQ(failure, c.failure);
+        const QString text = memo.toPlainText();
+        EXPECT_EQ(text.isEmpty() ? 0 : text.count('\n') + 1, c.linesKept);
+        if (c.linesKept > 0) {
+            EXPECT_TRUE(text.endsWith(QString("line %1").arg(c.linesKept - 1)));
+        }
+    }
 }
