@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QChar>
+
 #include "run/field_defaults.h"
 
 namespace {
@@ -11,24 +13,57 @@ const std::pair<const char*, Field> fieldOptions[] = {
     {"--a1", Field::ea1}, {"--a2", Field::ea2}, {"--a3", Field::ea3},
 };
 
-// Whether a text is exactly one UTF-8 encoded character.
-bool IsSingleCharacter(const std::string& text)
+// The code point of a text that is exactly one well-formed UTF-8 character
+// (no overlong form, no surrogate, nothing beyond U+10FFFF); -1 otherwise.
+char32_t SingleCharacter(const std::string& text)
 {
+    constexpr char32_t none = static_cast<char32_t>(-1);
     if (text.empty())
-        return false;
+        return none;
     const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    return text.size() == length;
+    // The lead byte gives the length, its payload bits and the smallest code
+    // point that needs that length.
+    struct Form {
+        unsigned char first, last, payload;
+        std::size_t length;
+        char32_t smallest;
+    };
+    constexpr Form forms[] = {
+        {0x00, 0x7F, 0x7F, 1, 0},
+        {0xC2, 0xDF, 0x1F, 2, 0x80},
+        {0xE0, 0xEF, 0x0F, 3, 0x800},
+        {0xF0, 0xF4, 0x07, 4, 0x10000},
+    };
+    const Form* form = nullptr;
+    for (const Form& candidate : forms)
+        if (lead >= candidate.first && lead <= candidate.last)
+            form = &candidate;
+    if (!form)
+        return none;
+    const std::size_t length = form->length;
+    const char32_t smallest = form->smallest;
+    char32_t code = lead & form->payload;
+    if (text.size() != length)
+        return none;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80)
+            return none;
+        code = code << 6 | (next & 0x3F);
+    }
+    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return none;
+    return code;
 }
 
-// A separator that the number grammar already gives a meaning would make
-// every number ambiguous.
+// A printable character that the number grammar gives no meaning of its own:
+// a digit, a sign, a blank or an exponent letter would make numbers ambiguous.
 bool IsUsableSeparator(const std::string& text)
 {
-    if (!IsSingleCharacter(text))
+    const char32_t c = SingleCharacter(text);
+    if (c == static_cast<char32_t>(-1) || !QChar::isPrint(c) || QChar::isSpace(c))
         return false;
-    const char c = text[0];
-    return !(c == ' ' || c == '+' || c == '-' || c == 'e' || c == 'E' || (c >= '0' && c <= '9'));
+    return !(c == U'+' || c == U'-' || c == U'e' || c == U'E' || (c >= U'0' && c <= U'9'));
 }
 
 }  // namespace
@@ -57,7 +92,9 @@ const char* const batchUsage =
     "  --version          show the version\n"
     "\n"
     "Exit codes: 0 success, 1 the Compute failed (its message is the last line of\n"
-    "standard error), 2 a usage error.\n";
+    "standard error), 2 a usage error, 3 an output could not be written (3 wins\n"
+    "over 1). A file is written beside its target and renamed over it when\n"
+    "complete, so a failure leaves an existing file as it was.\n";
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
 {
@@ -96,8 +133,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
         } else if (name == "--separator") {
             const std::string separator = takeValue();
             if (!IsUsableSeparator(separator))
-                throw UsageError{"the separator must be one character other than a digit, "
-                                 "a sign, a blank or an exponent letter"};
+                throw UsageError{"option --separator needs one printable character other than "
+                                 "a digit, a sign, a blank or an exponent letter"};
             options.separator = separator;
         } else if (name == "--time-plot") {
             options.timePlotFile = takeValue();

@@ -1,15 +1,20 @@
 #include "batch/batch_run.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <cstring>
+#include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
-#include <QString>
 
+#include "batch/batch_output.h"
+#include "batch/output_file.h"
 #include "failure.h"
 #include "plot/compute_command.h"
 #include "plot/picture_sizes.h"
@@ -32,12 +37,25 @@ private:
     const std::string& separator_;
 };
 
+// Standard output that failed: the run stops at once.
+struct ListingNotWritten {
+    std::string reason;
+};
+
+// Each line as it is produced; a write the system refuses (a full disk, a
+// closed descriptor, a reader that went away) ends the run.
 class StdoutListing : public ListingSink {
 public:
     void AppendLine(const std::string& line) override
     {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
+        if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
+            std::fputc('\n', stdout) == EOF)
+            throw ListingNotWritten{std::strerror(errno)};
+    }
+    void Finish()
+    {
+        if (std::fflush(stdout) != 0)
+            throw ListingNotWritten{std::strerror(errno)};
     }
 };
 
@@ -51,57 +69,99 @@ std::string SeventeenDigits(double value)
 
 // CSV of both series with a point as decimal separator and 17 significant
 // digits, enough to give back every double exactly.
-bool WriteSeries(const std::string& path, const RunResult& result)
+std::string WriteSeries(const std::string& path, const RunResult& result)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << "n,T,X,Y\n";
+    OutputFile file(path);
+    std::string text = "n,T,X,Y\n";
     for (std::int32_t n = 0; n < result.params.k; ++n) {
-        out << n << ',' << SeventeenDigits(result.XT[n].T) << ',' << SeventeenDigits(result.XY[n].X)
-            << ',' << SeventeenDigits(result.XY[n].Y) << '\n';
+        text += std::to_string(n) + ',' + SeventeenDigits(result.XT[n].T) + ',' +
+                SeventeenDigits(result.XY[n].X) + ',' + SeventeenDigits(result.XY[n].Y) + '\n';
+        if (text.size() >= 1 << 16) {
+            file.Write(text);
+            text.clear();
+        }
     }
-    out.flush();
-    return static_cast<bool>(out);
+    file.Write(text);
+    return file.Commit();
 }
 
-// The picture as it stands, white where nothing was drawn.
-bool WritePicture(RasterPicture& picture, const std::string& path)
+// The picture as it stands, white where nothing was drawn. It is encoded in
+// memory first, so that only plain writes can fail.
+std::string WritePicture(RasterPicture& picture, const std::string& path)
 {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
     picture.Surface();
-    return picture.View().save(QString::fromStdString(path), "PNG");
+    if (!picture.View().save(&buffer, "PNG"))
+        return "the picture cannot be encoded";
+    OutputFile file(path);
+    file.Write(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    return file.Commit();
+}
+
+// Whatever keeps a file from being written, running out of memory included,
+// is that file's failure.
+template <typename Write>
+std::string Reason(Write write)
+{
+    try {
+        return write();
+    } catch (const std::bad_alloc&) {
+        return "Out of memory";
+    }
 }
 
 }  // namespace
 
-int RunBatch(const BatchOptions& options, const std::string& separator)
+BatchReport RunBatch(const BatchOptions& options, const std::string& separator)
 {
     BatchInputs inputs(options, separator);
     StdoutListing listing;
     RasterPicture iimg(timePlotWidth, timePlotHeight);
     RasterPicture iimg2(phasePlotWidth, phasePlotHeight);
-    std::vector<std::string> unwritten;
-    bool computeFailed = false;
-    std::string failureText;
+    BatchReport report;
+    std::vector<std::pair<std::string, std::string>> unwritten;  // file, reason
+    std::optional<std::string> failure;
     try {
         ComputeAndDraw(inputs, listing, separator, iimg, iimg2, [&](const RunResult& result) {
-            if (options.seriesFile && !WriteSeries(*options.seriesFile, result))
-                unwritten.push_back(*options.seriesFile);
+            if (!options.seriesFile)
+                return;
+            std::string reason = Reason([&] { return WriteSeries(*options.seriesFile, result); });
+            if (!reason.empty())
+                unwritten.emplace_back(*options.seriesFile, std::move(reason));
         });
+    } catch (const ListingNotWritten& stopped) {
+        report.ListingNotWritten(stopped.reason);
+        report.exitCode = exitOutputFailed;
+        return report;
     } catch (...) {
-        computeFailed = true;
-        failureText = FailureBoxText(CurrentFailure().Message());
+        failure = FailureBoxText(CurrentFailure().Message());
     }
-    std::fflush(stdout);
+    try {
+        listing.Finish();
+    } catch (const ListingNotWritten& stopped) {
+        report.ListingNotWritten(stopped.reason);
+        if (failure)
+            report.Failure(*failure);
+        report.exitCode = exitOutputFailed;
+        return report;
+    }
 
     // The pictures are written whatever became of the Compute.
     for (const auto& [file, picture] : {std::pair{options.timePlotFile, &iimg},
                                         std::pair{options.phasePlotFile, &iimg2}}) {
-        if (file && !WritePicture(*picture, *file))
-            unwritten.push_back(*file);
+        if (!file)
+            continue;
+        std::string reason = Reason([&] { return WritePicture(*picture, *file); });
+        if (!reason.empty())
+            unwritten.emplace_back(*file, std::move(reason));
     }
-    for (const std::string& file : unwritten)
-        std::cerr << "kelvora-batch: cannot write '" << file << "'\n";
+    for (const auto& [file, reason] : unwritten)
+        report.FileNotWritten(file, reason);
     // The Compute's failure is always the last line.
-    if (computeFailed)
-        std::cerr << failureText << "\n";
-    return computeFailed || !unwritten.empty() ? 1 : 0;
+    if (failure)
+        report.Failure(*failure);
+    report.exitCode = !unwritten.empty() ? exitOutputFailed : failure ? exitComputeFailed : exitSuccess;
+    return report;
 }

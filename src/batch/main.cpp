@@ -1,7 +1,11 @@
 // kelvora-batch: the window's Compute without a window.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,33 +13,54 @@
 
 #include "app/regional_separator.h"
 #include "batch/batch_options.h"
+#include "batch/batch_output.h"
 #include "batch/batch_run.h"
+#include "failure.h"
 
-int main(int argc, char** argv)
+namespace {
+
+// A closed standard descriptor would be handed to the next file opened
+// (a font, a picture), and the listing would go into it. Each one found
+// closed is taken by /dev/null opened for reading only, so that writes to it
+// fail, as they would on the closed descriptor.
+void KeepStandardDescriptorsTaken()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", O_RDONLY);
+    }
+}
+
+// --help and --version: text on stdout, checked like the listing.
+int Print(const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "kelvora-batch: cannot write to standard output: %s\n", std::strerror(errno));
+        return exitOutputFailed;
+    }
+    return exitSuccess;
+}
+
+int Run(int argc, char** argv, BatchReport& report)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     BatchOptions options;
     try {
         options = ParseBatchOptions(arguments);
     } catch (const UsageError& error) {
-        std::cerr << "kelvora-batch: " << error.message << "\n"
-                  << "Try 'kelvora-batch --help'.\n";
-        return 2;
+        std::fprintf(stderr, "kelvora-batch: %s\nTry 'kelvora-batch --help'.\n", error.message.c_str());
+        return exitUsageError;
     }
-    if (options.help) {
-        std::cout << batchUsage;
-        return 0;
-    }
-    if (options.version) {
-        std::cout << "kelvora-batch " KELVORA_VERSION "\n";
-        return 0;
-    }
+    if (options.help)
+        return Print(batchUsage);
+    if (options.version)
+        return Print("kelvora-batch " KELVORA_VERSION "\n");
 
     // The last line of stderr belongs to the failure text; Qt's own chatter
     // (about runtime folders and the like) would get in its way.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtFatalMsg || type == QtCriticalMsg)
-            std::cerr << message.toStdString() << "\n";
+            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     });
 
     // The pictures need fonts, not a display: the offscreen platform gives them.
@@ -46,5 +71,25 @@ int main(int argc, char** argv)
     QGuiApplication application(qtArgc, qtArgv);
 
     const std::string separator = options.separator.value_or(RegionalDecimalSeparator());
-    return RunBatch(options, separator);
+    report = RunBatch(options, separator);
+    return report.exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    KeepStandardDescriptorsTaken();
+    // Memory can run out anywhere, before the Compute as well; whatever
+    // escapes is told as the window would tell it.
+    BatchReport report;
+    int exitCode = exitSuccess;
+    try {
+        exitCode = Run(argc, argv, report);
+    } catch (...) {
+        report.Failure(FailureBoxText(CurrentFailure().Message()));
+        exitCode = exitComputeFailed;
+    }
+    report.Print();
+    return exitCode;
 }

@@ -6,9 +6,9 @@ void ReserveSeries(std::int32_t k, std::unique_ptr<SamplePoint[]>& XT,
                    std::unique_ptr<SamplePoint[]>& XY)
 {
     const std::uint64_t bytes = static_cast<std::uint64_t>(k) * sizeof(SamplePoint);
-    if (2 * bytes > MemoryHeadroom())
-        throw SeriesAllocationFailure();
     try {
+        if (2 * bytes > MemoryHeadroom())
+            throw std::bad_alloc();
         // Default-initialised: the pages are touched only as points are written.
         XT.reset(new SamplePoint[static_cast<std::size_t>(k)]);
         XY.reset(new SamplePoint[static_cast<std::size_t>(k)]);

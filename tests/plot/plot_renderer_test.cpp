@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "failure.h"
+#include "platform/memory_headroom.h"
 #include "plot/compute_command.h"
 #include "plot/picture_sizes.h"
 #include "plot/plot_renderer.h"
@@ -359,6 +361,51 @@ TEST(ComputeAndDraw, ASecondRunLeavesNoTraceOfTheFirst)
     EXPECT_EQ(ImageOf(a1), ImageOf(b1));
     EXPECT_EQ(ImageOf(a2), ImageOf(b2));
     EXPECT_NE(Count(ImageOf(a2), blue), 0);
+}
+
+TEST(ComputeAndDraw, MemoryThatRunsOutIsOutOfMemoryExceptForTheSeries)
+{
+    // The picture's surface cannot be had from its N-th request on (0: never
+    // fails), as when memory runs out; or the series do not fit.
+    class StarvedPicture : public PlotPicture {
+    public:
+        explicit StarvedPicture(int failingRequest) : failingRequest_(failingRequest) {}
+        DrawingSurface& Surface() override
+        {
+            if (++requests_ == failingRequest_)
+                throw std::bad_alloc();
+            return picture_.Surface();
+        }
+
+    private:
+        RasterPicture picture_{timePlotWidth, timePlotHeight};
+        int failingRequest_;
+        int requests_ = 0;
+    };
+    struct Case {
+        int failingRequest;
+        std::uint64_t headroom;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {1, ~std::uint64_t{0}, "Out of memory"},  // blanking, before the run
+        {2, ~std::uint64_t{0}, "Out of memory"},  // drawing, after the series
+        {0, 0, "External exception EEFFACE"},
+    };
+    for (const Case& c : cases) {
+        SetMemoryProbe([&] { return std::vector<MemoryLimit>{{c.headroom, 0}}; });
+        StarvedPicture iimg(c.failingRequest);
+        RasterPicture iimg2(phasePlotWidth, phasePlotHeight);
+        Lines listing;
+        std::string failure;
+        try {
+            ComputeAndDraw(FakeInputs(), listing, ",", iimg, iimg2);
+        } catch (...) {
+            failure = CurrentFailure().Message();
+        }
+        EXPECT_EQ(failure, c.failure);
+    }
+    SetMemoryProbe(nullptr);
 }
 
 TEST(DrawPhasePlot, CoordinatesBeyondThe32BitRangeAreClippedNotWrapped)

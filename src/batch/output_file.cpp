@@ -1,0 +1,68 @@
+#include "batch/output_file.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool IsSpecialFile(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const std::string& path)
+{
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    direct_ = IsSpecialFile(path);
+    if (direct_)
+        file_ = std::make_unique<QFile>(name);
+    else
+        file_ = std::make_unique<QSaveFile>(name);
+    if (!file_->open(QIODevice::WriteOnly))
+        Fail();
+}
+
+// A save file never committed removes what it wrote.
+OutputFile::~OutputFile() = default;
+
+void OutputFile::Fail()
+{
+    if (failure_.empty()) {
+        failure_ = file_->errorString().toStdString();
+        if (failure_.empty())
+            failure_ = "Unknown error";
+    }
+}
+
+void OutputFile::Write(std::string_view bytes)
+{
+    if (!failure_.empty())
+        return;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file_->write(bytes.data(), size) != size)
+        Fail();
+}
+
+std::string OutputFile::Commit()
+{
+    if (failure_.empty()) {
+        if (!direct_) {
+            if (!static_cast<QSaveFile&>(*file_).commit())
+                Fail();
+        } else {
+            // Buffered bytes go out here, and a device may report its error
+            // only when it is closed.
+            if (!file_->flush())
+                Fail();
+            file_->close();
+            if (file_->error() != QFileDevice::NoError)
+                Fail();
+        }
+    }
+    return failure_;
+}
