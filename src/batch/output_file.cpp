@@ -23,7 +23,10 @@ OutputFile::OutputFile(const std::string& path)
         file_ = std::make_unique<QFile>(name);
     else
         file_ = std::make_unique<QSaveFile>(name);
-    if (!file_->open(QIODevice::WriteOnly))
+    // Unbuffered: every write reaches the system at once and its failure is
+    // seen there. (A save file's commit overlooks a failure of its last
+    // flush, which for a small file is its only write.)
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Fail();
 }
 
@@ -55,10 +58,7 @@ std::string OutputFile::Commit()
             if (!static_cast<QSaveFile&>(*file_).commit())
                 Fail();
         } else {
-            // Buffered bytes go out here, and a device may report its error
-            // only when it is closed.
-            if (!file_->flush())
-                Fail();
+            // A device may report its error only when it is closed.
             file_->close();
             if (file_->error() != QFileDevice::NoError)
                 Fail();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -7,6 +8,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,13 +42,24 @@ std::vector<std::string> SplitLines(const QByteArray& bytes)
     return lines;
 }
 
-Outcome RunBatch(const QStringList& arguments, const QString& locale = "C.UTF-8")
+// How the tool's standard output is set up, when not as a pipe to the test.
+struct Stdout {
+    QString file;                             // written to this file instead
+    std::function<void()> inChild = nullptr;  // run in the child before it starts
+};
+
+Outcome RunBatch(const QStringList& arguments, const QString& locale = "C.UTF-8",
+                 const Stdout& stdoutSetup = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LC_ALL", locale);
     environment.insert("LANG", locale);
     process.setProcessEnvironment(environment);
+    if (!stdoutSetup.file.isEmpty())
+        process.setStandardOutputFile(stdoutSetup.file);
+    if (stdoutSetup.inChild)
+        process.setChildProcessModifier(stdoutSetup.inChild);
     process.start(KELVORA_BATCH, arguments);
     EXPECT_TRUE(process.waitForFinished(120000));
     return {process.exitCode(), SplitLines(process.readAllStandardOutput()),
@@ -106,9 +124,8 @@ TEST(Batch, FailuresEndStderrWithTheBoxText)
 
 TEST(Batch, UsageErrorsHelpAndVersion)
 {
-    for (const QStringList& arguments :
-         {QStringList{"--bogus"}, QStringList{"--k"}, QStringList{"--details=1"},
-          QStringList{"--separator", "ab"}, QStringList{"--separator", "5"}, QStringList{"1000"}}) {
+    for (const QStringList& arguments : {QStringList{"--bogus"}, QStringList{"--k"},
+                                         QStringList{"--details=1"}, QStringList{"1000"}}) {
         const Outcome outcome = RunBatch(arguments);
         EXPECT_EQ(outcome.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(outcome.out.empty());
@@ -160,3 +177,236 @@ TEST(Batch, PicturesAreWrittenWhetherOrNotTheComputeFails)
         EXPECT_EQ(image, white);
     }
 }
+
+TEST(Batch, TheSeparatorIsOnePrintableCharacterTheNumbersCannotMistake)
+{
+    // Raw bytes, as a shell would pass them: printf's escapes, so that bytes
+    // that are no UTF-8 reach the tool as they are.
+    const char* const refused[] = {
+        "ab", "5", "+", "-", "e", "E", " ", "\\n", "\\t", "", "\\xC35", "\\x80\\x80", "\\xC3",
+        "\\xC0\\xAC",        // an overlong ','
+        "\\xED\\xA0\\x80",    // a surrogate
+        "\\xE2\\x80\\xA8",    // the line separator, not printable
+        "\\xC2\\xA0",        // a no-break space, a blank
+        "\\xF4\\x90\\x80\\x80",  // beyond U+10FFFF
+        ",,",
+    };
+    for (const char* escaped : refused) {
+        QProcess process;
+        process.start("bash", {"-c", "printf -v separator %b \"$1\"; exec \"$0\" --separator \"$separator\"",
+                               KELVORA_BATCH, escaped});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2) << escaped;
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << escaped;
+        EXPECT_TRUE(process.readAllStandardError().startsWith("kelvora-batch: option --separator needs"))
+            << escaped;
+    }
+    for (const char* separator : {",", "\u00B7", "\u066B", "/"}) {
+        const Outcome outcome = RunBatch({"--separator", QString::fromUtf8(separator)});
+        EXPECT_EQ(outcome.exitCode, 0) << separator;
+        EXPECT_EQ(outcome.out[0], std::string("X[ 999 ]= 1") + separator + "66915244409969");
+    }
+}
+
+TEST(Batch, ControlCharactersOfTheFailureTextAreEscapedOnItsOneLine)
+{
+    struct Case {
+        const char* x0;
+        const char* lastErrorLine;
+    };
+    const Case cases[] = {
+        {"1\n2", "'1\\n2' is not a valid floating point value."},
+        {"\t1\r", "'\\t1\\x0D' is not a valid floating point value."},
+        {"\x01\x1F\x7F|\\", "'\\x01\\x1F\\x7F|\\' is not a valid floating point value."},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunBatch({"--x0", c.x0});
+        EXPECT_EQ(outcome.exitCode, 1);
+        ASSERT_EQ(outcome.err.size(), 1u) << c.x0;
+        EXPECT_EQ(outcome.err.back(), c.lastErrorLine);
+    }
+}
+
+namespace {
+
+// Arguments of a Compute that succeeds, and of one that fails only in the
+// phase portrait, after its series exist and the time plot is drawn: the
+// velocity stays 1 to the last bit.
+const QStringList succeeding = {"--separator", ",", "--k", "3000"};
+const QStringList failingLate = {"--separator", ",", "--k", "2", "--h", "1E-10", "--x0", "0",
+                                 "--y0", "1", "--a1", "0", "--a2", "0"};
+const std::string failingLateText = "Floating point division by zero.";
+
+// What a system that cannot take more looks like: a character device like
+// /dev/full of the test's own (nothing may be renamed over the system's), and
+// a tmpfs filled to the last block holding an older file. Both need root.
+class FullTargets : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        device = dir.filePath("full");
+        hasDevice = mknod(device.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+        disk = dir.filePath("disk");
+        QDir().mkdir(disk);
+        mounted = mount("tmpfs", disk.toLocal8Bit().constData(), "tmpfs", 0, "size=256k") == 0;
+        if (mounted) {
+            QFile old(disk + "/old");
+            old.open(QIODevice::WriteOnly);
+            old.write(oldContent);
+            old.close();
+            // Filled up to the last byte.
+            QFile filler(disk + "/filler");
+            filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size()) {
+            }
+            filler.close();
+        }
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            umount2(disk.toLocal8Bit().constData(), MNT_DETACH);
+    }
+    bool IsStillADevice() const
+    {
+        struct stat status {};
+        return stat(device.toLocal8Bit().constData(), &status) == 0 && S_ISCHR(status.st_mode);
+    }
+
+    QTemporaryDir dir;
+    QString device;
+    QString disk;
+    bool hasDevice = false;
+    bool mounted = false;
+    const QByteArray oldContent = QByteArray("n,T,X,Y\nkept as it was\n").repeated(1000);
+};
+
+}  // namespace
+
+TEST_F(FullTargets, AListingThatCannotBeWrittenStopsWithExitCode3)
+{
+    if (!hasDevice)
+        GTEST_SKIP() << "needs root to make a device node";
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        Stdout out;
+        const char* reason;
+        std::string lastErrorLine;
+    };
+    auto closeStdout = [] { ::close(1); };
+    const Case cases[] = {
+        {"full, default", {}, {device}, "No space left on device", ""},
+        {"full, details", {"--details", "--k", "100000"}, {device}, "No space left on device", ""},
+        {"full, failing", failingLate, {device}, "No space left on device", failingLateText},
+        {"closed, default", {}, {"", closeStdout}, "Bad file descriptor", ""},
+        {"closed, failing", failingLate, {"", closeStdout}, "Bad file descriptor", failingLateText},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunBatch(c.arguments, "C.UTF-8", c.out);
+        EXPECT_EQ(outcome.exitCode, 3) << c.name;
+        const std::string message = std::string("kelvora-batch: cannot write the listing: ") + c.reason;
+        ASSERT_FALSE(outcome.err.empty()) << c.name;
+        EXPECT_EQ(outcome.err[0], message) << c.name;
+        EXPECT_EQ(outcome.err.back(), c.lastErrorLine.empty() ? message : c.lastErrorLine) << c.name;
+    }
+    EXPECT_TRUE(IsStillADevice());
+}
+
+TEST(Batch, AReaderThatWentAwayStopsTheListingWhenSigpipeIsIgnored)
+{
+    // As a shell would run it: the pipe's reader takes one line and leaves.
+    QProcess process;
+    process.start("bash", {"-c", "trap '' PIPE; \"$0\" --details --k 3000000 | head -1 >/dev/null; "
+                                 "exit ${PIPESTATUS[0]}",
+                           KELVORA_BATCH});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 3);
+    EXPECT_EQ(SplitLines(process.readAllStandardError()),
+              Lines{"kelvora-batch: cannot write the listing: Broken pipe"});
+}
+
+TEST_F(FullTargets, AFileThatCannotBeWrittenIsReportedAndAnOldOneKept)
+{
+    if (!hasDevice || !mounted)
+        GTEST_SKIP() << "needs root to make a device node and mount a tmpfs";
+    for (const char* option : {"--time-plot", "--phase-plot", "--series"}) {
+        for (const QString& target : {device, disk + "/old"}) {
+            for (const QStringList& compute : {succeeding, failingLate}) {
+                const std::string name = std::string(option) + " " + target.toStdString() +
+                                         (compute == succeeding ? "" : " failing");
+                const Outcome outcome = RunBatch(QStringList(compute) << option << target);
+                EXPECT_EQ(outcome.exitCode, 3) << name;
+                ASSERT_FALSE(outcome.err.empty()) << name;
+                EXPECT_EQ(outcome.err[0], "kelvora-batch: cannot write '" + target.toStdString() +
+                                              "': No space left on device") << name;
+                if (compute == failingLate)
+                    EXPECT_EQ(outcome.err.back(), failingLateText) << name;
+                else
+                    EXPECT_EQ(outcome.err.size(), 1u) << name;
+            }
+        }
+    }
+    QFile old(disk + "/old");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), oldContent);
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "old"}));
+    EXPECT_TRUE(IsStillADevice());
+}
+
+TEST_F(FullTargets, ADeviceIsWrittenInPlace)
+{
+    if (!hasDevice)
+        GTEST_SKIP() << "needs root to make a device node";
+    const QString null = dir.filePath("null");
+    ASSERT_EQ(mknod(null.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    const Outcome outcome = RunBatch(QStringList(succeeding) << "--series" << null << "--time-plot" << null);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.err.empty());
+    struct stat status {};
+    ASSERT_EQ(stat(null.toLocal8Bit().constData(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+              (QStringList{"full", "null"}));
+}
+
+#ifndef __SANITIZE_ADDRESS__
+// The sanitizer's shadow memory takes terabytes of address space: no limit on
+// it can be set in that build.
+TEST(Batch, UnderAnyAddressSpaceLimitTheFailureIsToldNeverAnAbort)
+{
+    // From limits too small to load the program's libraries (the loader's own
+    // failure) up to ones where the run completes; on the way, every kind of
+    // allocation failure of start-up, series, surfaces, drawing and encoding.
+    int completed = 0;
+    int failed = 0;
+    for (int megabytes = 40; megabytes <= 160; megabytes += 2) {
+        const QString limit = QString("--as=%1").arg(megabytes * 1000000);
+        QProcess process;
+        process.start("prlimit", {limit, KELVORA_BATCH, "--time-plot", "/dev/null", "--phase-plot", "/dev/null"});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << megabytes << " MB";
+        const Lines err = SplitLines(process.readAllStandardError());
+        const int code = process.exitCode();
+        if (code == 127) {
+            ASSERT_FALSE(err.empty());
+            EXPECT_NE(err.back().find("error while loading shared libraries"), std::string::npos);
+            continue;
+        }
+        EXPECT_TRUE(code == 0 || code == 1 || code == 3) << megabytes << " MB: " << code;
+        if (code == 0) {
+            ++completed;
+        } else {
+            ++failed;
+            ASSERT_FALSE(err.empty());
+            EXPECT_TRUE(err.back() == "Out of memory." || err.back() == "External exception EEFFACE." ||
+                        err.back().rfind("kelvora-batch: cannot write '/dev/null': ", 0) == 0)
+                << megabytes << " MB: " << err.back();
+        }
+    }
+    EXPECT_GT(completed, 0);
+    EXPECT_GT(failed, 0);
+}
+#endif
