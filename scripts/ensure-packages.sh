@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins libxkbcommon-dev libxkbcommon-x11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpfr-dev libgmp-dev
   fonts-dejavu-core fonts-liberation2
-  xvfb xauth x11-utils xclip xdotool
+  xvfb xauth x11-utils x11-xkb-utils xclip xdotool
   clang libclang-rt-14-dev
 )
 

@@ -14,6 +14,7 @@
 #include "plot/compute_command.h"
 #include "plot/picture_sizes.h"
 #include "run/field_defaults.h"
+#include "platform/keyboard_layouts.h"
 #include "window/artwork.h"
 #include "window/memo_listing.h"
 #include "window/window_inputs.h"
@@ -152,6 +153,8 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
              std::max(desktop.top(), (whole.height() - clientHeight) / 2));
     }
     bOk->setFocus();
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
 }
 
 void TfMain::bOkClick()
@@ -209,6 +212,44 @@ void TfMain::iimgClick()
 void TfMain::iimg2Click()
 {
     CopyToClipboard(iimg2);
+}
+
+namespace {
+
+// Alt with a key that gives a character (Ctrl+Alt is AltGr on some systems,
+// which types characters).
+bool IsAltCharacter(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
+           !event.text().isEmpty() && event.text().at(0).isPrint();
+}
+
+}  // namespace
+
+// An Alt key that no accelerator took reaches the focused control: it never
+// types there. Its key may still carry an accelerator letter in another
+// layout of the keyboard (the key of "В" while a Latin layout is active),
+// which then presses its button as the accelerator would.
+bool TfMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !IsAltCharacter(*static_cast<QKeyEvent*>(event)))
+        return QWidget::eventFilter(watched, event);
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    std::vector<char32_t> characters = KeyCharactersInEveryLayout(key);
+    for (const QChar c : key.text())
+        characters.push_back(c.unicode());
+    for (QPushButton* button : {bOk, bhelp, bclose}) {
+        const QKeySequence accelerator = QKeySequence::mnemonic(button->text());
+        for (const char32_t c : characters) {
+            if (!accelerator.isEmpty() && static_cast<char32_t>(accelerator[0].key()) == QChar::toUpper(c)) {
+                button->setFocus(Qt::ShortcutFocusReason);
+                button->animateClick();
+                return true;
+            }
+        }
+    }
+    return true;
 }
 
 // Enter runs Compute from an edit field or the check box, as the default

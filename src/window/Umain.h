@@ -50,6 +50,7 @@ public:
     void iimg2Click();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -168,6 +168,23 @@ TEST_F(WindowTest, EnterAndSpaceOnButtonsAndTheAccelerator)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));  // closed and gone
 }
 
+TEST_F(WindowTest, AltWithALetterThatIsNoAcceleratorTypesNothing)
+{
+    for (QWidget* target : {static_cast<QWidget*>(window->ex0), static_cast<QWidget*>(window->mmemo)}) {
+        target->setFocus();
+        for (Qt::Key key : {Qt::Key_D, Qt::Key_X, Qt::Key_1})
+            QTest::keyClick(target, key, Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Click, target, static_cast<Qt::Key>(0x0424), QString::fromUtf8("ф"),
+                            Qt::AltModifier);
+    }
+    EXPECT_EQ(window->ex0->text(), "0,01");
+    EXPECT_EQ(window->mmemo->toPlainText(), "");
+    window->ex0->setFocus();
+    QTest::keyClick(window->ex0, Qt::Key_Return);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(Listing(), lastPointOfDefaults);
+}
+
 TEST_F(WindowTest, EnterOnCloseClosesTheWindow)
 {
     window->bclose->setFocus();
