@@ -154,8 +154,3 @@ std::uint64_t MemoryHeadroom()
         headroom = std::min(headroom, LeftAbove(limit.left, limit.reserve));
     return headroom;
 }
-
-bool MemoryRunningLow()
-{
-    return MemoryHeadroom() == 0;
-}

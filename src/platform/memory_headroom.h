@@ -28,9 +28,6 @@ MemoryLimit ProcessMemoryLimit(std::uint64_t limit, std::uint64_t used);
 // the input is held against this figure first.
 std::uint64_t MemoryHeadroom();
 
-// Whether a listing that keeps growing should stop now, with EOutOfMemory.
-bool MemoryRunningLow();
-
 // Replaces the limits read from the system, for tests; an empty function
 // restores them.
 using MemoryProbe = std::function<std::vector<MemoryLimit>()>;

@@ -61,9 +61,12 @@ void MemoListing::AppendLine(const std::string& line)
             Flush();
         // The box keeps every line; stop before it takes the memory the
         // system or the process's limits leave, rather than fail inside it.
+        // Its arrays grow by doubling, so its next request may be as large as
+        // all it holds: that much must stay free.
         if (++uncheckedLines_ == checkLines) {
             uncheckedLines_ = 0;
-            if (MemoryRunningLow())
+            heldBytes_ += std::uint64_t{checkLines} * boxBytesPerLine;
+            if (MemoryHeadroom() <= heldBytes_)
                 throw EOutOfMemory();
         }
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include <QPlainTextEdit>
@@ -35,6 +36,9 @@ private:
     // Reading the memory figures costs some microseconds; between two checks
     // the listing grows by well under a megabyte, far inside the reserve.
     static constexpr int checkLines = 4096;
+    // What the box holds for a line of the listing, its layout included
+    // (measured: 183 bytes).
+    static constexpr std::uint64_t boxBytesPerLine = 192;
 
     QPlainTextEdit* memo_;
     std::function<void()> beforeChunk_;
@@ -44,4 +48,5 @@ private:
     QString chunk_;
     int chunkCount_ = 0;
     int uncheckedLines_ = 0;
+    std::uint64_t heldBytes_ = 0;
 };

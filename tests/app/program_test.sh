@@ -4,7 +4,8 @@
 # setting, Enter right after start computes the defaults, a click on the
 # phase plot puts it on the clipboard, and Alt+З closes the program with exit
 # code 0. With a decimal-point setting the same Enter brings up the failure
-# box captioned with the application title; OK dismisses it.
+# box captioned with the application title; OK dismisses it. Then Alt in a
+# second keyboard layout, and a listing under a memory limit.
 set -uo pipefail
 program="$1"
 
@@ -54,6 +55,46 @@ stop() {
   [ "$code" -eq 0 ] || fail "exit code $code"
 }
 
+click_at() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  sleep 0.2
+}
+
+# The failure box, waited for up to $1 tenths of a second.
+wait_for_box() {
+  local box=""
+  for _ in $(seq 1 "$1"); do
+    box=$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no failure box"
+  echo "$box"
+}
+
+# OK on the failure box; the focus goes back to the window.
+dismiss_box() {
+  focus "$(wait_for_box 50)"
+  xdotool key Return
+  for _ in $(seq 1 50); do
+    [ -z "$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null)" ] && break
+    sleep 0.1
+  done
+  [ -z "$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null)" ] || fail "the box stays"
+  focus "$window"
+}
+
+# A click on the phase plot, repeated until the Compute has drawn and the copy
+# has reached the clipboard. The plot lies at (400, 8) in the window, 489 × 401.
+copy_phase_plot() {
+  xclip -selection clipboard -i /dev/null
+  for _ in $(seq 1 50); do
+    click_at 600 200
+    xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -q image/png && return
+  done
+  fail "no plot on the clipboard"
+}
+
 # PNG width and height, from the IHDR chunk.
 png_size() {
   od -An -tu1 -j16 -N8 | awk '{ printf "%dx%d\n", ($1*2^24)+($2*2^16)+($3*2^8)+$4, ($5*2^24)+($6*2^16)+($7*2^8)+$8 }'
@@ -65,33 +106,45 @@ geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
 class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "kelvora", "kelvora"' ] || fail "class $class"
 xdotool key Return
-# The phase plot lies at (400, 8) in the window, 489 × 401. The click is
-# repeated until the Compute has drawn and the copy has reached the clipboard.
-for _ in $(seq 1 50); do
-  xdotool mousemove --window "$window" 600 200 click 1
-  sleep 0.2
-  xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -q image/png && break
-done
+copy_phase_plot
 size=$(xclip -selection clipboard -t image/png -o | png_size)
 [ "$size" = "489x401" ] || fail "clipboard image $size"
 stop
 
 start en_US.UTF-8
 xdotool key Return
-box=""
-for _ in $(seq 1 50); do
-  box=$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null | head -1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || fail "no failure box"
-focus "$box"
+dismiss_box
+stop
+
+# With a us,ru keyboard and the Latin layout active, Alt+D (the key of В)
+# computes, and Alt with a letter that is no accelerator types nothing: a
+# later Enter in the field computes without a failure box.
+setxkbmap -layout us,ru || fail "setxkbmap"
+start ru_RU.UTF-8
+click_at 330 306  # into x0
+xdotool key alt+x alt+d
+copy_phase_plot
+click_at 330 306
 xdotool key Return
-for _ in $(seq 1 50); do
-  [ -z "$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null)" ] && break
-  sleep 0.1
-done
-[ -z "$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null)" ] || fail "the box stays"
-focus "$window"
+sleep 1
+[ -z "$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null)" ] || fail "Alt typed into x0"
+stop
+setxkbmap -layout us
+
+# Under an address-space limit 300 MB above what the program maps, a
+# detailed listing of 10^6 points (the series take 32 MB, the listing about
+# 750 MB) ends in the failure box ("Out of memory"), and the program goes on.
+start ru_RU.UTF-8
+mapped=$(( $(cut -d' ' -f1 "/proc/$pid/statm") * $(getconf PAGESIZE) ))
+prlimit --pid "$pid" --as=$(( mapped + 300000000 )) || fail "prlimit"
+click_at 330 386  # into k
+xdotool key ctrl+a
+xdotool type 1000000
+click_at 272 496  # the details check box
+click_at 330 386
+xdotool key Return
+wait_for_box 600 >/dev/null
+dismiss_box
+kill -0 "$pid" 2>/dev/null || fail "the program ended"
 stop
 echo "PASS"

@@ -239,7 +239,6 @@ TEST(MemoryHeadroom, TheTightestLimitLessItsReserve)
     for (const Case& c : cases) {
         SetMemoryProbe([&] { return c.limits; });
         EXPECT_EQ(MemoryHeadroom(), c.headroom);
-        EXPECT_EQ(MemoryRunningLow(), c.headroom == 0);
     }
     SetMemoryProbe(nullptr);
 }
