@@ -90,7 +90,7 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
     iimg2 = new PlotPictureWidget(phasePlotWidth, phasePlotHeight, this);
     iimg2->move(400, 8);
 
-    mmemo = new QPlainTextEdit(this);
+    mmemo = new ListingBox(this);
     mmemo->setGeometry(16, 296, 193, 257);
     mmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     mmemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -4,10 +4,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
+#include "window/listing_box.h"
 #include "window/plot_picture_widget.h"
 
 // The program's only window: seven input fields with their labels, the
@@ -20,7 +20,7 @@ public:
 
     QPushButton* bOk;
     QPushButton* bclose;
-    QPlainTextEdit* mmemo;
+    ListingBox* mmemo;
     PlotPictureWidget* iimg;
     PlotPictureWidget* iimg2;
     QLineEdit* eh;

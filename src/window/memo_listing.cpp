@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include "failure.h"
@@ -52,9 +53,12 @@ MemoListing::~MemoListing()
 void MemoListing::AppendLine(const std::string& line)
 {
     try {
-        // A line break before every line but the box's first.
-        if (!empty_)
-            chunk_ += QChar('\n');
+        // Lines of a chunk are separated by line separators; a chunk starts a
+        // block of its own unless the box is still empty.
+        if (chunkCount_ > 0)
+            chunk_ += QChar(QChar::LineSeparator);
+        else if (!empty_)
+            chunk_ += QChar(QChar::ParagraphSeparator);
         empty_ = false;
         chunk_ += QString::fromStdString(line);
         if (++chunkCount_ == chunkLines)
@@ -90,8 +94,11 @@ void MemoListing::Flush()
     // Taken out first: a chunk that fails to go in is not tried again on the
     // way out, so the box holds the lines before it and nothing after.
     const QString chunk = std::exchange(chunk_, QString());
-    chunkCount_ = 0;
+    const int lines = std::exchange(chunkCount_, 0);
     if (beforeChunk_)
         beforeChunk_();
     cursor_.insertText(chunk);
+    // The box counts a block as one line until it is laid out, which only
+    // blocks in view are; its scroll bar is right only with the true count.
+    cursor_.block().setLineCount(lines);
 }

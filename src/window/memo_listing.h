@@ -10,9 +10,10 @@
 #include "run/listing_sink.h"
 
 // Appends lines at the end of the listing box. Lines go into the document in
-// chunks of a few hundred, inside one edit block and with the undo history
-// off, so the box neither lays out and scrolls once per line nor keeps an
-// undo record per line. Finish() puts the last chunk in; on a way out that
+// chunks of a few hundred, each chunk one block of lines separated by line
+// separators, inside one edit block and with the undo history off, so the box
+// neither lays out and scrolls once per line nor keeps an undo record, a
+// block record or a layout per line. Finish() puts the last chunk in; on a way out that
 // skips it (a failure) the sink does so as it goes, so a failure keeps every
 // line appended before it. A listing that grows into the memory headroom, or
 // whose memory runs out, ends with EOutOfMemory and keeps the lines already
@@ -36,9 +37,8 @@ private:
     // Reading the memory figures costs some microseconds; between two checks
     // the listing grows by well under a megabyte, far inside the reserve.
     static constexpr int checkLines = 4096;
-    // What the box holds for a line of the listing, its layout included
-    // (measured: 183 bytes).
-    static constexpr std::uint64_t boxBytesPerLine = 192;
+    // What the box holds for a line of the listing (measured: 46 bytes).
+    static constexpr std::uint64_t boxBytesPerLine = 64;
 
     QPlainTextEdit* memo_;
     std::function<void()> beforeChunk_;

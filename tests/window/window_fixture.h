@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <string>
 #include <vector>
@@ -45,6 +47,14 @@ protected:
     QStringList Listing() const
     {
         return window->mmemo->toPlainText().split(QChar('\n'));
+    }
+
+    // The line of the listing box the text cursor is on, counted from 0.
+    int CursorLine() const
+    {
+        const QTextCursor cursor = window->mmemo->textCursor();
+        const QTextLine line = cursor.block().layout()->lineForTextPosition(cursor.positionInBlock());
+        return cursor.block().firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
     }
 
     QPointer<TfMain> window;

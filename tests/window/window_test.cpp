@@ -305,7 +305,7 @@ TEST_F(WindowTest, AFailureKeepsTheLinesListedBeforeIt)
     EXPECT_EQ(failures[0].text, "Floating point overflow.");
     EXPECT_EQ(Listing().size(), 11);
     EXPECT_EQ(Listing().last(), " ");
-    EXPECT_EQ(window->mmemo->textCursor().blockNumber(), 10);  // at the last line
+    EXPECT_EQ(CursorLine(), 10);  // at the last line
 }
 
 TEST_F(WindowTest, AboutReplacesTheListingAndKeepsThePlots)
