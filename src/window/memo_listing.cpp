@@ -42,10 +42,13 @@ MemoListing::~MemoListing()
     Quietly([this] { Flush(); });
     Quietly([this] { cursor_.endEditBlock(); });
     Quietly([this] { memo_->document()->setUndoRedoEnabled(undoWasEnabled_); });
-    // The last line in view, at the left edge.
+    // The last line in view, at the left edge. Scrolled as far as the box
+    // goes, as a box of one block per line ends up: inside a block of many
+    // lines the box's own scrolling would stop a line short.
     Quietly([this] {
         memo_->moveCursor(QTextCursor::End);
         memo_->ensureCursorVisible();
+        memo_->verticalScrollBar()->setValue(memo_->verticalScrollBar()->maximum());
         memo_->horizontalScrollBar()->setValue(0);
     });
 }

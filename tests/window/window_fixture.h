@@ -9,12 +9,19 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/regional_separator.h"
 #include "app/show_failure.h"
 #include "window/Umain.h"
+
+// Failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 struct ShownFailure {
     QString caption;

@@ -1,12 +1,15 @@
 // On the real X11 platform (under Xvfb): the window opens at its size with its
 // caption, and a click on the phase plot puts the picture on the X clipboard
-// where other programs can take it.
+// where other programs can take it; the listing box takes X11's key bindings.
 #include "window_fixture.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QStyleHints>
 #include <QWindow>
+
+#include "listing_box_support.h"
 
 namespace {
 
@@ -40,4 +43,33 @@ TEST_F(WindowTest, RealWindowAndXClipboard)
     const QImage pasted = QImage::fromData(png, "PNG");
     EXPECT_EQ(pasted.size(), QSize(489, 401));
     EXPECT_EQ(pasted.convertToFormat(QImage::Format_RGB32), window->iimg2->Picture().Image());
+}
+
+TEST(ListingBox, TripleClickAndCtrlKActOnOneLineInsideABlock)
+{
+    const QStringList lines = NumberedLines(300);
+    ListingBox box;
+    Fill(box, lines);
+    box.setFocus();
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());  // no click before
+    // Line 254, in view near the end of the first block.
+    box.setTextCursor(AtLine(box, 254));
+    box.ensureCursorVisible();
+    const QPoint point = box.cursorRect().center() + QPoint(3, 0);
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mousePress(box.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    EXPECT_EQ(box.textCursor().selectedText(), "line 254");
+
+    // Ctrl+K (the X11 binding) from "li|ne 100" to the end of that line only.
+    QTextCursor cursor = AtLine(box, 100);
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+    box.setTextCursor(cursor);
+    QTest::keyClick(&box, Qt::Key_K, Qt::ControlModifier);
+    QStringList expected = lines;
+    expected[100] = "li";
+    EXPECT_EQ(box.toPlainText().split('\n'), expected);
+    // At the end of a line there is nothing left to delete.
+    QTest::keyClick(&box, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(box.toPlainText().split('\n'), expected);
 }

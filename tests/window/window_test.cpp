@@ -4,12 +4,14 @@
 #include <QImage>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStyleHints>
 
 #include <fpu_control.h>
 
 #include "app/application_title.h"
 #include "app/floating_point_environment.h"
 #include "platform/memory_headroom.h"
+#include "listing_box_support.h"
 #include "window/memo_listing.h"
 
 namespace {
@@ -479,4 +481,58 @@ TEST(MemoListing, AnAllocationFailureEndsTheListingWithOutOfMemoryAndKeepsItsLin
             EXPECT_TRUE(text.endsWith(QString("line %1").arg(c.linesKept - 1)));
         }
     }
+}
+
+TEST(ListingBox, LinesAcrossBlocksReadScrollAndCopyAsOneBlockPerLine)
+{
+    // Around the 256 lines a block holds: one short, exactly one, one over,
+    // two and a part.
+    for (int count : {255, 256, 257, 513}) {
+        const QStringList lines = NumberedLines(count);
+        ListingBox box;
+        Fill(box, lines);
+        QPlainTextEdit perLine;
+        perLine.setGeometry(16, 296, 193, 257);
+        perLine.setLineWrapMode(QPlainTextEdit::NoWrap);
+        perLine.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        perLine.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        perLine.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&perLine));
+        for (const QString& line : lines)
+            perLine.appendPlainText(line);
+        perLine.moveCursor(QTextCursor::End);
+        perLine.ensureCursorVisible();
+        QApplication::processEvents();
+        EXPECT_EQ(box.toPlainText().split('\n'), lines) << count;
+        // The scroll bar spans every line, scrolled to the last.
+        EXPECT_EQ(box.verticalScrollBar()->maximum(), perLine.verticalScrollBar()->maximum()) << count;
+        EXPECT_EQ(box.verticalScrollBar()->value(), perLine.verticalScrollBar()->value()) << count;
+
+        // A selection from line 250 to the end, across the blocks, copies as
+        // plain lines.
+        QTextCursor selection = AtLine(box, 250);
+        selection.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        box.setTextCursor(selection);
+        box.copy();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), lines.mid(250).join('\n')) << count;
+    }
+}
+
+TEST_F(WindowTest, ALineTypedBetweenTwoComputesStaysOutOfTheSecond)
+{
+    window->ek->setText("100");
+    window->cdat->setChecked(true);
+    QTest::mouseClick(window->bOk, Qt::LeftButton);
+    const QStringList first = Listing();
+    ASSERT_EQ(first.size(), 408);
+    window->mmemo->setFocus();
+    QTest::keyClick(window->mmemo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(window->mmemo, Qt::Key_Return);
+    QTest::keyClicks(window->mmemo, "typed");
+    EXPECT_EQ(Listing(), first + QStringList{"typed"});
+    EXPECT_EQ(CursorLine(), 408);
+
+    QTest::mouseClick(window->bOk, Qt::LeftButton);
+    EXPECT_EQ(Listing(), first);
+    EXPECT_EQ(CursorLine(), 407);
 }
