@@ -144,6 +144,6 @@ void BM_KeysOnALongListing(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ComputeWithDetails)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ComputeWithDetails)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PerLineAppendBaseline)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_KeysOnALongListing)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -23,6 +23,18 @@ void Quietly(Work work) noexcept
     }
 }
 
+// Listing lines are ASCII but for a separator the user may have chosen.
+void AppendText(QString& chunk, const std::string& line)
+{
+    for (const char c : line) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            chunk += QString::fromStdString(line);
+            return;
+        }
+    }
+    chunk += QLatin1StringView(line.data(), static_cast<qsizetype>(line.size()));
+}
+
 }  // namespace
 
 MemoListing::MemoListing(QPlainTextEdit* memo, std::function<void()> beforeChunk)
@@ -63,7 +75,7 @@ void MemoListing::AppendLine(const std::string& line)
         else if (!empty_)
             chunk_ += QChar(QChar::ParagraphSeparator);
         empty_ = false;
-        chunk_ += QString::fromStdString(line);
+        AppendText(chunk_, line);
         if (++chunkCount_ == chunkLines)
             Flush();
         // The box keeps every line; stop before it takes the memory the
@@ -94,13 +106,17 @@ void MemoListing::Flush()
 {
     if (chunk_.isEmpty())
         return;
-    // Taken out first: a chunk that fails to go in is not tried again on the
-    // way out, so the box holds the lines before it and nothing after.
-    const QString chunk = std::exchange(chunk_, QString());
     const int lines = std::exchange(chunkCount_, 0);
+    // The chunk keeps its memory for the next one. A chunk that fails to go
+    // in is dropped, not tried again on the way out: the box holds the lines
+    // before it and nothing after.
+    struct Emptied {
+        QString& chunk;
+        ~Emptied() { chunk.resize(0); }
+    } emptied{chunk_};
     if (beforeChunk_)
         beforeChunk_();
-    cursor_.insertText(chunk);
+    cursor_.insertText(chunk_);
     // The box counts a block as one line until it is laid out, which only
     // blocks in view are; its scroll bar is right only with the true count.
     cursor_.block().setLineCount(lines);
