@@ -1,5 +1,6 @@
 #include "run/series_memory.h"
 
+#include "platform/huge_pages.h"
 #include "platform/memory_headroom.h"
 
 void ReserveSeries(std::int32_t k, std::unique_ptr<SamplePoint[]>& XT,
@@ -12,6 +13,8 @@ void ReserveSeries(std::int32_t k, std::unique_ptr<SamplePoint[]>& XT,
         // Default-initialised: the pages are touched only as points are written.
         XT.reset(new SamplePoint[static_cast<std::size_t>(k)]);
         XY.reset(new SamplePoint[static_cast<std::size_t>(k)]);
+        AdviseHugePages(XT.get(), bytes);
+        AdviseHugePages(XY.get(), bytes);
     } catch (const std::bad_alloc&) {
         throw SeriesAllocationFailure();
     }
