@@ -42,7 +42,7 @@ RunResult RunComputation(const RunInputs& inputs, ListingSink& listing,
     params.A3 = ReadField(inputs, Field::ea3, separator);
     params.h = ReadField(inputs, Field::eh, separator);
 
-    ReserveSeries(params.k, result.XT, result.XY);
+    ReserveSeries(params.k, result.XT, result.XY, result.seriesPages);
     SamplePoint* XT = result.XT.get();
     SamplePoint* XY = result.XY.get();
 

@@ -1,10 +1,13 @@
 #include "run/series_memory.h"
 
-#include "platform/huge_pages.h"
 #include "platform/memory_headroom.h"
 
+namespace {
+constexpr std::uint64_t populatedBytes = std::uint64_t{8} << 20;
+}  // namespace
+
 void ReserveSeries(std::int32_t k, std::unique_ptr<SamplePoint[]>& XT,
-                   std::unique_ptr<SamplePoint[]>& XY)
+                   std::unique_ptr<SamplePoint[]>& XY, BackgroundPagePopulation& pages)
 {
     const std::uint64_t bytes = static_cast<std::uint64_t>(k) * sizeof(SamplePoint);
     try {
@@ -15,6 +18,10 @@ void ReserveSeries(std::int32_t k, std::unique_ptr<SamplePoint[]>& XT,
         XY.reset(new SamplePoint[static_cast<std::size_t>(k)]);
         AdviseHugePages(XT.get(), bytes);
         AdviseHugePages(XY.get(), bytes);
+        // A thread costs tens of microseconds; below a few megabytes the
+        // pages cost less.
+        if (bytes >= populatedBytes)
+            pages = BackgroundPagePopulation(XT.get(), XY.get(), bytes);
     } catch (const std::bad_alloc&) {
         throw SeriesAllocationFailure();
     }
