@@ -508,6 +508,16 @@ TEST(ListingBox, LinesAcrossBlocksReadScrollAndCopyAsOneBlockPerLine)
         EXPECT_EQ(box.verticalScrollBar()->maximum(), perLine.verticalScrollBar()->maximum()) << count;
         EXPECT_EQ(box.verticalScrollBar()->value(), perLine.verticalScrollBar()->value()) << count;
 
+        // A new font lays the box out anew; the scroll bar still spans every line.
+        const int maximum = box.verticalScrollBar()->maximum();
+        QFont font = box.font();
+        font.setPixelSize(24);
+        box.setFont(font);
+        perLine.setFont(font);
+        QApplication::processEvents();
+        EXPECT_EQ(box.verticalScrollBar()->maximum(), perLine.verticalScrollBar()->maximum()) << count;
+        EXPECT_NE(box.verticalScrollBar()->maximum(), maximum) << count;
+
         // A selection from line 250 to the end, across the blocks, copies as
         // plain lines.
         QTextCursor selection = AtLine(box, 250);
