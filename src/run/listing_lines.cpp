@@ -1,5 +1,7 @@
 #include "run/listing_lines.h"
 
+#include <charconv>
+
 #include "run/number_text.h"
 
 namespace {
@@ -12,10 +14,14 @@ constexpr std::string_view separatorLine = " ";
 std::string IndexLine(std::string_view label, std::int32_t n, double value,
                       std::string_view separator)
 {
-    std::string line(label);
-    line += std::to_string(n);
+    // Room for the longest line, so that it is built in one allocation.
+    std::string line;
+    line.reserve(64);
+    line += label;
+    char index[16];
+    line.append(index, std::to_chars(index, index + sizeof index, n).ptr);
     line += " ]= ";
-    line += FormatNumber(value, separator);
+    AppendNumber(line, value, separator);
     return line;
 }
 

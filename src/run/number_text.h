@@ -16,3 +16,6 @@ long double ReadNumber(std::string_view text, std::string_view separator);
 // Writes a double with at most 15 significant digits: fixed notation from
 // 0.0001 up to below 10^15, scientific otherwise; "NAN", "INF", "-INF".
 std::string FormatNumber(double value, std::string_view separator);
+
+// The same text, appended to `text`.
+void AppendNumber(std::string& text, double value, std::string_view separator);
