@@ -4,7 +4,7 @@
 // BM_Integrate of the same run for the time spent outside the integration.
 #include <benchmark/benchmark.h>
 
-#include "plot/compute_command.h"
+#include "compute/compute_command.h"
 #include "plot/picture_sizes.h"
 #include "plot/raster_surface.h"
 #include "run/field_defaults.h"

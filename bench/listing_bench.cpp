@@ -15,9 +15,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/regional_separator.h"
+#include "compute/compute_command.h"
 #include "default_series.h"
-#include "plot/compute_command.h"
+#include "platform/qt/regional_separator.h"
 #include "run/field_defaults.h"
 #include "window/Umain.h"
 #include "window/window_inputs.h"

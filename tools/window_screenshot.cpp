@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <QTest>
 
-#include "app/regional_separator.h"
+#include "platform/qt/regional_separator.h"
 #include "window/Umain.h"
 
 int main(int argc, char** argv)

@@ -2,8 +2,8 @@
 
 #include <QEvent>
 
-#include "app/regional_separator.h"
-#include "app/show_failure.h"
+#include "platform/qt/regional_separator.h"
+#include "window/show_failure.h"
 
 KelvoraApplication::KelvoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

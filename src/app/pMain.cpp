@@ -8,8 +8,8 @@
 #include "app/application_title.h"
 #include "app/floating_point_environment.h"
 #include "app/kelvora_application.h"
-#include "app/regional_separator.h"
-#include "app/show_failure.h"
+#include "platform/qt/regional_separator.h"
+#include "window/show_failure.h"
 #include "window/Umain.h"
 
 #include "app/kelvora_icon.xpm"

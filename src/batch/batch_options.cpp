@@ -8,9 +8,17 @@
 
 namespace {
 
-const std::pair<const char*, Field> fieldOptions[] = {
-    {"--x0", Field::ex0}, {"--y0", Field::ey0}, {"--h", Field::eh},   {"--k", Field::ek},
-    {"--a1", Field::ea1}, {"--a2", Field::ea2}, {"--a3", Field::ea3},
+struct FieldOption {
+    const char* option;
+    Field field;
+    const char* role;
+};
+
+const FieldOption fieldOptions[] = {
+    {"--x0", Field::ex0, "initial displacement"}, {"--y0", Field::ey0, "initial velocity"},
+    {"--h", Field::eh, "step size"},              {"--k", Field::ek, "number of points"},
+    {"--a1", Field::ea1, "nonlinear damping A1"}, {"--a2", Field::ea2, "forcing amplitude A2"},
+    {"--a3", Field::ea3, "forcing frequency A3"},
 };
 
 // The code point of a text that is exactly one well-formed UTF-8 character
@@ -68,33 +76,38 @@ bool IsUsableSeparator(const std::string& text)
 
 }  // namespace
 
-const char* const batchUsage =
-    "Usage: kelvora-batch [options]\n"
-    "Runs one Compute of the Van der Pol oscillator program without a window and\n"
-    "prints its listing on standard output.\n"
-    "\n"
-    "Field texts, as typed into the window (a field left out takes the window's\n"
-    "default text, written with the active decimal separator):\n"
-    "  --x0 TEXT          initial displacement   (default 0,01)\n"
-    "  --y0 TEXT          initial velocity       (default 0,01)\n"
-    "  --h TEXT           step size              (default 0,1)\n"
-    "  --k TEXT           number of points       (default 1000)\n"
-    "  --a1 TEXT          nonlinear damping A1   (default 1,5)\n"
-    "  --a2 TEXT          forcing amplitude A2   (default 5,0)\n"
-    "  --a3 TEXT          forcing frequency A3   (default 5,0)\n"
-    "Other options:\n"
-    "  --details          list every point and the extreme values\n"
-    "  --separator C      decimal separator (default: the regional setting)\n"
-    "  --time-plot FILE   write the time plot as PNG\n"
-    "  --phase-plot FILE  write the phase portrait as PNG\n"
-    "  --series FILE      write the series as CSV n,T,X,Y\n"
-    "  --help             show this text\n"
-    "  --version          show the version\n"
-    "\n"
-    "Exit codes: 0 success, 1 the Compute failed (its message is the last line of\n"
-    "standard error), 2 a usage error, 3 an output could not be written (3 wins\n"
-    "over 1). A file is written beside its target and renamed over it when\n"
-    "complete, so a failure leaves an existing file as it was.\n";
+std::string BatchUsage()
+{
+    std::string usage =
+        "Usage: kelvora-batch [options]\n"
+        "Runs one Compute of the Van der Pol oscillator program without a window and\n"
+        "prints its listing on standard output.\n"
+        "\n"
+        "Field texts, as typed into the window (a field left out takes the window's\n"
+        "default text, written with the active decimal separator):\n";
+    for (const FieldOption& option : fieldOptions) {
+        std::string line = std::string("  ") + option.option + " TEXT";
+        line.resize(21, ' ');
+        line += option.role;
+        line.resize(44, ' ');
+        usage += line + "(default " + DefaultFieldText(option.field) + ")\n";
+    }
+    usage +=
+        "Other options:\n"
+        "  --details          list every point and the extreme values\n"
+        "  --separator C      decimal separator (default: the regional setting)\n"
+        "  --time-plot FILE   write the time plot as PNG\n"
+        "  --phase-plot FILE  write the phase portrait as PNG\n"
+        "  --series FILE      write the series as CSV n,T,X,Y\n"
+        "  --help             show this text\n"
+        "  --version          show the version\n"
+        "\n"
+        "Exit codes: 0 success, 1 the Compute failed (its message is the last line of\n"
+        "standard error), 2 a usage error, 3 an output could not be written (3 wins\n"
+        "over 1). A file is written beside its target and renamed over it when\n"
+        "complete, so a failure leaves an existing file as it was.\n";
+    return usage;
+}
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
 {
@@ -119,9 +132,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
         };
 
         bool known = false;
-        for (const auto& [option, field] : fieldOptions) {
-            if (name == option) {
-                options.fields[field] = takeValue();
+        for (const FieldOption& option : fieldOptions) {
+            if (name == option.option) {
+                options.fields[option.field] = takeValue();
                 known = true;
             }
         }

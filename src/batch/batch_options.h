@@ -32,4 +32,5 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
 // given separator in place of its decimal comma.
 std::string BatchFieldText(const BatchOptions& options, Field field, const std::string& separator);
 
-extern const char* const batchUsage;
+// The text of --help, with the window's default field texts.
+std::string BatchUsage();

@@ -16,7 +16,7 @@
 #include "batch/batch_output.h"
 #include "batch/output_file.h"
 #include "failure.h"
-#include "plot/compute_command.h"
+#include "compute/compute_command.h"
 #include "plot/picture_sizes.h"
 #include "plot/raster_surface.h"
 

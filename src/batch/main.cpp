@@ -11,11 +11,12 @@
 
 #include <QGuiApplication>
 
-#include "app/regional_separator.h"
+#include "platform/qt/regional_separator.h"
 #include "batch/batch_options.h"
 #include "batch/batch_output.h"
 #include "batch/batch_run.h"
 #include "failure.h"
+#include "version.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ int Run(int argc, char** argv, BatchReport& report)
         return exitUsageError;
     }
     if (options.help)
-        return Print(batchUsage);
+        return Print(BatchUsage());
     if (options.version)
-        return Print("kelvora-batch " KELVORA_VERSION "\n");
+        return Print(std::string("kelvora-batch ") + kelvoraVersion + "\n");
 
     // The last line of stderr belongs to the failure text; Qt's own chatter
     // (about runtime folders and the like) would get in its way.

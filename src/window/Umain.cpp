@@ -9,14 +9,15 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "app/regional_separator.h"
-#include "app/show_failure.h"
-#include "plot/compute_command.h"
+#include "compute/compute_command.h"
+#include "platform/qt/regional_separator.h"
 #include "plot/picture_sizes.h"
 #include "run/field_defaults.h"
-#include "platform/keyboard_layouts.h"
+#include "version.h"
 #include "window/artwork.h"
+#include "window/keyboard_layouts.h"
 #include "window/memo_listing.h"
+#include "window/show_failure.h"
 #include "window/window_inputs.h"
 
 TfMain* fMain = nullptr;
@@ -179,12 +180,12 @@ void TfMain::bhelpClick()
 {
     mmemo->clear();
     MemoListing listing(mmemo);
-    for (const char* line : {
-             " Название: Kelvora - программа для изучения работы модернизированного генератора Ван-дер-Поля",
-             " Операционная система: Windows",
-             " ",
-             " Версия: 1.1.0.0",
-             " Сайт: https://kelvora.example.org/",
+    for (const std::string& line : {
+             std::string(" Название: Kelvora - программа для изучения работы модернизированного генератора Ван-дер-Поля"),
+             std::string(" Операционная система: Windows"),
+             std::string(" "),
+             std::string(" Версия: ") + kelvoraVersion,
+             std::string(" Сайт: https://kelvora.example.org/"),
          })
         listing.AppendLine(line);
     listing.Finish();

@@ -10,7 +10,7 @@
 
 #include "failure.h"
 #include "platform/memory_headroom.h"
-#include "plot/compute_command.h"
+#include "compute/compute_command.h"
 #include "plot/picture_sizes.h"
 #include "plot/plot_renderer.h"
 #include "plot/raster_surface.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/regional_separator.h"
-#include "app/show_failure.h"
+#include "platform/qt/regional_separator.h"
+#include "window/show_failure.h"
 #include "window/Umain.h"
 
 // Failures show texts as text.

@@ -1,4 +1,4 @@
-#include "app/regional_separator.h"
+#include "platform/qt/regional_separator.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/show_failure.h"
+#include "window/show_failure.h"
 
 #include <cfenv>
 

@@ -1,4 +1,4 @@
-#include "platform/keyboard_layouts.h"
+#include "window/keyboard_layouts.h"
 
 #include <memory>
 

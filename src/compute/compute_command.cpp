@@ -1,4 +1,4 @@
-#include "plot/compute_command.h"
+#include "compute/compute_command.h"
 
 #include <new>
 
