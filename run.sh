@@ -2,8 +2,8 @@
 # Installs what is missing, builds into build/ and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/ensure-packages.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+./scripts/ensure-packages.sh run
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELVORA_BUILD_TESTS=OFF
 cmake --build build -j"$(nproc)"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/kelvora

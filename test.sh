@@ -5,10 +5,10 @@
 # the number text fuzzer built with clang (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/ensure-packages.sh
+./scripts/ensure-packages.sh test
 jobs="$(nproc)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELVORA_BUILD_TESTS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 

@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, and only those
-# that are missing, so a machine that has them all is left untouched.
+# Installs the Debian packages that building and running need ("run"), or
+# those and what the tests and benchmarks need as well ("test"), and only
+# those that are missing, so a machine that has them all is left untouched.
 set -euo pipefail
 
-packages=(
+run_packages=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-qpa-plugins libxkbcommon-dev libxkbcommon-x11-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libxkbcommon-dev libxkbcommon-x11-dev
+  fonts-dejavu-core fonts-liberation2
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpfr-dev libgmp-dev
-  fonts-dejavu-core fonts-liberation2
   xvfb xauth x11-utils x11-xkb-utils xclip xdotool
   clang libclang-rt-14-dev
 )
+
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include "app/application_title.h"
 #include "app/floating_point_environment.h"
 #include "app/kelvora_application.h"
+#include "app/qt_translations.h"
 #include "platform/qt/regional_separator.h"
 #include "window/show_failure.h"
 #include "window/Umain.h"
@@ -40,6 +41,7 @@ int main(int, char** argv)
     application.setApplicationName(ApplicationTitle(QCoreApplication::applicationFilePath()));
     application.setWindowIcon(QIcon(QPixmap(kelvora_icon_xpm)));
     application.setStyle(new ToolTipTiming);
+    InstallQtTranslations(application);
     RefreshDecimalSeparator();
 
     RunHandler([&] {

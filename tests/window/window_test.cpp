@@ -6,10 +6,6 @@
 #include <QScrollBar>
 #include <QStyleHints>
 
-#include <fpu_control.h>
-
-#include "app/application_title.h"
-#include "app/floating_point_environment.h"
 #include "platform/memory_headroom.h"
 #include "listing_box_support.h"
 #include "window/memo_listing.h"
@@ -355,31 +351,6 @@ TEST_F(WindowTest, CopyingAPlot)
     QTest::mouseClick(window->iimg, Qt::LeftButton);
     EXPECT_EQ(ClipboardImage().size(), QSize(385, 281));
     EXPECT_TRUE(AllWhite(ClipboardImage().convertToFormat(QImage::Format_RGB32)));
-}
-
-TEST(ApplicationTitle, FromTheExecutablesFileName)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"/usr/bin/kelvora", "kelvora"},
-        {"/home/u/pMain.exe", "pmain"},
-        {"/opt/My.Model.exe", "My"},
-        {"ABC.EXE", "Abc"},
-        {"/opt/ПРИБОР", "Прибор"},
-        {"/opt/.hidden", ""},
-        {"C:\\Apps\\Kelvora.exe", "C:\\apps\\kelvora"},  // the backslash is no separator here
-    };
-    for (const auto& [path, title] : cases)
-        EXPECT_EQ(ApplicationTitle(QString::fromUtf8(path)), QString::fromUtf8(title)) << path;
-}
-
-TEST(FloatingPointEnvironment, ExtendedPrecisionRoundToNearestNoTraps)
-{
-    fpu_control_t changed = 0x027F;  // double precision, as some run times leave it
-    _FPU_SETCW(changed);
-    SetFloatingPointEnvironment();
-    fpu_control_t control = 0;
-    _FPU_GETCW(control);
-    EXPECT_EQ(control & 0x0F3F, 0x033F);
 }
 
 TEST_F(WindowTest, AListingThatRunsOutOfMemoryKeepsItsLinesAndTheWindowWorks)

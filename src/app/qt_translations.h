@@ -1,0 +1,8 @@
+#pragma once
+
+class QCoreApplication;
+
+// Qt's own texts (the context menus of the fields and the listing box, the
+// buttons of standard boxes) in the user's language, where Qt ships a
+// translation for it; English otherwise.
+void InstallQtTranslations(QCoreApplication& application);
