@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "plot/drawing_surface.h"
 #include "plot/pixel.h"
 
 // Sets exactly the pixels that drawing each segment of the polyline with both
@@ -26,7 +27,7 @@ struct CurveMemory {
     std::vector<std::uint32_t> drawn;
 };
 
-class CurveRaster {
+class CurveRaster final : public Curve {
 public:
     // `segments` is how many segments the polyline may have; it sizes the
     // memory of segments drawn. The raster works in `memory` until it is gone.
@@ -34,17 +35,16 @@ public:
                 std::uint32_t rgb, std::int64_t segments);
 
     // The first sample: it sets nothing by itself.
-    void Start(Pixel p) { last_ = p; }
+    void Start(Pixel p) override { last_ = p; }
 
     // The segments from the last sample through `count` more, each with both
     // of its ends.
-    void Extend(const Pixel* samples, int count);
+    void Extend(const Pixel* samples, int count) override;
 
     // Paints what has been drawn so far; the polyline may go on afterwards.
-    void Finish();
+    void Finish() override;
 
-    // The most samples Extend takes at a time.
-    static constexpr int batch = 256;
+    bool PixelsOnly() const override { return true; }
 
 private:
     // The key of the segment from a to b, or 0 if it is not remembered: its

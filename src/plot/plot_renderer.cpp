@@ -5,7 +5,6 @@
 #include "numeric/checked.h"
 #include "plot/pixel.h"
 #include "plot/pixel_coordinate.h"
-#include "plot/raster_surface.h"
 #include "plot/sample_scan.h"
 
 namespace {
@@ -34,37 +33,16 @@ double RangeScale(int pixels, double maxValue, double minValue)
     return RoundToDouble(CheckedDivide(pixels, span) - scaleReduction);
 }
 
-// The curve on any surface, primitive by primitive: each segment in the
-// curve colour, with both of its ends set.
-class SurfaceCurve {
-public:
-    SurfaceCurve(DrawingSurface& s, Color color) : s_(s), color_(color) {}
-    void Start(Pixel p) { s_.MoveTo(p.x, p.y); }
-    void Extend(const Pixel* samples, int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            s_.SetPenColor(color_);
-            s_.SetPixel(samples[i].x, samples[i].y, color_);
-            s_.LineTo(samples[i].x, samples[i].y);
-        }
-    }
-    void Finish() {}
-
-private:
-    DrawingSurface& s_;
-    Color color_;
-};
-
 // Draws the curve through the samples' pixels. The pixels of a batch of
 // samples are worked out before the batch is drawn, so that their long
 // extended arithmetic overlaps instead of waiting between the lines. A sample
 // whose pixel fails stops the drawing right there, after the samples before it.
 // `shortcut` may stand in for a batch after the first: it gives the pixels of
 // fewer samples that draw the same, or none to have the batch drawn in full.
-template <typename Curve, typename PixelOf, typename Shortcut>
+template <typename PixelOf, typename Shortcut>
 void DrawCurveWith(Curve& curve, std::int32_t k, PixelOf pixelOf, Shortcut shortcut)
 {
-    constexpr std::int32_t batch = CurveRaster::batch;
+    constexpr std::int32_t batch = Curve::batch;
     Pixel pixels[batch];
     for (std::int32_t start = 0; start < k; start += batch) {
         const std::int32_t end = std::min(k, start + batch);
@@ -93,19 +71,16 @@ void DrawCurveWith(Curve& curve, std::int32_t k, PixelOf pixelOf, Shortcut short
 // For curves without a short cut: every batch is drawn in full.
 constexpr auto noShortcut = [](std::int32_t, std::int32_t, Pixel*) { return 0; };
 
-// On the raster surface the curve goes straight into the pixels: a curve of
-// millions of samples would otherwise spend most of its time in the calls.
-// Other surfaces get every sample's primitives.
+// A surface that counts only the pixels the curve sets takes the short cut
+// (a curve of millions of samples on a raster); others get every sample.
 template <typename PixelOf, typename Shortcut>
 void DrawCurve(DrawingSurface& s, std::int32_t k, Color color, PixelOf pixelOf, Shortcut shortcut)
 {
-    if (auto* raster = dynamic_cast<RasterSurface*>(&s)) {
-        CurveRaster curve = raster->Curve(color, k - 1);
-        DrawCurveWith(curve, k, pixelOf, shortcut);
-    } else {
-        SurfaceCurve curve(s, color);
-        DrawCurveWith(curve, k, pixelOf, noShortcut);
-    }
+    const std::unique_ptr<Curve> curve = s.BeginCurve(color, k - 1);
+    if (curve->PixelsOnly())
+        DrawCurveWith(*curve, k, pixelOf, shortcut);
+    else
+        DrawCurveWith(*curve, k, pixelOf, noShortcut);
 }
 
 // A batch of the time plot whose times run one way and whose first and last

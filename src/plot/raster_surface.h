@@ -31,11 +31,12 @@ public:
     void TextOut(std::int64_t x, std::int64_t y, const std::string& text) override;
     void SetPenColor(Color color) override { pen_ = 0xFF000000u | color; }
 
-    // A polyline of up to `segments` segments in `color`, drawn straight
-    // into the pixels; it uses neither the pen nor the current position.
-    CurveRaster Curve(Color color, std::int64_t segments)
+    // Drawn straight into the pixels, as the union of its segments; it uses
+    // neither the pen nor the current position.
+    std::unique_ptr<Curve> BeginCurve(Color color, std::int64_t segments) override
     {
-        return CurveRaster(curveMemory_, pixels_.data(), width_, height_, 0xFF000000u | color, segments);
+        return std::make_unique<CurveRaster>(curveMemory_, pixels_.data(), width_, height_,
+                                             0xFF000000u | color, segments);
     }
 
     // A copy of the picture as it stands, which later drawing leaves alone.

@@ -49,7 +49,7 @@ Raster DrawAsCurve(std::int64_t w, std::int64_t h, const std::vector<Pixel>& cur
         return r;
     raster.Start(curve[0]);
     for (std::size_t i = 1; i < curve.size();) {
-        const auto n = std::min<std::size_t>(curve.size() - i, 1 + random() % CurveRaster::batch);
+        const auto n = std::min<std::size_t>(curve.size() - i, 1 + random() % Curve::batch);
         raster.Extend(curve.data() + i, static_cast<int>(n));
         if (random() % 8 == 0)
             raster.Finish();
