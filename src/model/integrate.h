@@ -31,9 +31,10 @@ void IntegrateWith(const OscillatorParams& params, SamplePoint* XT, SamplePoint*
         // The next step's forcing, formed while this step's state is worked
         // out; its start time is the time of the point this step stores.
         const StepForcing next = n < steps ? ForcingOfStep<Cos>(n, params, &forcing) : StepForcing{};
-        const StepResult r = StepWithForcing(x, y, params, forcing);
-        const double time = n < steps ? next.t : static_cast<double>(static_cast<long double>(n) * params.h);
+        const StepResult r = RungeKuttaStep(x, y, params, forcing);
+        const double time = n < steps ? next.t : static_cast<double>(PointTime(n, params.h));
         XT[n].X = r.xn;
+        // A time too large for a double fails here, as the point is stored.
         XT[n].T = RoundToDouble(time);
         XY[n].X = r.xn;
         XY[n].Y = r.yn;

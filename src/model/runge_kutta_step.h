@@ -16,10 +16,10 @@ struct StepResult {
 inline constexpr double sixth = 0.16666666666666666;
 
 // One classical Runge–Kutta step of size h from (x, y), given the step's
-// forcing. Every stage value is a double; each sum is formed in extended
+// forcing (ForcingOfStep for step i, which starts at time i·h). Every stage value is a double; each sum is formed in extended
 // precision and rounded where the value is held. Any overflow in the step,
 // the forcing's included, abandons it with the overflow failure.
-inline StepResult StepWithForcing(double x, double y, const OscillatorParams& p, const StepForcing& f)
+inline StepResult RungeKuttaStep(double x, double y, const OscillatorParams& p, const StepForcing& f)
 {
     using L = long double;
     if (f.overflow) [[unlikely]]
@@ -27,24 +27,18 @@ inline StepResult StepWithForcing(double x, double y, const OscillatorParams& p,
     const double h = p.h;
 
     const double kx1 = y;
-    const double ky1 = RightSideFromCosine(f.cStart, x, y, p.A1, p.A2);
+    const double ky1 = RightSide(f.cStart, x, y, p.A1, p.A2);
 
     const double kx2 = RoundToDouble((ky1 * 0.5L) * h + y);
-    const double ky2 = RightSideFromCosine(f.cMid, RoundToDouble((kx1 * 0.5L) * h + x), kx2, p.A1, p.A2);
+    const double ky2 = RightSide(f.cMid, RoundToDouble((kx1 * 0.5L) * h + x), kx2, p.A1, p.A2);
 
     const double kx3 = RoundToDouble((ky2 * 0.5L) * h + y);
-    const double ky3 = RightSideFromCosine(f.cMid, RoundToDouble((kx2 * 0.5L) * h + x), kx3, p.A1, p.A2);
+    const double ky3 = RightSide(f.cMid, RoundToDouble((kx2 * 0.5L) * h + x), kx3, p.A1, p.A2);
 
     const double kx4 = RoundToDouble(static_cast<L>(ky3) * h + y);
-    const double ky4 = RightSideFromCosine(f.cEnd, RoundToDouble(static_cast<L>(kx3) * h + x), kx4, p.A1, p.A2);
+    const double ky4 = RightSide(f.cEnd, RoundToDouble(static_cast<L>(kx3) * h + x), kx4, p.A1, p.A2);
 
     const double xn = RoundToDouble(((((2 * static_cast<L>(kx2) + kx1) + 2 * static_cast<L>(kx3)) + kx4) * h) * sixth + x);
     const double yn = RoundToDouble(((((2 * static_cast<L>(ky2) + ky1) + 2 * static_cast<L>(ky3)) + ky4) * h) * sixth + y);
     return {xn, yn};
-}
-
-// Step i (from time i·h) on its own.
-inline StepResult RungeKuttaStep(std::int64_t i, double x, double y, const OscillatorParams& p)
-{
-    return StepWithForcing(x, y, p, ForcingOfStep<ExtendedCos>(i, p, nullptr));
 }

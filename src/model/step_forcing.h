@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "model/oscillator_params.h"
+#include "numeric/checked.h"
 #include "numeric/cosine.h"
 
 // The forcing of one Runge–Kutta step: the cosines at its start t = i·h, at
@@ -13,22 +13,23 @@
 // operations. A cosine is taken over only for the very same double argument,
 // so every value is the one the cosine gives.
 struct StepForcing {
-    double t;      // i·h, which is also the time of the point before the step
-    double tEnd;   // (t + h), rounded
-    double aEnd;   // the forcing argument at tEnd
+    double t;     // i·h, which is also the time of the point before the step
+    double tEnd;  // (t + h), rounded
+    // The forcing arguments, A3 times t, the mid-step time h·0.5 + t and tEnd.
+    double aStart;
+    double aMid;
+    double aEnd;
     long double cStart;
     long double cMid;
     long double cEnd;
     bool overflow;  // some rounding to double overflowed: the step fails
 };
 
-
-// Rounds without the failure; the caller checks `overflow` at the step.
-inline double RoundQuietly(long double value, bool& overflow)
+// i·h in extended precision: the time of point i (and the start of step i)
+// before it is rounded to double.
+inline long double PointTime(std::int64_t i, double h)
 {
-    const double rounded = static_cast<double>(value);
-    overflow |= std::isinf(rounded);
-    return rounded;
+    return static_cast<long double>(i) * h;
 }
 
 template <CosineFunction Cos>
@@ -37,14 +38,14 @@ StepForcing ForcingOfStep(std::int64_t i, const OscillatorParams& p, const StepF
     using L = long double;
     StepForcing f;
     f.overflow = false;
-    f.t = RoundQuietly(static_cast<L>(i) * p.h, f.overflow);
+    f.t = RoundQuietly(PointTime(i, p.h), f.overflow);
     const double tm = RoundQuietly(p.h * 0.5L + f.t, f.overflow);
     f.tEnd = RoundQuietly(static_cast<L>(f.t) + p.h, f.overflow);
-    const double aStart = RoundQuietly(static_cast<L>(p.A3) * f.t, f.overflow);
-    const double aMid = RoundQuietly(static_cast<L>(p.A3) * tm, f.overflow);
+    f.aStart = RoundQuietly(static_cast<L>(p.A3) * f.t, f.overflow);
+    f.aMid = RoundQuietly(static_cast<L>(p.A3) * tm, f.overflow);
     f.aEnd = RoundQuietly(static_cast<L>(p.A3) * f.tEnd, f.overflow);
-    f.cStart = previous && aStart == previous->aEnd ? previous->cEnd : Cos(aStart);
-    f.cMid = aMid == aStart ? f.cStart : Cos(aMid);
-    f.cEnd = f.aEnd == aMid ? f.cMid : Cos(f.aEnd);
+    f.cStart = previous && f.aStart == previous->aEnd ? previous->cEnd : Cos(f.aStart);
+    f.cMid = f.aMid == f.aStart ? f.cStart : Cos(f.aMid);
+    f.cEnd = f.aEnd == f.aMid ? f.cMid : Cos(f.aEnd);
     return f;
 }

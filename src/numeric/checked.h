@@ -19,6 +19,15 @@ inline double RoundToDouble(long double value)
     return rounded;
 }
 
+// The same rounding where the failure must wait: an infinite result sets
+// `overflow`, which the caller checks where the failure belongs.
+inline double RoundQuietly(long double value, bool& overflow)
+{
+    const double rounded = static_cast<double>(value);
+    overflow |= std::isinf(rounded);
+    return rounded;
+}
+
 // Extended division: a zero divisor is division by zero, except 0/0, which is
 // the invalid operation; a quiet NaN operand passes silently.
 inline long double CheckedDivide(long double numerator, long double denominator)

@@ -79,9 +79,7 @@ Comparison Compare(const OscillatorParams& p)
         const StepForcing f = ForcingOfStep<ExtendedCos>(n - 1, p, nullptr);
         const StepForcing r = ForcingOfStep<ReferenceCos>(n - 1, p, nullptr);
         EXPECT_TRUE(f.cStart != r.cStart || f.cMid != r.cMid || f.cEnd != r.cEnd) << "point " << n;
-        const double t = f.t, tm = static_cast<double>(p.h * 0.5L + t), te = f.tEnd;
-        for (double time : {t, tm, te}) {
-            const double a = static_cast<double>(static_cast<long double>(p.A3) * time);
+        for (double a : {f.aStart, f.aMid, f.aEnd}) {
             EXPECT_LT(ErrorInDoubleUlps(ExtendedCos(a), a), 0.01) << "point " << n;
             EXPECT_LT(ErrorInDoubleUlps(ReferenceCos(a), a), 0.01) << "point " << n;
         }

@@ -51,7 +51,9 @@ struct Trajectory {
 
 TEST(RightSide, AtTheDefaults)
 {
-    EXPECT_EQ(Text(RightSide(0, 0.01, 0.01, 1.5, 5, 5)), "5.0049985");
+    // At t = 0, with the cosine the first step's forcing takes.
+    const StepForcing forcing = ForcingOfStep<ExtendedCos>(0, Defaults(0.1, 2), nullptr);
+    EXPECT_EQ(Text(RightSide(forcing.cStart, 0.01, 0.01, 1.5, 5)), "5.0049985");
 }
 
 TEST(Integrate, FirstStepAndFreshTimes)
