@@ -4,71 +4,91 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace segment_raster {
+
+// A segment with both ends on the raster, walked as indexes into its rows:
+// `n` steps along the major axis, each `majorStep` apart, and the minor
+// offset of step i, ⌊(2·i·a + n) / 2n⌋ with twoA = 2a, twoN = 2n, taken
+// `minorStep` at a time.
+struct Walk {
+    std::int64_t index;
+    std::int64_t n;
+    std::int64_t twoA;
+    std::int64_t twoN;
+    std::int64_t majorStep;
+    std::int64_t minorStep;
+};
+
+inline Walk WalkOnRaster(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                         std::int64_t width)
+{
+    const std::int64_t sdx = x1 - x0;
+    const std::int64_t sdy = y1 - y0;
+    const std::int64_t adx = sdx < 0 ? -sdx : sdx;
+    const std::int64_t ady = sdy < 0 ? -sdy : sdy;
+    const bool xMajor = adx >= ady;
+    const std::int64_t n = xMajor ? adx : ady;
+    const std::int64_t twoA = 2 * (xMajor ? ady : adx);
+    const std::int64_t twoN = 2 * n;
+    const std::int64_t xStep = sdx > 0 ? 1 : -1;
+    const std::int64_t yStep = sdy > 0 ? width : -width;
+    // Along the major axis the direction of its delta; along the minor
+    // one, a zero delta never steps.
+    const std::int64_t majorStep = xMajor ? xStep : yStep;
+    const std::int64_t minorStep = xMajor ? (sdy >= 0 ? width : -width) : (sdx >= 0 ? 1 : -1);
+    return {y0 * width + x0, n, twoA, twoN, majorStep, minorStep};
+}
+
+// Short segments, the bulk of a curve: every step's minor offset is worked
+// out on its own in double precision. 2·i·a + n is exact, the quotient is
+// within 2^-35 of the true one, whose fraction stays 2^-17 short of 1, so
+// adding 2^-26 and truncating gives the floor. No step then waits for the
+// one before it. For n < 2^16.
 template <typename Plot>
-void RasterizeSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-                      std::int64_t width, std::int64_t height, Plot plot)
+void WalkShort(Walk w, Plot plot)
+{
+    const double inverse = 1.0 / static_cast<double>(w.twoN);
+    std::int64_t numerator = w.n;
+    for (std::int64_t i = 0; i < w.n; ++i) {
+        const auto offset = static_cast<std::int64_t>(static_cast<double>(numerator) * inverse + 0x1p-26);
+        plot(w.index + offset * w.minorStep);
+        w.index += w.majorStep;
+        numerator += w.twoA;
+    }
+}
+
+// Longer segments step along: `numerator` is 2·i·a + n less the offset's
+// multiples of 2n. Two pixels a turn, both worked out from the turn's start,
+// which halves the chain of dependent steps that bounds the loop.
+template <typename Plot>
+void WalkLong(Walk w, Plot plot)
+{
+    std::int64_t numerator = w.n;
+    std::int64_t i = 0;
+    for (; i + 1 < w.n; i += 2) {
+        plot(w.index);
+        const std::int64_t first = numerator + w.twoA;
+        const std::int64_t second = first + w.twoA;
+        const std::int64_t firstCarry = first >= w.twoN;
+        const std::int64_t carries = (second >= w.twoN) + (second >= 2 * w.twoN);
+        plot(w.index + w.majorStep + firstCarry * w.minorStep);
+        w.index += 2 * w.majorStep + carries * w.minorStep;
+        numerator = second - carries * w.twoN;
+    }
+    if (i < w.n)
+        plot(w.index);
+}
+
+// Any segment, its ends anywhere in the 64-bit range: clipped in 128-bit
+// arithmetic to the steps whose pixels are on the raster, which are then
+// walked with the same rounding.
+template <typename Plot>
+void WalkClipped(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                 std::int64_t width, std::int64_t height, Plot plot)
 {
     using i128 = __int128;
     using u128 = unsigned __int128;
     using u64 = std::uint64_t;
-
-    // Segments with both ends on the raster, the bulk of every curve, need
-    // no clipping and no wide arithmetic: a running index steps along.
-    constexpr std::int64_t rasterLimit = 1 << 30;
-    if (x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < width && x1 < width && y0 < height &&
-        y1 < height && width < rasterLimit && height < rasterLimit) {
-        const std::int64_t sdx = x1 - x0;
-        const std::int64_t sdy = y1 - y0;
-        const std::int64_t adx = sdx < 0 ? -sdx : sdx;
-        const std::int64_t ady = sdy < 0 ? -sdy : sdy;
-        const bool xMajor = adx >= ady;
-        const std::int64_t n = xMajor ? adx : ady;
-        const std::int64_t twoA = 2 * (xMajor ? ady : adx);
-        const std::int64_t twoN = 2 * n;
-        const std::int64_t xStep = sdx > 0 ? 1 : -1;
-        const std::int64_t yStep = sdy > 0 ? width : -width;
-        // Along the major axis the direction of its delta; along the minor
-        // one, a zero delta never steps.
-        const std::int64_t majorStep = xMajor ? xStep : yStep;
-        const std::int64_t minorStep = xMajor ? (sdy >= 0 ? width : -width) : (sdx >= 0 ? 1 : -1);
-        std::int64_t index = y0 * width + x0;
-        // The minor offset of step i is ⌊(2·i·a + n) / 2n⌋. For the short
-        // segments of a curve it is worked out on its own for every step, in
-        // double precision: 2·i·a + n is exact, the quotient is within 2^-35
-        // of the true one, whose fraction stays 2^-17 short of 1, so adding
-        // 2^-26 and truncating gives the floor. No step then waits for the
-        // one before it.
-        if (n < (std::int64_t{1} << 16)) {
-            const double inverse = 1.0 / static_cast<double>(twoN);
-            std::int64_t numerator = n;
-            for (std::int64_t i = 0; i < n; ++i) {
-                const auto offset = static_cast<std::int64_t>(static_cast<double>(numerator) * inverse + 0x1p-26);
-                plot(index + offset * minorStep);
-                index += majorStep;
-                numerator += twoA;
-            }
-            return;
-        }
-        // Longer ones step along: `numerator` is 2·i·a + n less the
-        // offset's multiples of 2n.
-        std::int64_t numerator = n;
-        // Two pixels a turn, both worked out from the turn's start, which
-        // halves the chain of dependent steps that bounds the loop.
-        std::int64_t i = 0;
-        for (; i + 1 < n; i += 2) {
-            plot(index);
-            const std::int64_t first = numerator + twoA;
-            const std::int64_t second = first + twoA;
-            const std::int64_t firstCarry = first >= twoN;
-            const std::int64_t carries = (second >= twoN) + (second >= 2 * twoN);
-            plot(index + majorStep + firstCarry * minorStep);
-            index += 2 * majorStep + carries * minorStep;
-            numerator = second - carries * twoN;
-        }
-        if (i < n)
-            plot(index);
-        return;
-    }
 
     const i128 dx = static_cast<i128>(x1) - x0;
     const i128 dy = static_cast<i128>(y1) - y0;
@@ -164,4 +184,25 @@ void RasterizeSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
             r += a;
         }
     }
+}
+
+}  // namespace segment_raster
+
+template <typename Plot>
+void RasterizeSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                      std::int64_t width, std::int64_t height, Plot plot)
+{
+    // Segments with both ends on the raster need no clipping and no wide
+    // arithmetic: a running index steps along.
+    constexpr std::int64_t rasterLimit = 1 << 30;
+    if (x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < width && x1 < width && y0 < height &&
+        y1 < height && width < rasterLimit && height < rasterLimit) {
+        const segment_raster::Walk walk = segment_raster::WalkOnRaster(x0, y0, x1, y1, width);
+        if (walk.n < (std::int64_t{1} << 16))
+            segment_raster::WalkShort(walk, plot);
+        else
+            segment_raster::WalkLong(walk, plot);
+        return;
+    }
+    segment_raster::WalkClipped(x0, y0, x1, y1, width, height, plot);
 }
