@@ -23,8 +23,8 @@ bool IsDigit(char c)
 // separator whatever the process locale says.
 long double ParseCanonical(const std::string& canonical)
 {
-    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return strtold_l(canonical.c_str(), nullptr, c_locale);
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return strtold_l(canonical.c_str(), nullptr, cLocale);
 }
 
 }  // namespace
@@ -40,28 +40,28 @@ long double ReadNumber(std::string_view text, std::string_view separator)
     if (pos < size && (text[pos] == '+' || text[pos] == '-'))
         canonical += text[pos++];
 
-    std::string integer_digits;
+    std::string integerDigits;
     while (pos < size && IsDigit(text[pos]))
-        integer_digits += text[pos++];
-    std::string fraction_digits;
-    bool has_separator = false;
+        integerDigits += text[pos++];
+    std::string fractionDigits;
+    bool hasSeparator = false;
     if (!separator.empty() && text.substr(pos, separator.size()) == separator) {
-        has_separator = true;
+        hasSeparator = true;
         pos += separator.size();
         while (pos < size && IsDigit(text[pos]))
-            fraction_digits += text[pos++];
+            fractionDigits += text[pos++];
     }
-    if (integer_digits.empty() && !has_separator)
+    if (integerDigits.empty() && !hasSeparator)
         Invalid(text);
 
     // Exponent digits are taken only while the exponent read so far is below
     // 500; a digit after that is left unread and spoils the text.
     int exponent = 0;
-    bool negative_exponent = false;
+    bool negativeExponent = false;
     if (pos < size && (text[pos] == 'E' || text[pos] == 'e')) {
         ++pos;
         if (pos < size && (text[pos] == '+' || text[pos] == '-'))
-            negative_exponent = text[pos++] == '-';
+            negativeExponent = text[pos++] == '-';
         while (pos < size && IsDigit(text[pos]) && exponent < 500)
             exponent = exponent * 10 + (text[pos++] - '0');
     }
@@ -71,11 +71,11 @@ long double ReadNumber(std::string_view text, std::string_view separator)
     if (pos != size)
         Invalid(text);
 
-    if (integer_digits.empty() && fraction_digits.empty())
+    if (integerDigits.empty() && fractionDigits.empty())
         canonical += "0";
     else
-        canonical += integer_digits + "." + fraction_digits;
-    canonical += negative_exponent ? "e-" : "e";
+        canonical += integerDigits + "." + fractionDigits;
+    canonical += negativeExponent ? "e-" : "e";
     canonical += std::to_string(exponent);
 
     const long double value = ParseCanonical(canonical);

@@ -16,6 +16,7 @@
 #include "plot/raster_surface.h"
 #include "run/run_computation.h"
 #include "support/fake_run_io.h"
+#include "support/image_checks.h"
 
 namespace {
 
@@ -88,23 +89,7 @@ RunResult RunOnly(const FakeInputs& inputs)
     return RunComputation(inputs, listing, ",");
 }
 
-bool AllWhite(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != white)
-                return false;
-    return true;
-}
 
-int Count(const QImage& image, QRgb color)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == color;
-    return count;
-}
 
 void PaintRed(RasterSurface& s)
 {
@@ -259,12 +244,18 @@ TEST(DrawPlots, TwoSamplesMakeOneSegmentWithBothEnds)
     XY[0].Y = -1;
     XY[1].Y = 1;
 
-    RecordingSurface recorded(timePlotWidth, timePlotHeight);
-    DrawTimePlot(recorded, XT, 2, 1.0, -1, 1);
-    using Call = RecordingSurface::Call;
-    EXPECT_EQ(std::vector<Call>(recorded.calls.begin(), recorded.calls.begin() + 5),
-              (std::vector<Call>{{'M', 30, 280}, {'C', 0, 0, colorRed}, {'P', 207, 0, colorRed},
-                                 {'L', 207, 0}, {'C', 0, 0, colorBlack}}));
+    // From (30, 280), under the vertical axis, to (207, 0), its end pixel
+    // included; the same whether drawn straight into the pixels or primitive
+    // by primitive.
+    RasterSurface time(timePlotWidth, timePlotHeight);
+    DrawTimePlot(time, XT, 2, 1.0, -1, 1);
+    EXPECT_EQ(time.Image().pixel(207, 0), red);
+    EXPECT_EQ(time.Image().pixel(31, 279), red);
+    EXPECT_EQ(time.Image().pixel(30, 280), black);
+    RasterSurface primitives(timePlotWidth, timePlotHeight);
+    ForwardingSurface forwarding(primitives);
+    DrawTimePlot(forwarding, XT, 2, 1.0, -1, 1);
+    EXPECT_EQ(primitives.Image(), time.Image());
 
     RasterSurface phase(phasePlotWidth, phasePlotHeight);
     DrawPhasePlot(phase, XY, 2, -1, 1, -1, 1);

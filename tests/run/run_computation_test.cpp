@@ -80,7 +80,22 @@ TEST(RunComputation, ThreePointsWithDetails)
                        "X[ 2 ]= 0,113917833569358", "Y[ 2 ]= 0,99757956196382", "t  [ 2 ]= 0,2", " ",
                        "Max( XT[i].X )= 0,113917833569358", "Min ( XT[i].X )= 0,01", "",
                        "Max( XY[i].Y )= 0,99757956196382", "Min ( XY[i].Y )= 0,01"}));
-    EXPECT_EQ(inputs.detailsAsked, 3 + 1);
+}
+
+TEST(RunComputation, TheDetailsAreAskedForBeforeEachBlock)
+{
+    // Before the initial block (no), after steps 1 (yes) and 2 (no), before
+    // the summary (yes): each block follows the answer given just before it.
+    FakeInputs inputs;
+    inputs.texts[Field::ek] = "3";
+    inputs.detailsAnswers = {false, true, false, true};
+    Lines listing;
+    RunComputation(inputs, listing, ",");
+    EXPECT_EQ(listing.lines,
+              (Listing{"X[ 1 ]= 0,0367625936159436", "Y[ 1 ]= 0,52765046452882", "t  [ 1 ]= 0,1", " ",
+                       "X[ 2 ]= 0,113917833569358", "Y[ 2 ]= 0,99757956196382", "t  [ 2 ]= 0,2", " ",
+                       "Max( XT[i].X )= 0,113917833569358", "Min ( XT[i].X )= 0,01", "",
+                       "Max( XY[i].Y )= 0,99757956196382", "Min ( XY[i].Y )= 0,01"}));
 }
 
 TEST(RunComputation, OnePoint)

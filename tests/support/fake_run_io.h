@@ -19,12 +19,15 @@ public:
     std::string FieldText(Field field) const override { return texts.at(field); }
     bool DetailsShown() const override
     {
-        ++detailsAsked;
+        if (asked < detailsAnswers.size())
+            return detailsAnswers[asked++];
         return details;
     }
     std::map<Field, std::string> texts;
     bool details = false;
-    mutable int detailsAsked = 0;
+    // The answers to the first questions about the details, before `details`.
+    std::vector<bool> detailsAnswers;
+    mutable std::size_t asked = 0;
 };
 
 class Lines : public ListingSink {

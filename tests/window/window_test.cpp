@@ -6,32 +6,15 @@
 #include <QScrollBar>
 #include <QStyleHints>
 
-#include "platform/memory_headroom.h"
 #include "listing_box_support.h"
+#include "platform/memory_headroom.h"
+#include "support/image_checks.h"
 #include "window/memo_listing.h"
 
 namespace {
 
 const QStringList lastPointOfDefaults = {"X[ 999 ]= 1,66915244409969", "Y[ 999 ]= -0,99219437977036",
                                          "t  [ 999 ]= 99,9", " "};
-
-bool AllWhite(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != 0xFFFFFFFF)
-                return false;
-    return true;
-}
-
-bool HasColor(const QImage& image, QRgb color)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == color)
-                return true;
-    return false;
-}
 
 QImage ClipboardImage()
 {
