@@ -156,6 +156,13 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
     bOk->setFocus();
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    // Compute looks like the default button whenever Enter would press it:
+    // from a field, the check box or the button itself. A focused button
+    // takes that look for itself (and loses it with the focus), as outside a
+    // dialog nothing gives it back to Compute.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        bOk->setDefault(now == bOk || now == cdat || qobject_cast<QLineEdit*>(now));
+    });
 }
 
 void TfMain::bOkClick()

@@ -166,6 +166,31 @@ TEST_F(WindowTest, AltWithALetterThatIsNoAcceleratorTypesNothing)
     EXPECT_EQ(Listing(), lastPointOfDefaults);
 }
 
+TEST_F(WindowTest, ComputeLooksLikeTheDefaultButtonWheneverEnterPressesIt)
+{
+    // Enter runs Compute from the fields, the check box and Compute itself;
+    // on the other buttons it presses them; in the listing it starts a line.
+    struct Case {
+        QWidget* focus;
+        QPushButton* defaultButton;
+    };
+    const Case cases[] = {
+        {window->ex0, window->bOk},  {window->ea3, window->bOk},     {window->cdat, window->bOk},
+        {window->bOk, window->bOk},  {window->bhelp, window->bhelp}, {window->bclose, window->bclose},
+        {window->mmemo, nullptr},    {window->ek, window->bOk},
+    };
+    for (const Case& c : cases) {
+        c.focus->setFocus();
+        for (QPushButton* button : {window->bOk, window->bhelp, window->bclose})
+            EXPECT_EQ(button->isDefault(), button == c.defaultButton) << c.focus->metaObject()->className();
+    }
+    // And it is drawn so.
+    window->ex0->setFocus();
+    const QImage asDefault = window->bOk->grab().toImage();
+    window->mmemo->setFocus();
+    EXPECT_NE(window->bOk->grab().toImage(), asDefault);
+}
+
 TEST_F(WindowTest, EnterOnCloseClosesTheWindow)
 {
     window->bclose->setFocus();
