@@ -63,7 +63,7 @@ double ListingLines(std::int64_t points)
 // The window as a user leaves it before Compute: k typed, details ticked.
 void Prepare(TfMain& window, std::int64_t points)
 {
-    SetDecimalSeparator(",");
+    window.decimalSeparator = std::string(",");
     window.ek->setText(QString::number(points));
     window.cdat->setChecked(true);
     window.show();

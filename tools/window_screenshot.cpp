@@ -4,7 +4,6 @@
 #include <QPixmap>
 #include <QTest>
 
-#include "platform/qt/regional_separator.h"
 #include "window/Umain.h"
 
 int main(int argc, char** argv)
@@ -12,8 +11,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     if (argc < 2)
         return 2;
-    SetDecimalSeparator(",");
     TfMain window;
+    window.decimalSeparator = std::string(",");
     window.cdat->setChecked(argc > 2);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

@@ -2,14 +2,14 @@
 
 #include <QApplication>
 
+#include "window/show_failure.h"
+
 // The application object: its notify() is the per-message guard that hands
-// whatever escapes an event to ShowFailure, and it follows changes of the
-// regional settings.
+// whatever escapes an event to ShowFailure.
 class KelvoraApplication : public QApplication {
 public:
     KelvoraApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
-protected:
-    bool event(QEvent* event) override;
+    FailureGuard guard;
 };

@@ -9,8 +9,6 @@
 #include "app/floating_point_environment.h"
 #include "app/kelvora_application.h"
 #include "app/qt_translations.h"
-#include "platform/qt/regional_separator.h"
-#include "window/show_failure.h"
 #include "window/Umain.h"
 
 #include "app/kelvora_icon.xpm"
@@ -42,9 +40,8 @@ int main(int, char** argv)
     application.setWindowIcon(QIcon(QPixmap(kelvora_icon_xpm)));
     application.setStyle(new ToolTipTiming);
     InstallQtTranslations(application);
-    RefreshDecimalSeparator();
 
-    RunHandler([&] {
+    application.guard.Run([&] {
         fMain = new TfMain;
         fMain->setAttribute(Qt::WA_DeleteOnClose);
         fMain->show();

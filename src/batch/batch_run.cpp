@@ -124,7 +124,7 @@ BatchReport RunBatch(const BatchOptions& options, const std::string& separator)
     std::vector<std::pair<std::string, std::string>> unwritten;  // file, reason
     std::optional<std::string> failure;
     try {
-        ComputeAndDraw(inputs, listing, separator, iimg, iimg2, [&](const RunResult& result) {
+        ComputeAndDraw(inputs, listing, separator, iimg, iimg2, SystemMemoryLimits, [&](const RunResult& result) {
             if (!options.seriesFile)
                 return;
             std::string reason = Reason([&] { return WriteSeries(*options.seriesFile, result); });

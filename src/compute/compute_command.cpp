@@ -8,12 +8,12 @@
 #include "run/series_memory.h"
 
 void ComputeAndDraw(const RunInputs& inputs, ListingSink& listing, std::string_view separator,
-                    PlotPicture& iimg, PlotPicture& iimg2,
+                    PlotPicture& iimg, PlotPicture& iimg2, const MemoryProbe& memory,
                     const std::function<void(const RunResult&)>& onSeries)
 {
     try {
         ClearPlots(iimg, iimg2);
-        const RunResult result = RunComputation(inputs, listing, separator);
+        const RunResult result = RunComputation(inputs, listing, separator, memory);
         if (onSeries)
             onSeries(result);
         const OscillatorParams& p = result.params;

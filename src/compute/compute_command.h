@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/memory_headroom.h"
 #include "plot/drawing_surface.h"
 #include "run/listing_sink.h"
 #include "run/run_inputs.h"
@@ -16,4 +17,5 @@
 // given, sees the run's result before anything is drawn.
 void ComputeAndDraw(const RunInputs& inputs, ListingSink& listing, std::string_view separator,
                     PlotPicture& iimg, PlotPicture& iimg2,
+                    const MemoryProbe& memory = SystemMemoryLimits,
                     const std::function<void(const RunResult&)>& onSeries = {});

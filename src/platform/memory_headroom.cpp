@@ -110,7 +110,9 @@ void AddControlGroupLimits(std::vector<MemoryLimit>& limits)
     }
 }
 
-std::vector<MemoryLimit> ReadLimits()
+}  // namespace
+
+std::vector<MemoryLimit> SystemMemoryLimits()
 {
     std::vector<MemoryLimit> limits;
     AddSystemLimit(limits);
@@ -119,11 +121,7 @@ std::vector<MemoryLimit> ReadLimits()
     return limits;
 }
 
-MemoryProbe& Probe()
-{
-    static MemoryProbe probe = ReadLimits;
-    return probe;
-}
+namespace {
 
 std::uint64_t LeftAbove(std::uint64_t limit, std::uint64_t used)
 {
@@ -142,15 +140,10 @@ MemoryLimit ProcessMemoryLimit(std::uint64_t limit, std::uint64_t used)
     return {LeftAbove(limit, used), std::max(16 * mebibyte, limit / 16)};
 }
 
-void SetMemoryProbe(MemoryProbe probe)
-{
-    Probe() = probe ? std::move(probe) : MemoryProbe(ReadLimits);
-}
-
-std::uint64_t MemoryHeadroom()
+std::uint64_t MemoryHeadroom(const MemoryProbe& probe)
 {
     std::uint64_t headroom = std::numeric_limits<std::uint64_t>::max();
-    for (const MemoryLimit& limit : Probe()())
+    for (const MemoryLimit& limit : probe())
         headroom = std::min(headroom, LeftAbove(limit.left, limit.reserve));
     return headroom;
 }

@@ -22,13 +22,16 @@ MemoryLimit SystemMemoryLimit(std::uint64_t available, std::uint64_t total);
 // box): a sixteenth of the limit, at least 16 MiB.
 MemoryLimit ProcessMemoryLimit(std::uint64_t limit, std::uint64_t used);
 
+// The limits in force: the system's available memory, the address-space
+// limit less what is mapped, and the limit of each control group the process
+// is in less its use, each where present.
+std::vector<MemoryLimit> SystemMemoryLimits();
+
+// Where the limits come from: the system, or a test's figures.
+using MemoryProbe = std::function<std::vector<MemoryLimit>()>;
+
 // What may still be taken before the tightest reserve is reached; 0 when the
 // process is already inside one. The system hands out address space freely and
 // kills a process later, when the pages are touched, so whatever grows with
 // the input is held against this figure first.
-std::uint64_t MemoryHeadroom();
-
-// Replaces the limits read from the system, for tests; an empty function
-// restores them.
-using MemoryProbe = std::function<std::vector<MemoryLimit>()>;
-void SetMemoryProbe(MemoryProbe probe);
+std::uint64_t MemoryHeadroom(const MemoryProbe& probe);

@@ -31,8 +31,8 @@ std::int32_t ReadPointCount(const RunInputs& inputs, std::string_view separator)
 
 }  // namespace
 
-RunResult RunComputation(const RunInputs& inputs, ListingSink& listing,
-                         std::string_view separator)
+RunResult RunComputation(const RunInputs& inputs, ListingSink& listing, std::string_view separator,
+                         const MemoryProbe& memory)
 {
     RunResult result;
     OscillatorParams& params = result.params;
@@ -42,7 +42,7 @@ RunResult RunComputation(const RunInputs& inputs, ListingSink& listing,
     params.A3 = ReadField(inputs, Field::ea3, separator);
     params.h = ReadField(inputs, Field::eh, separator);
 
-    ReserveSeries(params.k, result.XT, result.XY, result.seriesPages);
+    ReserveSeries(params.k, result.XT, result.XY, result.seriesPages, memory);
     SamplePoint* XT = result.XT.get();
     SamplePoint* XY = result.XY.get();
 

@@ -7,11 +7,12 @@ constexpr std::uint64_t populatedBytes = std::uint64_t{8} << 20;
 }  // namespace
 
 void ReserveSeries(std::int32_t k, std::unique_ptr<SamplePoint[]>& XT,
-                   std::unique_ptr<SamplePoint[]>& XY, BackgroundPagePopulation& pages)
+                   std::unique_ptr<SamplePoint[]>& XY, BackgroundPagePopulation& pages,
+                   const MemoryProbe& memory)
 {
     const std::uint64_t bytes = static_cast<std::uint64_t>(k) * sizeof(SamplePoint);
     try {
-        if (2 * bytes > MemoryHeadroom())
+        if (2 * bytes > MemoryHeadroom(memory))
             throw std::bad_alloc();
         // Default-initialised: the pages are touched only as points are written.
         XT.reset(new SamplePoint[static_cast<std::size_t>(k)]);

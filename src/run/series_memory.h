@@ -5,6 +5,7 @@
 #include <new>
 
 #include "model/sample_point.h"
+#include "platform/memory_headroom.h"
 #include "platform/page_population.h"
 
 // The allocation failure of the series themselves, which the user is told of
@@ -21,4 +22,5 @@ public:
 // system refuses, are a SeriesAllocationFailure. Large series are made
 // present in the background while the run fills them.
 void ReserveSeries(std::int32_t k, std::unique_ptr<SamplePoint[]>& XT,
-                   std::unique_ptr<SamplePoint[]>& XY, BackgroundPagePopulation& pages);
+                   std::unique_ptr<SamplePoint[]>& XY, BackgroundPagePopulation& pages,
+                   const MemoryProbe& memory);

@@ -70,7 +70,7 @@ QPushButton* MakeButton(QWidget* parent, int left, int top, int width, const QSt
 
 }  // namespace
 
-TfMain::TfMain(QWidget* parent) : QWidget(parent)
+TfMain::TfMain(QWidget* parent) : QWidget(parent), decimalSeparator(RegionalDecimalSeparator())
 {
     setWindowTitle(QString::fromUtf8(
         "Программа для изучения работы модернизированного генератора Ван-дер-Поля"));
@@ -140,11 +140,11 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
-    connect(bOk, &QPushButton::clicked, this, [this] { RunHandler([this] { bOkClick(); }); });
-    connect(bhelp, &QPushButton::clicked, this, [this] { RunHandler([this] { bhelpClick(); }); });
+    connect(bOk, &QPushButton::clicked, this, [this] { guard.Run([this] { bOkClick(); }); });
+    connect(bhelp, &QPushButton::clicked, this, [this] { guard.Run([this] { bhelpClick(); }); });
     connect(bclose, &QPushButton::clicked, this, &QWidget::close);
-    connect(iimg, &PlotPictureWidget::clicked, this, [this] { RunHandler([this] { iimgClick(); }); });
-    connect(iimg2, &PlotPictureWidget::clicked, this, [this] { RunHandler([this] { iimg2Click(); }); });
+    connect(iimg, &PlotPictureWidget::clicked, this, [this] { guard.Run([this] { iimgClick(); }); });
+    connect(iimg2, &PlotPictureWidget::clicked, this, [this] { guard.Run([this] { iimg2Click(); }); });
 
     // Centred on the screen, but never beyond its top-left corner.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -178,8 +178,8 @@ void TfMain::bOkClick()
         }
     } repaint{this};
     WindowInputs inputs(*this);
-    MemoListing listing(mmemo);
-    ComputeAndDraw(inputs, listing, CurrentDecimalSeparator(), iimg->Picture(), iimg2->Picture());
+    MemoListing listing(mmemo, memoryProbe);
+    ComputeAndDraw(inputs, listing, decimalSeparator, iimg->Picture(), iimg2->Picture(), memoryProbe);
     listing.Finish();
 }
 
@@ -260,6 +260,13 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+void TfMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        decimalSeparator = RegionalDecimalSeparator();
+    QWidget::changeEvent(event);
+}
+
 // Enter runs Compute from an edit field or the check box, as the default
 // button would in a dialog; the buttons and the listing box take their own.
 void TfMain::keyPressEvent(QKeyEvent* event)
@@ -267,7 +274,7 @@ void TfMain::keyPressEvent(QKeyEvent* event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     QWidget* focus = focusWidget();
     if (enter && (qobject_cast<QLineEdit*>(focus) || focus == cdat)) {
-        RunHandler([this] { bOkClick(); });
+        guard.Run([this] { bOkClick(); });
         return;
     }
     QWidget::keyPressEvent(event);

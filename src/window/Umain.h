@@ -7,8 +7,12 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <string>
+
+#include "platform/memory_headroom.h"
 #include "window/listing_box.h"
 #include "window/plot_picture_widget.h"
+#include "window/show_failure.h"
 
 // The program's only window: seven input fields with their labels, the
 // details check box, the equation, the listing box, the two plots and three
@@ -49,7 +53,15 @@ public:
     void iimgClick();
     void iimg2Click();
 
+    // What the handlers work with besides the controls: the decimal separator
+    // of the regional settings (read again when they change), the memory a
+    // listing may take, and the guard that shows a handler's failure.
+    std::string decimalSeparator;
+    MemoryProbe memoryProbe = SystemMemoryLimits;
+    FailureGuard guard;
+
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -37,8 +37,9 @@ void AppendText(QString& chunk, const std::string& line)
 
 }  // namespace
 
-MemoListing::MemoListing(QPlainTextEdit* memo, std::function<void()> beforeChunk)
+MemoListing::MemoListing(QPlainTextEdit* memo, MemoryProbe memory, std::function<void()> beforeChunk)
     : memo_(memo),
+      memory_(std::move(memory)),
       beforeChunk_(std::move(beforeChunk)),
       cursor_(memo->document()),
       undoWasEnabled_(memo->document()->isUndoRedoEnabled()),
@@ -85,7 +86,7 @@ void MemoListing::AppendLine(const std::string& line)
         if (++uncheckedLines_ == checkLines) {
             uncheckedLines_ = 0;
             heldBytes_ += std::uint64_t{checkLines} * boxBytesPerLine;
-            if (MemoryHeadroom() <= heldBytes_)
+            if (MemoryHeadroom(memory_) <= heldBytes_)
                 throw EOutOfMemory();
         }
     } catch (const std::bad_alloc&) {

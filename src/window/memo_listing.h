@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTextCursor>
 
+#include "platform/memory_headroom.h"
 #include "run/listing_sink.h"
 
 // Appends lines at the end of the listing box. Lines go into the document in
@@ -20,9 +21,11 @@
 // in the box; nothing raises a second failure on the way out.
 class MemoListing : public ListingSink {
 public:
-    // `beforeChunk`, when given, runs before each chunk goes into the box: a
-    // test makes it fail as an allocation would.
-    explicit MemoListing(QPlainTextEdit* memo, std::function<void()> beforeChunk = {});
+    // The listing stops inside the memory `memory` tells of. `beforeChunk`,
+    // when given, runs before each chunk goes into the box: a test makes it
+    // fail as an allocation would.
+    explicit MemoListing(QPlainTextEdit* memo, MemoryProbe memory = SystemMemoryLimits,
+                         std::function<void()> beforeChunk = {});
     ~MemoListing() override;
     MemoListing(const MemoListing&) = delete;
     MemoListing& operator=(const MemoListing&) = delete;
@@ -41,6 +44,7 @@ private:
     static constexpr std::uint64_t boxBytesPerLine = 64;
 
     QPlainTextEdit* memo_;
+    MemoryProbe memory_;
     std::function<void()> beforeChunk_;
     QTextCursor cursor_;
     bool undoWasEnabled_;

@@ -6,9 +6,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-namespace {
-
-void ShowBox(const QString& caption, const QString& text)
+void ShowFailureBox(const QString& caption, const QString& text)
 {
     // The active window, or else the window that was last shown.
     QWidget* owner = QApplication::activeWindow();
@@ -22,31 +20,17 @@ void ShowBox(const QString& caption, const QString& text)
     box.exec();
 }
 
-FailurePresenter& Presenter()
-{
-    static FailurePresenter presenter = ShowBox;
-    return presenter;
-}
-
-}  // namespace
-
-void SetFailurePresenter(FailurePresenter presenter)
-{
-    Presenter() = presenter ? std::move(presenter) : FailurePresenter(ShowBox);
-}
-
-void ShowFailure(const Exception& failure)
+void ShowFailure(const Exception& failure, const FailurePresenter& presenter)
 {
     // A press or drag in progress ends.
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     // Faults are found by checks, not traps; no flag is left raised behind.
     std::feclearexcept(FE_ALL_EXCEPT);
-    Presenter()(QCoreApplication::applicationName(),
-                QString::fromStdString(FailureBoxText(failure.Message())));
+    presenter(QCoreApplication::applicationName(), QString::fromStdString(FailureBoxText(failure.Message())));
 }
 
-void RunHandler(const std::function<void()>& handler)
+void FailureGuard::Run(const std::function<void()>& handler) const
 {
     bool failed = false;
     Exception failure("");
@@ -57,5 +41,5 @@ void RunHandler(const std::function<void()>& handler)
         failure = CurrentFailure();
     }
     if (failed)
-        ShowFailure(failure);
+        ShowFailure(failure, presenter);
 }

@@ -6,16 +6,21 @@
 
 #include "failure.h"
 
-// Shows a failure in a modal box captioned with the application title, with
-// the failure's text (period rule applied), the error icon and one OK button;
-// returns when the user has dismissed it.
-void ShowFailure(const Exception& failure);
-
-// Runs a handler; whatever it throws is shown once its scope has been left.
-// Qt's widget code is built without exception support, so a failure must
-// never unwind through it: every handler of the window runs through here.
-void RunHandler(const std::function<void()>& handler);
-
-// What actually puts the box up. Tests put a recorder in its place.
+// What puts the failure box up: a modal box captioned with the application
+// title, with the box text, the error icon and one OK button; it returns when
+// the user has dismissed it. Tests put a recorder in its place.
 using FailurePresenter = std::function<void(const QString& caption, const QString& text)>;
-void SetFailurePresenter(FailurePresenter presenter);
+void ShowFailureBox(const QString& caption, const QString& text);
+
+// Shows a failure: its text with the period rule applied, captioned with the
+// application title.
+void ShowFailure(const Exception& failure, const FailurePresenter& presenter = ShowFailureBox);
+
+// Runs handlers; whatever one throws is shown once its scope has been left.
+// Qt's widget code is built without exception support, so a failure must
+// never unwind through it: every handler runs through a guard.
+struct FailureGuard {
+    FailurePresenter presenter = ShowFailureBox;
+
+    void Run(const std::function<void()>& handler) const;
+};

@@ -384,19 +384,18 @@ TEST(ComputeAndDraw, MemoryThatRunsOutIsOutOfMemoryExceptForTheSeries)
         {0, 0, "External exception EEFFACE"},
     };
     for (const Case& c : cases) {
-        SetMemoryProbe([&] { return std::vector<MemoryLimit>{{c.headroom, 0}}; });
+        const MemoryProbe memory = [&] { return std::vector<MemoryLimit>{{c.headroom, 0}}; };
         StarvedPicture iimg(c.failingRequest);
         RasterPicture iimg2(phasePlotWidth, phasePlotHeight);
         Lines listing;
         std::string failure;
         try {
-            ComputeAndDraw(FakeInputs(), listing, ",", iimg, iimg2);
+            ComputeAndDraw(FakeInputs(), listing, ",", iimg, iimg2, memory);
         } catch (...) {
             failure = CurrentFailure().Message();
         }
         EXPECT_EQ(failure, c.failure);
     }
-    SetMemoryProbe(nullptr);
 }
 
 TEST(DrawPhasePlot, CoordinatesBeyondThe32BitRangeAreClippedNotWrapped)

@@ -218,19 +218,18 @@ TEST(RunComputation, SeriesBeyondTheMemoryHeadroomAreAnAllocationFailure)
         {{ProcessMemoryLimit(100 * MB, 60 * MB)}, "700000", false},
     };
     for (const Case& c : cases) {
-        SetMemoryProbe([&] { return c.limits; });
+        const MemoryProbe memory = [&] { return c.limits; };
         FakeInputs inputs;
         inputs.details = true;
         inputs.texts[Field::ek] = c.k;
         inputs.texts[Field::ex0] = "not read";  // stops the run right after reserving
         Lines listing;
         if (c.fails)
-            EXPECT_THROW(RunComputation(inputs, listing, ","), SeriesAllocationFailure) << c.k;
+            EXPECT_THROW(RunComputation(inputs, listing, ",", memory), SeriesAllocationFailure) << c.k;
         else
-            EXPECT_THROW(RunComputation(inputs, listing, ","), EConvertError) << c.k;
+            EXPECT_THROW(RunComputation(inputs, listing, ",", memory), EConvertError) << c.k;
         EXPECT_TRUE(listing.lines.empty());
     }
-    SetMemoryProbe(nullptr);
 }
 
 TEST(MemoryHeadroom, TheTightestLimitLessItsReserve)
@@ -251,11 +250,8 @@ TEST(MemoryHeadroom, TheTightestLimitLessItsReserve)
         {{SystemMemoryLimit(2048 * MB, 24576 * MB), ProcessMemoryLimit(1200 * MB, 700 * MB)},
          425 * MB},
     };
-    for (const Case& c : cases) {
-        SetMemoryProbe([&] { return c.limits; });
-        EXPECT_EQ(MemoryHeadroom(), c.headroom);
-    }
-    SetMemoryProbe(nullptr);
+    for (const Case& c : cases)
+        EXPECT_EQ(MemoryHeadroom([&] { return c.limits; }), c.headroom);
 }
 
 #ifndef __SANITIZE_ADDRESS__
@@ -264,7 +260,7 @@ TEST(MemoryHeadroom, TheTightestLimitLessItsReserve)
 TEST(MemoryHeadroom, TheAddressSpaceLimitIsSeen)
 {
     constexpr std::uint64_t MB = std::uint64_t{1} << 20;
-    const std::uint64_t before = MemoryHeadroom();
+    const std::uint64_t before = MemoryHeadroom(SystemMemoryLimits);
     rlimit original{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &original), 0);
     std::uint64_t mapped = 0;
@@ -273,7 +269,7 @@ TEST(MemoryHeadroom, TheAddressSpaceLimitIsSeen)
     rlimit tight = original;
     tight.rlim_cur = mapped + 400 * MB;
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
-    const std::uint64_t limited = MemoryHeadroom();
+    const std::uint64_t limited = MemoryHeadroom(SystemMemoryLimits);
     setrlimit(RLIMIT_AS, &original);
     // 400 MB less the reserve (a sixteenth of the limit) and what the probe
     // itself maps.

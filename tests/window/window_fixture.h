@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/regional_separator.h"
-#include "window/show_failure.h"
 #include "window/Umain.h"
 
 // Failures show texts as text.
@@ -33,11 +31,11 @@ protected:
     void SetUp() override
     {
         QCoreApplication::setApplicationName("kelvora");
-        SetDecimalSeparator(",");
-        SetFailurePresenter([this](const QString& caption, const QString& text) {
-            failures.push_back({caption, text});
-        });
         window = new TfMain;
+        window->decimalSeparator = std::string(",");
+        window->guard.presenter = [this](const QString& caption, const QString& text) {
+            failures.push_back({caption, text});
+        };
         window->setAttribute(Qt::WA_DeleteOnClose);
         fMain = window;
         window->show();
@@ -48,7 +46,6 @@ protected:
     {
         delete window.data();
         fMain = nullptr;
-        SetFailurePresenter(nullptr);
     }
 
     QStringList Listing() const

@@ -275,7 +275,7 @@ TEST_F(WindowTest, PastedFieldTextsAreReadWholeHoweverLong)
 
 TEST_F(WindowTest, DecimalPointSettingFailsOnTheCommaDefaults)
 {
-    SetDecimalSeparator(".");
+    window->decimalSeparator = std::string(".");
     window->ek->setFocus();
     QTest::keyClick(window->ek, Qt::Key_Return);
     ASSERT_EQ(failures.size(), 1u);
@@ -366,14 +366,14 @@ TEST_F(WindowTest, AListingThatRunsOutOfMemoryKeepsItsLinesAndTheWindowWorks)
     // The series fit; by the listing's first check, 300 MB are left of
     // 24 GB, inside the reserve the program leaves to the system.
     int probes = 0;
-    SetMemoryProbe([&] {
+    window->memoryProbe = [&] {
         const std::uint64_t available = ++probes == 1 ? std::uint64_t{4} << 30 : std::uint64_t{300} << 20;
         return std::vector<MemoryLimit>{SystemMemoryLimit(available, std::uint64_t{24} << 30)};
-    });
+    };
     window->ek->setText("2000");
     window->cdat->setChecked(true);
     QTest::mouseClick(window->bOk, Qt::LeftButton);
-    SetMemoryProbe(nullptr);
+    window->memoryProbe = SystemMemoryLimits;
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].text, "Out of memory.");
     EXPECT_EQ(Listing().size(), 4096);
@@ -402,14 +402,14 @@ TEST_F(WindowTest, TheLargestPointCountFailsCleanly)
 TEST(ShowFailure, PeriodRuleAndTheTextOfAnythingElseThrown)
 {
     std::vector<QString> shown;
-    SetFailurePresenter([&](const QString&, const QString& text) { shown.push_back(text); });
-    RunHandler([] { throw Exception("Ends with a bracket)"); });
-    RunHandler([] { throw Exception("Ends with a period."); });
-    RunHandler([] { throw Exception(""); });
-    RunHandler([] { throw 42; });
-    RunHandler([] { throw std::bad_alloc(); });
-    RunHandler([] { throw EZeroDivide(); });
-    SetFailurePresenter(nullptr);
+    FailureGuard guard;
+    guard.presenter = [&](const QString&, const QString& text) { shown.push_back(text); };
+    guard.Run([] { throw Exception("Ends with a bracket)"); });
+    guard.Run([] { throw Exception("Ends with a period."); });
+    guard.Run([] { throw Exception(""); });
+    guard.Run([] { throw 42; });
+    guard.Run([] { throw std::bad_alloc(); });
+    guard.Run([] { throw EZeroDivide(); });
     EXPECT_EQ(shown, (std::vector<QString>{"Ends with a bracket)", "Ends with a period.", "", "",
                                            "External exception EEFFACE.",
                                            "Floating point division by zero."}));
@@ -439,7 +439,7 @@ TEST(MemoListing, AnAllocationFailureEndsTheListingWithOutOfMemoryAndKeepsItsLin
         std::string failure;
         try {
             int chunks = 0;
-            MemoListing listing(&memo, [&] {
+            MemoListing listing(&memo, SystemMemoryLimits, [&] {
                 if (++chunks == c.failingChunk)
                     throw std::bad_alloc();
             });
