@@ -160,9 +160,16 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent), decimalSeparator(RegionalDeci
     // from a field, the check box or the button itself. A focused button
     // takes that look for itself (and loses it with the focus), as outside a
     // dialog nothing gives it back to Compute.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    defaultLook_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         bOk->setDefault(now == bOk || now == cdat || qobject_cast<QLineEdit*>(now));
     });
+}
+
+// The focus moves while the window's controls are taken down; the default
+// look is nothing to follow by then.
+TfMain::~TfMain()
+{
+    disconnect(defaultLook_);
 }
 
 void TfMain::bOkClick()

@@ -21,6 +21,7 @@ class TfMain : public QWidget {
     Q_OBJECT
 public:
     explicit TfMain(QWidget* parent = nullptr);
+    ~TfMain() override;
 
     QPushButton* bOk;
     QPushButton* bclose;
@@ -64,6 +65,9 @@ protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QMetaObject::Connection defaultLook_;
 };
 
 // The main window, once start-up has created it.
