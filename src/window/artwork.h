@@ -1,5 +1,6 @@
 #pragma once
-// The window's pictures, drawn in code: three button glyphs and the equation.
+// The window's pictures: three button glyphs drawn in code, and the equation,
+// a fixed picture that tools/equation-image typeset once.
 
 #include <QIcon>
 #include <QImage>
@@ -8,5 +9,6 @@ QIcon CheckMarkGlyph();     // green check mark, 18 × 18
 QIcon QuestionMarkGlyph();  // teal question mark, 18 × 18
 QIcon OpenDoorGlyph();      // open door with a green sign above it, 18 × 18
 
-// The model equation typeset black on white, 323 × 64.
+// The model equation typeset black on white, 323 × 64, the same on every
+// machine whatever fonts it has.
 QImage EquationImage();
