@@ -124,21 +124,22 @@ BatchReport RunBatch(const BatchOptions& options, const std::string& separator)
     std::vector<std::pair<std::string, std::string>> unwritten;  // file, reason
     std::optional<std::string> failure;
     try {
-        ComputeAndDraw(inputs, listing, separator, iimg, iimg2, SystemMemoryLimits, [&](const RunResult& result) {
-            if (!options.seriesFile)
-                return;
-            std::string reason = Reason([&] { return WriteSeries(*options.seriesFile, result); });
-            if (!reason.empty())
-                unwritten.emplace_back(*options.seriesFile, std::move(reason));
-        });
-    } catch (const ListingNotWritten& stopped) {
-        report.ListingNotWritten(stopped.reason);
-        report.exitCode = exitOutputFailed;
-        return report;
-    } catch (...) {
-        failure = FailureBoxText(CurrentFailure().Message());
-    }
-    try {
+        try {
+            ComputeAndDraw(inputs, listing, separator, iimg, iimg2, SystemMemoryLimits,
+                           [&](const RunResult& result) {
+                               if (!options.seriesFile)
+                                   return;
+                               std::string reason =
+                                   Reason([&] { return WriteSeries(*options.seriesFile, result); });
+                               if (!reason.empty())
+                                   unwritten.emplace_back(*options.seriesFile, std::move(reason));
+                           });
+        } catch (const ListingNotWritten&) {
+            throw;
+        } catch (...) {
+            failure = FailureBoxText(CurrentFailure().Message());
+        }
+        // The lines before a failure are written too.
         listing.Finish();
     } catch (const ListingNotWritten& stopped) {
         report.ListingNotWritten(stopped.reason);

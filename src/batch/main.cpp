@@ -11,11 +11,11 @@
 
 #include <QGuiApplication>
 
-#include "platform/qt/regional_separator.h"
 #include "batch/batch_options.h"
 #include "batch/batch_output.h"
 #include "batch/batch_run.h"
 #include "failure.h"
+#include "platform/qt/regional_separator.h"
 #include "version.h"
 
 namespace {

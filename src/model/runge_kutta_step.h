@@ -16,8 +16,9 @@ struct StepResult {
 inline constexpr double sixth = 0.16666666666666666;
 
 // One classical Runge–Kutta step of size h from (x, y), given the step's
-// forcing (ForcingOfStep for step i, which starts at time i·h). Every stage value is a double; each sum is formed in extended
-// precision and rounded where the value is held. Any overflow in the step,
+// forcing (ForcingOfStep for step i, which starts at time i·h). Every stage
+// value is a double; each sum is formed in extended precision and rounded
+// where the value is held. Any overflow in the step,
 // the forcing's included, abandons it with the overflow failure.
 inline StepResult RungeKuttaStep(double x, double y, const OscillatorParams& p, const StepForcing& f)
 {

@@ -13,6 +13,11 @@ namespace {
 
 constexpr std::uint64_t mebibyte = std::uint64_t{1} << 20;
 
+std::uint64_t LeftAbove(std::uint64_t limit, std::uint64_t used)
+{
+    return limit > used ? limit - used : 0;
+}
+
 void AddSystemLimit(std::vector<MemoryLimit>& limits)
 {
     std::ifstream meminfo("/proc/meminfo");
@@ -120,15 +125,6 @@ std::vector<MemoryLimit> SystemMemoryLimits()
     AddControlGroupLimits(limits);
     return limits;
 }
-
-namespace {
-
-std::uint64_t LeftAbove(std::uint64_t limit, std::uint64_t used)
-{
-    return limit > used ? limit - used : 0;
-}
-
-}  // namespace
 
 MemoryLimit SystemMemoryLimit(std::uint64_t available, std::uint64_t total)
 {

@@ -1,5 +1,6 @@
 #include "window/Umain.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <QApplication>
@@ -256,12 +257,14 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
         characters.push_back(c.unicode());
     for (QPushButton* button : {bOk, bhelp, bclose}) {
         const QKeySequence accelerator = QKeySequence::mnemonic(button->text());
-        for (const char32_t c : characters) {
-            if (!accelerator.isEmpty() && static_cast<char32_t>(accelerator[0].key()) == QChar::toUpper(c)) {
-                button->setFocus(Qt::ShortcutFocusReason);
-                button->animateClick();
-                return true;
-            }
+        if (accelerator.isEmpty())
+            continue;
+        const auto letter = static_cast<char32_t>(accelerator[0].key());
+        if (std::any_of(characters.begin(), characters.end(),
+                        [letter](char32_t c) { return QChar::toUpper(c) == letter; })) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->animateClick();
+            return true;
         }
     }
     return true;

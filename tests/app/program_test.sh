@@ -15,15 +15,23 @@ fail() {
   exit 1
 }
 
+# The first visible window that `xdotool search` finds with the arguments
+# after $1, waited for up to $1 tenths of a second; nothing if none came.
+find_window() {
+  local tenths="$1" found=""
+  shift
+  for _ in $(seq 1 "$tenths"); do
+    found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -1)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
 start() {
   LANG="$1" LC_ALL="$1" "$program" &
   pid=$!
-  window=""
-  for _ in $(seq 1 100); do
-    window=$(xdotool search --onlyvisible --class kelvora 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  window=$(find_window 100 --class kelvora)
   [ -n "$window" ] || fail "no window"
   focus "$window"
 }
@@ -60,21 +68,13 @@ click_at() {
   sleep 0.2
 }
 
-# The failure box, waited for up to $1 tenths of a second.
-wait_for_box() {
-  local box=""
-  for _ in $(seq 1 "$1"); do
-    box=$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null | head -1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no failure box"
-  echo "$box"
-}
-
-# OK on the failure box; the focus goes back to the window.
+# OK on the failure box, waited for up to $1 tenths of a second; the focus
+# goes back to the window.
 dismiss_box() {
-  focus "$(wait_for_box 50)"
+  local box
+  box=$(find_window "$1" --name '^kelvora$')
+  [ -n "$box" ] || fail "no failure box"
+  focus "$box"
   xdotool key Return
   for _ in $(seq 1 50); do
     [ -z "$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null)" ] && break
@@ -113,7 +113,7 @@ stop
 
 start en_US.UTF-8
 xdotool key Return
-dismiss_box
+dismiss_box 50
 stop
 
 # With a us,ru keyboard and the Latin layout active, Alt+D (the key of В)
@@ -150,8 +150,7 @@ xdotool type 1000000
 click_at 272 496  # the details check box
 click_at 330 386
 xdotool key Return
-wait_for_box 600 >/dev/null
-dismiss_box
+dismiss_box 600
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 stop
 echo "PASS"

@@ -19,8 +19,8 @@ inline QStringList NumberedLines(int count)
     return lines;
 }
 
-// A listing box of the window's size and scroll bars holding `lines`.
-inline void Fill(ListingBox& box, const QStringList& lines)
+// A text box shown at the listing box's size, with its scroll bars and no wrap.
+inline void ShowAsTheListingBox(QPlainTextEdit& box)
 {
     box.setGeometry(16, 296, 193, 257);
     box.setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -28,6 +28,12 @@ inline void Fill(ListingBox& box, const QStringList& lines)
     box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+}
+
+// A listing box shown so, holding `lines`.
+inline void Fill(ListingBox& box, const QStringList& lines)
+{
+    ShowAsTheListingBox(box);
     MemoListing listing(&box);
     for (const QString& line : lines)
         listing.AppendLine(line.toStdString());

@@ -471,12 +471,7 @@ TEST(ListingBox, LinesAcrossBlocksReadScrollAndCopyAsOneBlockPerLine)
         ListingBox box;
         Fill(box, lines);
         QPlainTextEdit perLine;
-        perLine.setGeometry(16, 296, 193, 257);
-        perLine.setLineWrapMode(QPlainTextEdit::NoWrap);
-        perLine.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        perLine.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        perLine.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&perLine));
+        ShowAsTheListingBox(perLine);
         for (const QString& line : lines)
             perLine.appendPlainText(line);
         perLine.moveCursor(QTextCursor::End);
