@@ -65,11 +65,14 @@ int Run(int argc, char** argv, BatchReport& report)
     });
 
     // The pictures need fonts, not a display: the offscreen platform gives them.
-    int qtArgc = 3;
-    char platformOption[] = "-platform";
-    char platformName[] = "offscreen";
-    char* qtArgv[] = {argv[0], platformOption, platformName, nullptr};
-    QGuiApplication application(qtArgc, qtArgv);
+    // The application object is kept to the end of the process: taking it
+    // down reads the whole font configuration even when no font was used,
+    // and fontconfig crashes doing so when memory is short.
+    static int qtArgc = 3;
+    static char platformOption[] = "-platform";
+    static char platformName[] = "offscreen";
+    static char* qtArgv[] = {argv[0], platformOption, platformName, nullptr};
+    [[maybe_unused]] static QGuiApplication* const application = new QGuiApplication(qtArgc, qtArgv);
 
     const std::string separator = options.separator.value_or(RegionalDecimalSeparator());
     report = RunBatch(options, separator);
