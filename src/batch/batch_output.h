@@ -15,9 +15,8 @@ inline constexpr int exitOutputFailed = 3;
 std::string EscapeControlCharacters(const std::string& text);
 
 // What the tool has to say on stderr once it is done, and its exit code.
-// The lines wait until the end: libraries may still print on the way out
-// (fontconfig does when memory runs short), and the failure text must be the
-// last line.
+// The lines wait until the end: libraries print on stderr too (fontconfig
+// does when memory runs short), and the failure text must be the last line.
 struct BatchReport {
     int exitCode = exitSuccess;
     std::vector<std::string> lines;
