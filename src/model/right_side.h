@@ -6,10 +6,10 @@
 // cosine c of the forcing argument in extended precision (not rounded): c·A2,
 // then A1·(1 − x²)·y − x operation by operation, their sum rounded to double.
 // The forcing argument A3·t and its cosine come from the step's forcing.
-inline double RightSide(long double c, double x, double y, double A1, double A2)
+inline double RightSide(Extended c, double x, double y, double A1, double A2)
 {
-    const long double f = c * A2;
-    long double p = static_cast<long double>(x) * x;
+    const Extended f = c * A2;
+    Extended p = Extended(x) * x;
     p = 1 - p;
     p = p * A1;
     p = p * y;

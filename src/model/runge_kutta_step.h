@@ -22,7 +22,7 @@ inline constexpr double sixth = 0.16666666666666666;
 // the forcing's included, abandons it with the overflow failure.
 inline StepResult RungeKuttaStep(double x, double y, const OscillatorParams& p, const StepForcing& f)
 {
-    using L = long double;
+    using L = Extended;
     if (f.overflow) [[unlikely]]
         throw EOverflow();
     const double h = p.h;
@@ -30,11 +30,11 @@ inline StepResult RungeKuttaStep(double x, double y, const OscillatorParams& p, 
     const double kx1 = y;
     const double ky1 = RightSide(f.cStart, x, y, p.A1, p.A2);
 
-    const double kx2 = RoundToDouble((ky1 * 0.5L) * h + y);
-    const double ky2 = RightSide(f.cMid, RoundToDouble((kx1 * 0.5L) * h + x), kx2, p.A1, p.A2);
+    const double kx2 = RoundToDouble((L(ky1) * 0.5) * h + y);
+    const double ky2 = RightSide(f.cMid, RoundToDouble((L(kx1) * 0.5) * h + x), kx2, p.A1, p.A2);
 
-    const double kx3 = RoundToDouble((ky2 * 0.5L) * h + y);
-    const double ky3 = RightSide(f.cMid, RoundToDouble((kx2 * 0.5L) * h + x), kx3, p.A1, p.A2);
+    const double kx3 = RoundToDouble((L(ky2) * 0.5) * h + y);
+    const double ky3 = RightSide(f.cMid, RoundToDouble((L(kx2) * 0.5) * h + x), kx3, p.A1, p.A2);
 
     const double kx4 = RoundToDouble(static_cast<L>(ky3) * h + y);
     const double ky4 = RightSide(f.cEnd, RoundToDouble(static_cast<L>(kx3) * h + x), kx4, p.A1, p.A2);

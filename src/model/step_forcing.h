@@ -19,27 +19,27 @@ struct StepForcing {
     double aStart;
     double aMid;
     double aEnd;
-    long double cStart;
-    long double cMid;
-    long double cEnd;
+    Extended cStart;
+    Extended cMid;
+    Extended cEnd;
     bool overflow;  // some rounding to double overflowed: the step fails
 };
 
 // i·h in extended precision: the time of point i (and the start of step i)
 // before it is rounded to double.
-inline long double PointTime(std::int64_t i, double h)
+inline Extended PointTime(std::int64_t i, double h)
 {
-    return static_cast<long double>(i) * h;
+    return Extended(i) * h;
 }
 
 template <CosineFunction Cos>
 StepForcing ForcingOfStep(std::int64_t i, const OscillatorParams& p, const StepForcing* previous)
 {
-    using L = long double;
+    using L = Extended;
     StepForcing f;
     f.overflow = false;
     f.t = RoundQuietly(PointTime(i, p.h), f.overflow);
-    const double tm = RoundQuietly(p.h * 0.5L + f.t, f.overflow);
+    const double tm = RoundQuietly(L(p.h) * 0.5 + f.t, f.overflow);
     f.tEnd = RoundQuietly(static_cast<L>(f.t) + p.h, f.overflow);
     f.aStart = RoundQuietly(static_cast<L>(p.A3) * f.t, f.overflow);
     f.aMid = RoundQuietly(static_cast<L>(p.A3) * tm, f.overflow);

@@ -11,7 +11,7 @@
 
 // Rounds an extended value to double; a result too large for a double is the
 // overflow failure. A NaN passes silently.
-inline double RoundToDouble(long double value)
+inline double RoundToDouble(Extended value)
 {
     const double rounded = static_cast<double>(value);
     if (std::isinf(rounded)) [[unlikely]]
@@ -21,7 +21,7 @@ inline double RoundToDouble(long double value)
 
 // The same rounding where the failure must wait: an infinite result sets
 // `overflow`, which the caller checks where the failure belongs.
-inline double RoundQuietly(long double value, bool& overflow)
+inline double RoundQuietly(Extended value, bool& overflow)
 {
     const double rounded = static_cast<double>(value);
     overflow |= std::isinf(rounded);
@@ -30,51 +30,24 @@ inline double RoundQuietly(long double value, bool& overflow)
 
 // Extended division: a zero divisor is division by zero, except 0/0, which is
 // the invalid operation; a quiet NaN operand passes silently.
-inline long double CheckedDivide(long double numerator, long double denominator)
+inline Extended CheckedDivide(Extended numerator, Extended denominator)
 {
-    if (denominator == 0 && !std::isnan(numerator)) [[unlikely]] {
+    if (denominator == 0 && !IsNan(numerator)) [[unlikely]] {
         if (numerator == 0)
             throw EInvalidOp();
         throw EZeroDivide();
     }
-    if (std::isinf(numerator) && std::isinf(denominator)) [[unlikely]]
+    if (IsInf(numerator) && IsInf(denominator)) [[unlikely]]
         throw EInvalidOp();
     return numerator / denominator;
 }
 
-// Truncation toward zero to a signed 64-bit integer; false for a NaN or a
-// value whose truncation lies outside the 64-bit range (the invalid
-// operation), without raising it.
-inline bool TryTruncateToInt64(long double value, std::int64_t& result)
-{
-    constexpr long double limit = 9223372036854775808.0L;  // 2^63
-    // The usual conversion switches the x87 rounding mode twice, which is
-    // slow. Below 2^52 the double nearest the value lies within one of its
-    // integer part, so the SSE truncation of that double, corrected by one
-    // exact comparison in extended precision, gives the same integer.
-    constexpr long double fastLimit = 4503599627370496.0L;  // 2^52
-    if (value > -fastLimit && value < fastLimit) [[likely]] {
-        std::int64_t n = static_cast<std::int64_t>(static_cast<double>(value));
-        if (value >= 0) {
-            if (n > value)
-                --n;
-        } else if (n < value) {
-            ++n;
-        }
-        result = n;
-        return true;
-    }
-    const long double truncated = std::trunc(value);
-    if (!(truncated >= -limit && truncated < limit))
-        return false;
-    result = static_cast<std::int64_t>(truncated);
-    return true;
-}
-
-inline std::int64_t TruncateToInt64(long double value)
+// Truncation toward zero to a signed 64-bit integer; NaN or a result outside
+// that range is the invalid operation.
+inline std::int64_t TruncateToInt64(Extended value)
 {
     std::int64_t result = 0;
-    if (!TryTruncateToInt64(value, result)) [[unlikely]]
+    if (!TryTruncate(value, result)) [[unlikely]]
         throw EInvalidOp();
     return result;
 }

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-long double ReferenceCos(double argument)
+Extended ReferenceCos(double argument)
 {
     if (!(std::fabs(argument) < cosine_detail::nanLimit))
-        return std::numeric_limits<long double>::quiet_NaN();
+        return std::numeric_limits<double>::quiet_NaN();
     return cosl(argument);
 }

@@ -6,16 +6,16 @@
 #include "numeric/extended.h"
 
 // A cosine of a double with an extended result.
-using CosineFunction = long double (*)(double);
+using CosineFunction = Extended (*)(double);
 
 // The C library's cosl behind the NaN guard below: exact for every argument,
 // but slow. The fast cosine falls back on it where its own reduction would
 // lose bits, and tests compare the two.
-long double ReferenceCos(double argument);
+Extended ReferenceCos(double argument);
 
 namespace cosine_detail {
 
-using L = long double;
+using L = Extended;
 
 inline constexpr double nanLimit = 9007199254740992.0;  // 2^53
 // Up to 2^32 the quadrant count k has at most 32 bits, so k·P1 and k·P2
@@ -27,12 +27,12 @@ inline constexpr double twoOverPi = 0.63661977236758134308;
 // of 64.
 inline constexpr double halfPi1 = 0x1.921fb544p+0;
 inline constexpr double halfPi2 = 0x1.0b4611a6p-34;
-inline constexpr L halfPi3 = 0x9.8cc51701b839a25p-72L;
+inline constexpr L halfPi3 = MakeExtended(0x98CC51701B839A25, -132);
 // Adding and subtracting 1.5·2^52 rounds a double below 2^51 to an integer.
 inline constexpr double roundingShift = 0x1.8p52;
 // A remainder this small has lost too many bits to cancellation; such
 // arguments lie next to a multiple of π/2 and take the exact reduction.
-inline constexpr L smallestRemainder = 0x1p-24L;
+inline constexpr L smallestRemainder = MakeExtended(1, -24);
 
 // c0 + c1·z + … + c6·z^6 in double precision, by Estrin's scheme: short
 // chains of dependent operations.
@@ -54,6 +54,13 @@ inline constexpr double sinTail[7] = {2.7557319223985890653e-6,  -2.505210838544
                                       2.8114572543455207632e-15, -8.2206352466243297170e-18,
                                       1.9572941063391261231e-20};
 
+// 1/4!, −1/6! and −1/3!, 1/5!, −1/7!, rounded to extended.
+inline constexpr L inverse24 = MakeExtended(0xAAAAAAAAAAAAAAAB, -68);
+inline constexpr L minusInverse720 = -MakeExtended(0xB60B60B60B60B60B, -73);
+inline constexpr L minusInverse6 = -MakeExtended(0xAAAAAAAAAAAAAAAB, -66);
+inline constexpr L inverse120 = MakeExtended(0x8888888888888889, -70);
+inline constexpr L minusInverse5040 = -MakeExtended(0xD00D00D00D00D00D, -76);
+
 // cos r and sin r for |r| ≤ π/4 (and a little), z = r². The terms beyond the
 // third contribute less than 2^-11 of the result, so they are summed in
 // double precision without spoiling the extended result; the leading terms
@@ -61,17 +68,14 @@ inline constexpr double sinTail[7] = {2.7557319223985890653e-6,  -2.505210838544
 inline L CosOfReduced(L z)
 {
     const double tail = Tail(static_cast<double>(z), cosTail);
-    const L c = 4.1666666666666666666666666666666666666667E-2L +
-                z * (-1.3888888888888888888888888888888888888889E-3L + z * tail);
-    return 1.0L - z * 0.5L + z * z * c;
+    const L c = inverse24 + z * (minusInverse720 + z * tail);
+    return 1 - z * 0.5 + z * z * c;
 }
 
 inline L SinOfReduced(L r, L z)
 {
     const double tail = Tail(static_cast<double>(z), sinTail);
-    const L s = -1.6666666666666666666666666666666666666667E-1L +
-                z * (8.3333333333333333333333333333333333333333E-3L +
-                     z * (-1.9841269841269841269841269841269841269841E-4L + z * tail));
+    const L s = minusInverse6 + z * (inverse120 + z * (minusInverse5040 + z * tail));
     return r + r * z * s;
 }
 
@@ -82,7 +86,7 @@ inline L SinOfReduced(L r, L z)
 // double of the true value. Arguments of magnitude 2^53 or more, the
 // infinities and NaN give a quiet NaN and raise nothing. Inline, since the
 // integrator calls it twice a step.
-inline long double ExtendedCos(double argument)
+inline Extended ExtendedCos(double argument)
 {
     using namespace cosine_detail;
     const double magnitude = std::fabs(argument);
@@ -99,7 +103,7 @@ inline long double ExtendedCos(double argument)
     const auto quadrant = static_cast<std::uint64_t>(kNear) & 3;
     const L k = kNear;
     const L r = ((magnitude - k * halfPi1) - k * halfPi2) - k * halfPi3;
-    if (std::fabs(r) < smallestRemainder) [[unlikely]]
+    if (Abs(r) < smallestRemainder) [[unlikely]]
         return ReferenceCos(argument);
     // Quadrants 0 … 3 give cos r, −sin r, −cos r, sin r.
     const L z = r * r;

@@ -19,7 +19,7 @@
 inline bool PixelCoordinate(double v, double scale, double offset, bool subtract,
                             std::int64_t& result)
 {
-    using L = long double;
+    using L = Extended;
     const double product = v * scale;
     const double sum = subtract ? offset - product : product + offset;
     constexpr double fastLimit = 0x1p51;
@@ -35,7 +35,7 @@ inline bool PixelCoordinate(double v, double scale, double offset, bool subtract
         }
     }
     const L extendedProduct = static_cast<L>(v) * scale;
-    return TryTruncateToInt64(subtract ? offset - extendedProduct : extendedProduct + offset, result);
+    return TryTruncate(subtract ? offset - extendedProduct : extendedProduct + offset, result);
 }
 
 // A sample's pixel: x from vx added to offsetX, y from vy taken from offsetY,

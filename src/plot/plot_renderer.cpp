@@ -29,7 +29,7 @@ void Stroke(DrawingSurface& s, std::int64_t x0, std::int64_t y0, std::int64_t x1
 // is formed and stored as a double before anything is drawn.
 double RangeScale(int pixels, double maxValue, double minValue)
 {
-    const long double span = static_cast<long double>(maxValue) - minValue;
+    const Extended span = Extended(maxValue) - minValue;
     return RoundToDouble(CheckedDivide(pixels, span) - scaleReduction);
 }
 
@@ -121,7 +121,7 @@ void ClearPlots(PlotPicture& iimg, PlotPicture& iimg2)
 void DrawTimePlot(DrawingSurface& s, const SamplePoint* XT, std::int32_t k, double h, double minX,
                   double maxX)
 {
-    using L = long double;
+    using L = Extended;
     const double cy = s.Height() / 2;
     const double ox = timePlotMargin;
     const double sx = RoundToDouble(CheckedDivide(s.Width() - static_cast<L>(ox), static_cast<L>(k) * h));

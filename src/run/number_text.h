@@ -11,7 +11,7 @@
 // Reads blanks, an optional sign, a mantissa with the given separator, an
 // optional exponent and blanks. The value is rounded to extended precision.
 // An invalid text raises EConvertError naming the whole text as typed.
-long double ReadNumber(std::string_view text, std::string_view separator);
+Extended ReadNumber(std::string_view text, std::string_view separator);
 
 // Writes a double with at most 15 significant digits: fixed notation from
 // 0.0001 up to below 10^15, scientific otherwise; "NAN", "INF", "-INF".

@@ -1,10 +1,5 @@
-#include <cerrno>
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
-#include <locale.h>
-
 #include "failure.h"
+#include "numeric/decimal_to_extended.h"
 #include "run/number_text.h"
 
 namespace {
@@ -19,26 +14,18 @@ bool IsDigit(char c)
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-// glibc's strtold rounds correctly; the "C" locale keeps the point as its
-// separator whatever the process locale says.
-long double ParseCanonical(const std::string& canonical)
-{
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return strtold_l(canonical.c_str(), nullptr, cLocale);
-}
-
 }  // namespace
 
-long double ReadNumber(std::string_view text, std::string_view separator)
+Extended ReadNumber(std::string_view text, std::string_view separator)
 {
     std::size_t pos = 0;
     const std::size_t size = text.size();
     while (pos < size && text[pos] == ' ')
         ++pos;
 
-    std::string canonical;
+    bool negative = false;
     if (pos < size && (text[pos] == '+' || text[pos] == '-'))
-        canonical += text[pos++];
+        negative = text[pos++] == '-';
 
     std::string integerDigits;
     while (pos < size && IsDigit(text[pos]))
@@ -71,15 +58,10 @@ long double ReadNumber(std::string_view text, std::string_view separator)
     if (pos != size)
         Invalid(text);
 
-    if (integerDigits.empty() && fractionDigits.empty())
-        canonical += "0";
-    else
-        canonical += integerDigits + "." + fractionDigits;
-    canonical += negativeExponent ? "e-" : "e";
-    canonical += std::to_string(exponent);
-
-    const long double value = ParseCanonical(canonical);
-    if (std::isinf(value))
+    const std::int64_t decimalExponent = (negativeExponent ? -exponent : exponent) -
+                                         static_cast<std::int64_t>(fractionDigits.size());
+    const Extended value = DecimalToExtended(negative, integerDigits + fractionDigits, decimalExponent);
+    if (IsInf(value))
         Invalid(text);
     return value;
 }

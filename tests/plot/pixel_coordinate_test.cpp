@@ -12,7 +12,7 @@ namespace {
 bool Reference(double v, double scale, double offset, bool subtract, std::int64_t& result)
 {
     const long double product = static_cast<long double>(v) * scale;
-    return TryTruncateToInt64(subtract ? offset - product : product + offset, result);
+    return TryTruncate(subtract ? offset - product : product + offset, result);
 }
 
 void ExpectSame(double v, double scale, double offset, bool subtract)
