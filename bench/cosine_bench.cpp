@@ -42,4 +42,4 @@ long double InlineExtendedCos(double a)
 }  // namespace
 
 BENCHMARK(CosineBench<InlineExtendedCos>)->Name("BM_ExtendedCos");
-BENCHMARK(CosineBench<ReferenceCos>)->Name("BM_Cosl");
+BENCHMARK(CosineBench<ExactlyReducedCos>)->Name("BM_ExactlyReducedCos");

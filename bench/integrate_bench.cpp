@@ -63,4 +63,4 @@ constexpr int points = 10000000;
 BENCHMARK(BM_PlainDoubleLoop)->Arg(points)->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ConstantCosine>)->Name("BM_ExactRoundingFloor")->Arg(points)->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ExtendedCos>)->Name("BM_Integrate")->Arg(points)->Unit(benchmark::kMillisecond);
-BENCHMARK(IntegrateBench<ReferenceCos>)->Name("BM_IntegrateWithCosl")->Arg(points)->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegrateBench<ExactlyReducedCos>)->Name("BM_IntegrateWithExactlyReducedCos")->Arg(points)->Unit(benchmark::kMillisecond);

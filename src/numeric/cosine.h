@@ -8,10 +8,11 @@
 // A cosine of a double with an extended result.
 using CosineFunction = Extended (*)(double);
 
-// The C library's cosl behind the NaN guard below: exact for every argument,
-// but slow. The fast cosine falls back on it where its own reduction would
-// lose bits, and tests compare the two.
-Extended ReferenceCos(double argument);
+// The cosine with an exact argument reduction for every argument, the NaN
+// guard below included: slower, and the same digits on every platform. The
+// fast cosine falls back on it where its own reduction would lose bits, and
+// tests compare the two.
+Extended ExactlyReducedCos(double argument);
 
 namespace cosine_detail {
 
@@ -95,7 +96,7 @@ inline Extended ExtendedCos(double argument)
         return CosOfReduced(r * r);
     }
     if (!(magnitude < fastLimit)) [[unlikely]]
-        return ReferenceCos(argument);
+        return ExactlyReducedCos(argument);
 
     // Cody–Waite: r = |a| − k·π/2, with k·P1 and k·P2 exact and the first
     // difference exact as well (its operands lie within a factor of two).
@@ -104,7 +105,7 @@ inline Extended ExtendedCos(double argument)
     const L k = kNear;
     const L r = ((magnitude - k * halfPi1) - k * halfPi2) - k * halfPi3;
     if (Abs(r) < smallestRemainder) [[unlikely]]
-        return ReferenceCos(argument);
+        return ExactlyReducedCos(argument);
     // Quadrants 0 … 3 give cos r, −sin r, −cos r, sin r.
     const L z = r * r;
     const L value = (quadrant & 1) ? SinOfReduced(r, z) : CosOfReduced(z);

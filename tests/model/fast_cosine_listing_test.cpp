@@ -66,7 +66,7 @@ struct Comparison {
 Comparison Compare(const OscillatorParams& p)
 {
     const Series fast = Run<ExtendedCos>(p);
-    const Series reference = Run<ReferenceCos>(p);
+    const Series reference = Run<ExactlyReducedCos>(p);
     Comparison c;
     for (std::int32_t n = 1; n < p.k; ++n) {
         if (SamePoint(fast, reference, n))
@@ -77,11 +77,11 @@ Comparison Compare(const OscillatorParams& p)
         if (!SamePoint(fast, reference, n - 1))
             continue;
         const StepForcing f = ForcingOfStep<ExtendedCos>(n - 1, p, nullptr);
-        const StepForcing r = ForcingOfStep<ReferenceCos>(n - 1, p, nullptr);
+        const StepForcing r = ForcingOfStep<ExactlyReducedCos>(n - 1, p, nullptr);
         EXPECT_TRUE(f.cStart != r.cStart || f.cMid != r.cMid || f.cEnd != r.cEnd) << "point " << n;
         for (double a : {f.aStart, f.aMid, f.aEnd}) {
             EXPECT_LT(ErrorInDoubleUlps(ExtendedCos(a), a), 0.01) << "point " << n;
-            EXPECT_LT(ErrorInDoubleUlps(ReferenceCos(a), a), 0.01) << "point " << n;
+            EXPECT_LT(ErrorInDoubleUlps(ExactlyReducedCos(a), a), 0.01) << "point " << n;
         }
     }
     c.lastPointSame = SamePoint(fast, reference, p.k - 1);
