@@ -6,27 +6,28 @@
 
 #include "numeric/checked.h"
 #include "numeric/cosine.h"
+#include "support/extended_values.h"
 
 namespace {
-constexpr long double quietNaN = std::numeric_limits<long double>::quiet_NaN();
+const Extended quietNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
 TEST(RoundToDouble, OverflowsOnlyWhereTheDoubleRangeEnds)
 {
-    EXPECT_EQ(RoundToDouble(static_cast<long double>(DBL_MAX)), DBL_MAX);
-    EXPECT_EQ(RoundToDouble(-static_cast<long double>(DBL_MAX)), -DBL_MAX);
-    EXPECT_THROW(RoundToDouble(static_cast<long double>(DBL_MAX) * 2), EOverflow);
-    EXPECT_THROW(RoundToDouble(-1e309L), EOverflow);
+    EXPECT_EQ(RoundToDouble(Extended(DBL_MAX)), DBL_MAX);
+    EXPECT_EQ(RoundToDouble(-Extended(DBL_MAX)), -DBL_MAX);
+    EXPECT_THROW(RoundToDouble(Extended(DBL_MAX) * 2), EOverflow);
+    EXPECT_THROW(RoundToDouble(-1e309_x), EOverflow);
     // Underflow is silent: a subnormal or zero.
-    EXPECT_EQ(RoundToDouble(1e-320L), 1e-320);
-    EXPECT_EQ(RoundToDouble(1e-400L), 0.0);
+    EXPECT_EQ(RoundToDouble(1e-320_x), 1e-320);
+    EXPECT_EQ(RoundToDouble(1e-400_x), 0.0);
     EXPECT_TRUE(std::isnan(RoundToDouble(quietNaN)));
 }
 
 TEST(RoundToDouble, KeepsTheFailureText)
 {
     try {
-        RoundToDouble(1e400L);
+        RoundToDouble(1e400_x);
         FAIL();
     } catch (const Exception& failure) {
         EXPECT_EQ(failure.Message(), "Floating point overflow");
@@ -35,27 +36,27 @@ TEST(RoundToDouble, KeepsTheFailureText)
 
 TEST(CheckedDivide, ZeroDivisorsAndNaNs)
 {
-    EXPECT_EQ(CheckedDivide(355, 35.5L), 10);
+    EXPECT_EQ(CheckedDivide(355, 35.5_x), 10);
     EXPECT_THROW(CheckedDivide(1, 0), EZeroDivide);
-    EXPECT_THROW(CheckedDivide(-1, -0.0L), EZeroDivide);
+    EXPECT_THROW(CheckedDivide(-1, -0.0_x), EZeroDivide);
     EXPECT_THROW(CheckedDivide(0, 0), EInvalidOp);
-    EXPECT_TRUE(std::isnan(CheckedDivide(quietNaN, 0)));
+    EXPECT_TRUE(IsNan(CheckedDivide(quietNaN, 0)));
 }
 
 TEST(TruncateToInt64, TowardZeroWithinTheSigned64BitRange)
 {
-    EXPECT_EQ(TruncateToInt64(1000.9L), 1000);
-    EXPECT_EQ(TruncateToInt64(-0.7L), 0);
+    EXPECT_EQ(TruncateToInt64(1000.9_x), 1000);
+    EXPECT_EQ(TruncateToInt64(-0.7_x), 0);
     // Values whose nearest double is already the next integer.
-    EXPECT_EQ(TruncateToInt64(279.9999999999999999L), 279);
-    EXPECT_EQ(TruncateToInt64(-279.9999999999999999L), -279);
-    EXPECT_EQ(TruncateToInt64(4503599627370495.5L), 4503599627370495);
-    EXPECT_EQ(TruncateToInt64(-2251799813685248.75L), -2251799813685248);
-    EXPECT_EQ(TruncateToInt64(4503599627370496.5L), 4503599627370496);
-    EXPECT_EQ(TruncateToInt64(-9223372036854775808.0L), INT64_MIN);
-    EXPECT_EQ(TruncateToInt64(9223372036854775807.5L), INT64_MAX);
-    EXPECT_THROW(TruncateToInt64(9223372036854775808.0L), EInvalidOp);
-    EXPECT_THROW(TruncateToInt64(-9223372036854775809.0L), EInvalidOp);
+    EXPECT_EQ(TruncateToInt64(279.9999999999999999_x), 279);
+    EXPECT_EQ(TruncateToInt64(-279.9999999999999999_x), -279);
+    EXPECT_EQ(TruncateToInt64(4503599627370495.5_x), 4503599627370495);
+    EXPECT_EQ(TruncateToInt64(-2251799813685248.75_x), -2251799813685248);
+    EXPECT_EQ(TruncateToInt64(4503599627370496.5_x), 4503599627370496);
+    EXPECT_EQ(TruncateToInt64(-9223372036854775808.0_x), INT64_MIN);
+    EXPECT_EQ(TruncateToInt64(9223372036854775807.5_x), INT64_MAX);
+    EXPECT_THROW(TruncateToInt64(9223372036854775808.0_x), EInvalidOp);
+    EXPECT_THROW(TruncateToInt64(-9223372036854775809.0_x), EInvalidOp);
     EXPECT_THROW(TruncateToInt64(quietNaN), EInvalidOp);
 }
 
@@ -71,11 +72,11 @@ TEST(CheckedCompare, SignalsOnNaN)
 TEST(ExtendedCos, QuietNaNFromTwoToThe53)
 {
     constexpr double edge = 9007199254740992.0;
-    EXPECT_FALSE(std::isnan(ExtendedCos(std::nextafter(edge, 0.0))));
-    EXPECT_TRUE(std::isnan(ExtendedCos(edge)));
-    EXPECT_TRUE(std::isnan(ExtendedCos(-edge)));
-    EXPECT_TRUE(std::isnan(ExtendedCos(INFINITY)));
-    EXPECT_TRUE(std::isnan(ExtendedCos(-INFINITY)));
-    EXPECT_TRUE(std::isnan(ExtendedCos(std::nan(""))));
-    EXPECT_EQ(ExtendedCos(0.0), 1.0L);
+    EXPECT_FALSE(IsNan(ExtendedCos(std::nextafter(edge, 0.0))));
+    EXPECT_TRUE(IsNan(ExtendedCos(edge)));
+    EXPECT_TRUE(IsNan(ExtendedCos(-edge)));
+    EXPECT_TRUE(IsNan(ExtendedCos(INFINITY)));
+    EXPECT_TRUE(IsNan(ExtendedCos(-INFINITY)));
+    EXPECT_TRUE(IsNan(ExtendedCos(std::nan(""))));
+    EXPECT_EQ(ExtendedCos(0.0), 1);
 }

@@ -10,11 +10,13 @@
 namespace {
 
 constexpr double twoTo53 = 9007199254740992.0;
+// π/2 rounded to extended.
+constexpr Extended halfPi = MakeExtended(0xC90FDAA22168C235, -63);
 
 struct Worst {
     double error = 0;
     double argument = 0;
-    void Take(long double value, double argument)
+    void Take(Extended value, double argument)
     {
         const double e = ErrorInDoubleUlps(value, argument);
         if (e > error) {
@@ -56,7 +58,7 @@ TEST(ExtendedCos, NextToMultiplesOfHalfPi)
     for (int i = 0; i < 20000; ++i) {
         const double scale = std::ldexp(1.0, std::uniform_int_distribution<int>(0, 51)(random));
         const double k = std::floor(std::uniform_real_distribution<double>(0.5, 1)(random) * scale);
-        double a = static_cast<double>(k * 1.5707963267948966192313216916397514L);
+        double a = static_cast<double>(k * halfPi);
         for (int step = 0; step < 3 && a < twoTo53; ++step, a = std::nextafter(a, INFINITY))
             worst.Take(ExtendedCos(a), a);
     }
@@ -70,14 +72,14 @@ TEST(ExtendedCos, EdgesOfTheRange)
     const double below = std::nextafter(twoTo53, 0.0);
     EXPECT_LT(ErrorInDoubleUlps(ExtendedCos(below), below), 0.01);
     EXPECT_LT(ErrorInDoubleUlps(ExtendedCos(-below), -below), 0.01);
-    EXPECT_TRUE(std::isnan(ExtendedCos(twoTo53)));
-    EXPECT_TRUE(std::isnan(ExtendedCos(-twoTo53)));
-    EXPECT_TRUE(std::isnan(ExtendedCos(1e300)));
-    EXPECT_TRUE(std::isnan(ExtendedCos(INFINITY)));
-    EXPECT_TRUE(std::isnan(ExtendedCos(std::nan(""))));
-    EXPECT_EQ(ExtendedCos(0.0), 1.0L);
-    EXPECT_EQ(ExtendedCos(-0.0), 1.0L);
-    EXPECT_EQ(ExtendedCos(5e-324), 1.0L);
+    EXPECT_TRUE(IsNan(ExtendedCos(twoTo53)));
+    EXPECT_TRUE(IsNan(ExtendedCos(-twoTo53)));
+    EXPECT_TRUE(IsNan(ExtendedCos(1e300)));
+    EXPECT_TRUE(IsNan(ExtendedCos(INFINITY)));
+    EXPECT_TRUE(IsNan(ExtendedCos(std::nan(""))));
+    EXPECT_EQ(ExtendedCos(0.0), 1);
+    EXPECT_EQ(ExtendedCos(-0.0), 1);
+    EXPECT_EQ(ExtendedCos(5e-324), 1);
     // Both sides of the fast reduction's limit.
     for (double a : {std::nextafter(4294967296.0, 0.0), 4294967296.0, 0.78539816339744828,
                      0.78539816339744839})

@@ -11,7 +11,7 @@ namespace {
 // The definition: extended product, extended sum or difference, truncation.
 bool Reference(double v, double scale, double offset, bool subtract, std::int64_t& result)
 {
-    const long double product = static_cast<long double>(v) * scale;
+    const Extended product = Extended(v) * scale;
     return TryTruncate(subtract ? offset - product : product + offset, result);
 }
 
@@ -44,7 +44,7 @@ TEST(PixelCoordinate, SamplesJustShortOfAColumn)
     // The default time plot: T = i·0.1 at 3.55 pixels a unit from column 30,
     // where every 200th sample falls a few 10^-15 short of an integer.
     for (int i = 0; i < 100000; ++i)
-        ExpectSame(static_cast<double>(static_cast<long double>(i) * 0.1), 3.55, 30.0, false);
+        ExpectSame(static_cast<double>(Extended(i) * 0.1), 3.55, 30.0, false);
     std::int64_t column = 0;
     ASSERT_TRUE(PixelCoordinate(20.0, 3.55, 30.0, false, column));
     EXPECT_EQ(column, 100);

@@ -9,13 +9,14 @@
 
 #include "failure.h"
 #include "run/number_text.h"
+#include "support/mpfr_extended.h"
 
 namespace {
 
 struct Accepted {
     const char* text;
     const char* separator;
-    long double value;
+    Extended value;
 };
 
 struct Rejected {
@@ -24,19 +25,14 @@ struct Rejected {
 };
 
 // The correctly rounded extended value of a decimal text in C syntax.
-long double Oracle(const std::string& text)
+Extended Oracle(const std::string& text)
 {
     mpfr_t v;
     mpfr_init2(v, 64);
     mpfr_set_str(v, text.c_str(), 10, MPFR_RNDN);
-    const long double result = mpfr_get_ld(v, MPFR_RNDN);
+    const Extended result = GetExtended(v);
     mpfr_clear(v);
     return result;
-}
-
-bool SameBits(long double a, long double b)
-{
-    return std::memcmp(&a, &b, 10) == 0;
 }
 
 }  // namespace
@@ -47,7 +43,7 @@ TEST(ReadNumber, AcceptsTheGrammar)
         {"1000", ",", 1000},
         {"  1000  ", ",", 1000},
         {"1e3", ",", 1000},
-        {"1000,9", ",", 1000.9L},
+        {"1000,9", ",", 1000.9_x},
         {"1,5", ",", 1.5},
         {"1.5", ".", 1.5},
         {"+2", ",", 2},
@@ -58,15 +54,15 @@ TEST(ReadNumber, AcceptsTheGrammar)
         {"1e-", ",", 1},
         {"1E+2", ",", 100},
         {"25e-1", ",", 2.5},
-        {"1E0500", ",", 1e500L},
-        {"0,0001E4935", ",", 1e4931L},
+        {"1E0500", ",", 1e500_x},
+        {"0,0001E4935", ",", 1e4931_x},
         {"0,0001E-4949", ",", 0},
-        {"1E-0499", ",", 1e-499L},
+        {"1E-0499", ",", 1e-499_x},
         {"1\xd9\xab" "25", "\xd9\xab", 1.25},  // a separator of two bytes
     };
     for (const Accepted& c : cases)
         EXPECT_EQ(ReadNumber(c.text, c.separator), c.value) << "'" << c.text << "'";
-    EXPECT_TRUE(std::signbit(ReadNumber("-0", ",")));
+    EXPECT_TRUE(std::signbit(static_cast<double>(ReadNumber("-0", ","))));
 }
 
 TEST(ReadNumber, RejectsAnythingElseNamingTheWholeText)
@@ -106,8 +102,8 @@ TEST(ReadNumber, RoundsToExtendedFirstAndToDoubleSecond)
 {
     // 1 + 2^-53 + a little: one rounding gives 1 + 2^-52, but the extended
     // value is exactly the halfway point 1 + 2^-53, which then ties to 1.
-    const long double extended = ReadNumber("1,00000000000000011102230246251566", ",");
-    EXPECT_EQ(extended, 1.0L + std::ldexp(1.0L, -53));
+    const Extended extended = ReadNumber("1,00000000000000011102230246251566", ",");
+    EXPECT_EQ(extended, 1 + MakeExtended(1, -53));
     EXPECT_EQ(static_cast<double>(extended), 1.0);
 }
 
@@ -134,7 +130,7 @@ TEST(ReadNumber, CorrectlyRoundedAgainstMpfrOnRandomTexts)
         const std::string reference =
             (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
 
-        const long double read = ReadNumber(text, ",");
+        const Extended read = ReadNumber(text, ",");
         ASSERT_TRUE(SameBits(read, Oracle(reference))) << text;
     }
 }

@@ -5,15 +5,17 @@
 
 #include <mpfr.h>
 
+#include "support/mpfr_extended.h"
+
 // |value − cos(argument)| in ulps of a double at the true cosine.
-inline double ErrorInDoubleUlps(long double value, double argument)
+inline double ErrorInDoubleUlps(Extended value, double argument)
 {
     mpfr_t truth, difference;
     mpfr_init2(truth, 128);
     mpfr_init2(difference, 128);
     mpfr_set_d(truth, argument, MPFR_RNDN);
     mpfr_cos(truth, truth, MPFR_RNDN);
-    mpfr_set_ld(difference, value, MPFR_RNDN);
+    SetMpfr(difference, value);
     mpfr_sub(difference, difference, truth, MPFR_RNDN);
     int exponent = 0;
     std::frexp(mpfr_get_d(truth, MPFR_RNDN), &exponent);
