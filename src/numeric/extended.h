@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "numeric/soft_extended.h"
@@ -29,6 +28,8 @@ inline Extended FromSoftExtended(SoftExtended value)
 
 #else
 
+#include "numeric/x87_image.h"
+
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double is not the x87 extended format: build with KELVORA_SOFT_EXTENDED=ON");
 
@@ -44,17 +45,9 @@ constexpr Extended MakeExtended(std::uint64_t significand, int exponent)
     return value;
 }
 
-// The same value as the software type's: the bits of the x87 register image.
 inline long double FromSoftExtended(SoftExtended value)
 {
-    unsigned char image[sizeof(long double)] = {};
-    const std::uint64_t significand = value.SignificandBits();
-    const std::uint16_t signAndExponent = value.SignAndExponentBits();
-    std::memcpy(image, &significand, sizeof significand);
-    std::memcpy(image + sizeof significand, &signAndExponent, sizeof signAndExponent);
-    long double result;
-    std::memcpy(&result, image, sizeof result);
-    return result;
+    return LongDoubleFromSoft(value);
 }
 
 inline bool IsNan(long double value)

@@ -48,8 +48,8 @@ public:
         a.sign_ ^= 1;
         return a;
     }
-    friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, b.sign_); }
-    friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, b.sign_ ^ 1); }
+    friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, 0); }
+    friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, 1); }
     friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) { return Multiply(a, b); }
     friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) { return Divide(a, b); }
     SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
@@ -139,7 +139,7 @@ private:
     static constexpr SoftExtended FromInteger(std::int64_t value);
     static constexpr SoftExtended Round(bool negative, U128 significand, int exponent);
     static constexpr SoftExtended RoundTiny(bool negative, U128 significand, int exponent);
-    static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, std::uint32_t bSign);
+    static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, std::uint32_t negateB);
     static constexpr SoftExtended AddSpecial(SoftExtended a, SoftExtended b);
     static constexpr SoftExtended Multiply(SoftExtended a, SoftExtended b);
     static constexpr SoftExtended Divide(SoftExtended a, SoftExtended b);
@@ -330,8 +330,6 @@ constexpr SoftExtended SoftExtended::PropagateNan(SoftExtended a, SoftExtended b
 
 constexpr SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b)
 {
-    if (IsNan(a) || IsNan(b))
-        return PropagateNan(a, b);
     if (IsInf(a)) {
         if (IsInf(b) && a.sign_ != b.sign_)
             return DefaultNan();
@@ -347,11 +345,16 @@ constexpr SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b)
     return a;  // b is zero
 }
 
-constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, std::uint32_t bSign)
+constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, std::uint32_t negateB)
 {
-    b.sign_ = bSign;
-    if (!IsFinite(a) || !IsFinite(b)) [[unlikely]]
+    if (!IsFinite(a) || !IsFinite(b)) [[unlikely]] {
+        // A NaN keeps its own sign, subtracted or not.
+        if (IsNan(a) || IsNan(b))
+            return PropagateNan(a, b);
+        b.sign_ ^= negateB;
         return AddSpecial(a, b);
+    }
+    b.sign_ ^= negateB;
     if (MagnitudeLess(a, b))
         std::swap(a, b);
     const int distance = a.exponent_ - b.exponent_;
@@ -420,10 +423,15 @@ constexpr SoftExtended SoftExtended::Divide(SoftExtended a, SoftExtended b)
             return aZero ? DefaultNan() : Infinity(negative);
         return Zero(negative);  // a is zero
     }
-    // The quotient of the significands lies in (1/2, 2): 64 or 65 bits.
+    // The quotient of the significands lies in (1/2, 2): its first 64 or 65
+    // bits, then 64 more from the remainder, and whether anything is left.
     const U128 numerator = static_cast<U128>(a.significand_) << 64;
-    const U128 quotient = numerator / b.significand_;
-    const bool inexact = numerator % b.significand_ != 0;
-    const int toTop = (quotient >> 64) ? 63 : 64;
-    return Round(negative, (quotient << toTop) | inexact, a.exponent_ - b.exponent_ - 64 - toTop);
+    const U128 first = numerator / b.significand_;
+    const U128 remainder = (numerator % b.significand_) << 64;
+    const auto second = static_cast<std::uint64_t>(remainder / b.significand_);
+    const bool inexact = remainder % b.significand_ != 0;
+    const int exponent = a.exponent_ - b.exponent_ - 128;
+    if (first >> 64)
+        return Round(negative, (first << 63) | (second >> 1) | (second & 1) | inexact, exponent + 1);
+    return Round(negative, (first << 64) | second | inexact, exponent);
 }

@@ -3,7 +3,6 @@
 // and the bit image.
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "numeric/decimal_to_extended.h"
@@ -34,12 +33,7 @@ inline SoftExtended ToSoftExtended(Extended value)
 #if defined(KELVORA_SOFT_EXTENDED)
     return value;
 #else
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, &value, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + sizeof significand,
-                sizeof signAndExponent);
-    return SoftExtended::FromBits(significand, signAndExponent);
+    return SoftFromLongDouble(value);
 #endif
 }
 
