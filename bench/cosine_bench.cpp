@@ -1,4 +1,5 @@
-// Throughput of the fast extended cosine and of cosl on the same arguments,
+// Throughput of the fast extended cosine and of the exactly reduced one on the
+// same arguments,
 // spread like the forcing arguments of long runs (0 to 5·10^6).
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,7 @@ void CosineBench(benchmark::State& state)
 {
     const std::vector<double>& arguments = Arguments();
     for (auto _ : state) {
-        long double sum = 0;
+        Extended sum = 0;
         for (double a : arguments)
             sum += Cos(a);
         benchmark::DoNotOptimize(sum);
@@ -34,7 +35,7 @@ void CosineBench(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(arguments.size()));
 }
 
-long double InlineExtendedCos(double a)
+Extended InlineExtendedCos(double a)
 {
     return ExtendedCos(a);
 }

@@ -11,9 +11,9 @@
 
 namespace {
 
-long double ConstantCosine(double)
+Extended ConstantCosine(double)
 {
-    return 0.5L;
+    return 0.5;
 }
 
 void PlainDoubleLoop(const OscillatorParams& p, SamplePoint* XT, SamplePoint* XY)
