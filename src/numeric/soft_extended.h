@@ -355,32 +355,32 @@ constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, std::ui
         return AddSpecial(a, b);
     }
     b.sign_ ^= negateB;
-    if (MagnitudeLess(a, b))
-        std::swap(a, b);
-    const int distance = a.exponent_ - b.exponent_;
-    // a's significand with its top bit at 126: room for a carry, and 63 bits
-    // below for b's; what falls below those is folded into bit 0.
-    const U128 aBits = static_cast<U128>(a.significand_) << 63;
-    U128 bBits = 1;
-    if (distance <= 63) {
-        bBits = static_cast<U128>(b.significand_) << (63 - distance);
-    } else if (distance < 127) {
-        const int drop = distance - 63;
-        bBits = (b.significand_ >> drop) | ((b.significand_ << (64 - drop)) != 0);
-    }
-    int exponent = a.exponent_ - 63;
-    if (a.sign_ == b.sign_) {
-        U128 sum = aBits + bBits;
-        if (!(sum >> 127)) {
-            sum <<= 1;
-            --exponent;
-        }
-        return Round(a.sign_, sum, exponent);
-    }
-    const U128 difference = aBits - bBits;
-    if (difference == 0)
+    // The larger magnitude first, chosen without branches: which one it is
+    // depends on the data and would be mispredicted half the time.
+    const auto key = [](SoftExtended v) {
+        return (static_cast<U128>(static_cast<std::uint32_t>(v.exponent_ - lowestExponent)) << 64) | v.significand_;
+    };
+    const bool swap = key(a) < key(b);
+    const std::uint64_t large = swap ? b.significand_ : a.significand_;
+    const std::uint64_t small = swap ? a.significand_ : b.significand_;
+    const int exponent = swap ? b.exponent_ : a.exponent_;
+    const int distance = exponent - (swap ? a.exponent_ : b.exponent_);
+    const bool negative = swap ? b.sign_ : a.sign_;
+    // The larger significand with its top bit at 126: room for a carry, and
+    // 63 bits below for the smaller one's; what falls below those is folded
+    // into bit 0.
+    const U128 largeBits = static_cast<U128>(large) << 63;
+    U128 smallBits = 1;
+    if (distance <= 63) [[likely]]
+        smallBits = static_cast<U128>(small) << (63 - distance);
+    else if (distance < 127)
+        smallBits = (small >> (distance - 63)) | ((small << (127 - distance)) != 0);
+    // A difference is the sum with the two's complement.
+    const U128 mask = -static_cast<U128>(a.sign_ != b.sign_);
+    const U128 result = largeBits + ((smallBits ^ mask) - mask);
+    if (result == 0)
         return Zero(false);
-    return FromRounded(a.sign_, difference, exponent);
+    return FromRounded(negative, result, exponent - 63);
 }
 
 constexpr SoftExtended SoftExtended::Multiply(SoftExtended a, SoftExtended b)
@@ -399,12 +399,11 @@ constexpr SoftExtended SoftExtended::Multiply(SoftExtended a, SoftExtended b)
         if (aZero || bZero)
             return Zero(negative);
     }
-    U128 product = static_cast<U128>(a.significand_) * b.significand_;
-    if (!(product >> 127)) {
-        product <<= 1;
-        --exponent;
-    }
-    return Round(negative, product, exponent);
+    // The product of two significands has 127 or 128 bits; normalised
+    // without a branch, which would be mispredicted about half the time.
+    const U128 product = static_cast<U128>(a.significand_) * b.significand_;
+    const int shift = 1 - static_cast<int>(product >> 127);
+    return Round(negative, product << shift, exponent - shift);
 }
 
 constexpr SoftExtended SoftExtended::Divide(SoftExtended a, SoftExtended b)
