@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds into build/ and runs every test through
-# ctest; then the same suite built with AddressSanitizer and
+# ctest; then the same suite computing with the software extended type
+# (build-soft/), whose listings and pictures must equal the first build's
+# byte for byte; then the same suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-sanitize/), and a short fixed-seed run of
 # the number text fuzzer built with clang (build-fuzz/).
 set -euo pipefail
@@ -11,6 +13,11 @@ jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELVORA_BUILD_TESTS=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=Release -DKELVORA_SOFT_EXTENDED=ON -DKELVORA_BUILD_BENCH=OFF
+cmake --build build-soft -j"$jobs"
+ctest --test-dir build-soft --output-on-failure -j"$jobs"
+scripts/compare-runs.sh build/kelvora-batch build-soft/kelvora-batch
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_SANITIZE=ON -DKELVORA_BUILD_BENCH=OFF
 cmake --build build-sanitize -j"$jobs"

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs the table of tests/cross/runs.txt with two batch tools and compares
+# everything a user gets: the listing, the failure text, the exit code and
+# both pictures, byte for byte.
+#   compare-runs.sh "REFERENCE COMMAND" "CANDIDATE COMMAND"
+# Each command is a kelvora-batch invocation (it may start with an emulator).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+reference="$1"
+candidate="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+run() {  # command, directory, options
+  local command="$1" dir="$2"
+  shift 2
+  mkdir -p "$dir"
+  set +e
+  # shellcheck disable=SC2086
+  $command "$@" --details --time-plot "$dir/time.png" --phase-plot "$dir/phase.png" \
+    >"$dir/listing" 2>"$dir/errors"
+  echo $? >"$dir/exit"
+  set -e
+  # Only the failure text, the last line, is the program's; what an emulator
+  # or a runtime prints before it is not compared.
+  tail -n 1 "$dir/errors" >"$dir/failure"
+}
+
+runs=0
+differ=0
+while IFS= read -r line; do
+  case "$line" in ''|'#'*) continue ;; esac
+  runs=$((runs + 1))
+  read -r -a options <<<"$line"
+  run "$reference" "$work/$runs/reference" "${options[@]}"
+  run "$candidate" "$work/$runs/candidate" "${options[@]}"
+  before=$differ
+  for f in listing failure exit time.png phase.png; do
+    a="$work/$runs/reference/$f"
+    b="$work/$runs/candidate/$f"
+    if [ -e "$a" ] || [ -e "$b" ]; then
+      if ! cmp -s "$a" "$b" 2>/dev/null; then
+        echo "DIFFERENT $f for: $line" >&2
+        differ=$((differ + 1))
+      fi
+    fi
+  done
+  [ "$differ" -ne "$before" ] && continue
+  lines=$(wc -l <"$work/$runs/reference/listing")
+  echo "same: $line ($lines lines, exit $(cat "$work/$runs/reference/exit"))"
+done <"$here/tests/cross/runs.txt"
+
+if [ "$differ" -ne 0 ]; then
+  echo "FAIL: $differ differences in $runs runs" >&2
+  exit 1
+fi
+echo "PASS: $runs runs identical"
