@@ -80,8 +80,8 @@ Comparison Compare(const OscillatorParams& p)
         const StepForcing r = ForcingOfStep<ExactlyReducedCos>(n - 1, p, nullptr);
         EXPECT_TRUE(f.cStart != r.cStart || f.cMid != r.cMid || f.cEnd != r.cEnd) << "point " << n;
         for (double a : {f.aStart, f.aMid, f.aEnd}) {
-            EXPECT_LT(ErrorInDoubleUlps(ExtendedCos(a), a), 0.01) << "point " << n;
-            EXPECT_LT(ErrorInDoubleUlps(ExactlyReducedCos(a), a), 0.01) << "point " << n;
+            EXPECT_LT(ErrorInDoubleUlps(ExtendedCos(a), a), 0.002) << "point " << n;
+            EXPECT_LT(ErrorInDoubleUlps(ExactlyReducedCos(a), a), 0.002) << "point " << n;
         }
     }
     c.lastPointSame = SamePoint(fast, reference, p.k - 1);

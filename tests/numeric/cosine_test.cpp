@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include <mpfr.h>
 
 #include "numeric/cosine.h"
 #include "support/mpfr_cosine.h"
@@ -10,8 +13,57 @@
 namespace {
 
 constexpr double twoTo53 = 9007199254740992.0;
+// The accuracy promised, in ulps of a double at the true value.
+constexpr double promise = 0.002;
 // π/2 rounded to extended.
 constexpr Extended halfPi = MakeExtended(0xC90FDAA22168C235, -63);
+
+// The doubles of one binade [2^j, 2^(j+1)) nearest to multiples of π/2:
+// with a = m·2^(j−52), m·α for α = 2^(j−52)·2/π must lie near an integer, and
+// the last convergents q, q' of α below 2^53 give the best m as c·q + d·q'
+// for small c and d.
+std::vector<double> HardestReductions(int j, int wanted)
+{
+    mpfr_t alpha, whole;
+    mpfr_inits2(600, alpha, whole, static_cast<mpfr_ptr>(nullptr));
+    mpfr_const_pi(alpha, MPFR_RNDN);
+    mpfr_ui_div(alpha, 2, alpha, MPFR_RNDN);
+    mpfr_mul_2si(alpha, alpha, j - 52, MPFR_RNDN);
+    // Continued fraction denominators up to 2^53.
+    std::vector<std::int64_t> q = {1};
+    std::int64_t previous = 0;
+    mpfr_frac(alpha, alpha, MPFR_RNDN);
+    for (int step = 0; step < 200 && !mpfr_zero_p(alpha); ++step) {
+        mpfr_ui_div(alpha, 1, alpha, MPFR_RNDN);
+        mpfr_floor(whole, alpha);
+        mpfr_sub(alpha, alpha, whole, MPFR_RNDN);
+        const double a = mpfr_get_d(whole, MPFR_RNDN);
+        const double next = a * static_cast<double>(q.back()) + static_cast<double>(previous);
+        if (next >= twoTo53)
+            break;
+        const std::int64_t n = static_cast<std::int64_t>(a) * q.back() + previous;
+        previous = q.back();
+        q.push_back(n);
+    }
+    mpfr_clears(alpha, whole, static_cast<mpfr_ptr>(nullptr));
+
+    // From the last convergent down, c·q_i + d·q_(i−1) for small d.
+    std::vector<double> arguments;
+    const std::int64_t low = std::int64_t{1} << 52;
+    const std::int64_t high = std::int64_t{1} << 53;
+    for (std::size_t i = q.size() - 1; i >= 1 && static_cast<int>(arguments.size()) < wanted; --i) {
+        for (std::int64_t c = std::max<std::int64_t>(1, low / q[i]); c * q[i] < high + 200 * q[i - 1]; ++c) {
+            for (std::int64_t d = -200; d <= 200; ++d) {
+                const std::int64_t m = c * q[i] + d * q[i - 1];
+                if (m >= low && m < high && static_cast<int>(arguments.size()) < wanted)
+                    arguments.push_back(std::ldexp(static_cast<double>(m), j - 52));
+            }
+        }
+    }
+    std::sort(arguments.begin(), arguments.end());
+    arguments.erase(std::unique(arguments.begin(), arguments.end()), arguments.end());
+    return arguments;
+}
 
 struct Worst {
     double error = 0;
@@ -46,7 +98,7 @@ TEST(ExtendedCos, WithinHalfAnUlpOfDoubleOnAMillionArguments)
         worst.Take(ExtendedCos(a), a);
     }
     // Half an ulp is the promise; the design keeps a far smaller budget.
-    EXPECT_LT(worst.error, 0.01) << "at " << worst.argument;
+    EXPECT_LT(worst.error, promise) << "at " << worst.argument;
 }
 
 TEST(ExtendedCos, NextToMultiplesOfHalfPi)
@@ -64,14 +116,31 @@ TEST(ExtendedCos, NextToMultiplesOfHalfPi)
     }
     for (double a : {1.5707963267948966, 3.141592653589793, 4.71238898038469, 6.283185307179586})
         worst.Take(ExtendedCos(a), a);
-    EXPECT_LT(worst.error, 0.01) << "at " << worst.argument;
+    EXPECT_LT(worst.error, promise) << "at " << worst.argument;
+}
+
+TEST(ExtendedCos, TheHardestReductions)
+{
+    // About 140,000 arguments, the closest to multiples of π/2 in each binade
+    // from 1 up to 2^53.
+    Worst worst;
+    int count = 0;
+    for (int j = 0; j <= 52; ++j) {
+        for (double a : HardestReductions(j, 4000)) {
+            worst.Take(ExtendedCos(a), a);
+            worst.Take(ExtendedCos(-a), -a);
+            ++count;
+        }
+    }
+    EXPECT_GT(count, 140000);
+    EXPECT_LT(worst.error, promise) << "at " << worst.argument;
 }
 
 TEST(ExtendedCos, EdgesOfTheRange)
 {
     const double below = std::nextafter(twoTo53, 0.0);
-    EXPECT_LT(ErrorInDoubleUlps(ExtendedCos(below), below), 0.01);
-    EXPECT_LT(ErrorInDoubleUlps(ExtendedCos(-below), -below), 0.01);
+    EXPECT_LT(ErrorInDoubleUlps(ExtendedCos(below), below), promise);
+    EXPECT_LT(ErrorInDoubleUlps(ExtendedCos(-below), -below), promise);
     EXPECT_TRUE(IsNan(ExtendedCos(twoTo53)));
     EXPECT_TRUE(IsNan(ExtendedCos(-twoTo53)));
     EXPECT_TRUE(IsNan(ExtendedCos(1e300)));
@@ -83,5 +152,5 @@ TEST(ExtendedCos, EdgesOfTheRange)
     // Both sides of the fast reduction's limit.
     for (double a : {std::nextafter(4294967296.0, 0.0), 4294967296.0, 0.78539816339744828,
                      0.78539816339744839})
-        EXPECT_LT(ErrorInDoubleUlps(ExtendedCos(a), a), 0.01) << a;
+        EXPECT_LT(ErrorInDoubleUlps(ExtendedCos(a), a), promise) << a;
 }
