@@ -19,6 +19,7 @@
 #include "compute/compute_command.h"
 #include "plot/picture_sizes.h"
 #include "plot/raster_surface.h"
+#include "plot/qt/raster_image.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ std::string WritePicture(RasterPicture& picture, const std::string& path)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.Surface();
-    if (!picture.View().save(&buffer, "PNG"))
+    if (!ViewOf(picture.Drawn()).save(&buffer, "PNG"))
         return "the picture cannot be encoded";
     OutputFile file(path);
     file.Write(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));

@@ -1,18 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <QFont>
-#include <QImage>
 
 #include "plot/curve_raster.h"
 #include "plot/drawing_surface.h"
 #include "plot/segment_raster.h"
 
-// A drawing surface on a pixel buffer of its own (RGB32 rows, no padding).
-// Fill, lines and pixels write the buffer directly, so every pixel is exactly
-// where the arithmetic puts it; only the text goes through QPainter.
+// A drawing surface on a pixel buffer of its own (0xAARRGGBB rows, no
+// padding, opaque). Every primitive writes the buffer directly, so every
+// pixel is exactly where the arithmetic puts it, on every machine.
 // The hot primitives are inline, for the renderer's direct calls.
 class RasterSurface final : public DrawingSurface {
 public:
@@ -39,26 +37,23 @@ public:
                                              0xFF000000u | color, segments);
     }
 
-    // A copy of the picture as it stands, which later drawing leaves alone.
-    QImage Image() const;
-    // The picture itself, valid until the next drawing; for painting it.
-    QImage View() const;
+    // The pixels, row by row; valid until the surface is destroyed.
+    const std::uint32_t* Pixels() const { return pixels_.data(); }
 
 private:
     int width_;
     int height_;
-    std::vector<QRgb> pixels_;
+    std::vector<std::uint32_t> pixels_;
     CurveMemory curveMemory_;
-    QFont font_;
-    QRgb pen_;
+    std::uint32_t pen_;
     std::int64_t currentX_ = 0;
     std::int64_t currentY_ = 0;
 };
 
 inline void RasterSurface::LineTo(std::int64_t x, std::int64_t y)
 {
-    QRgb* pixels = pixels_.data();
-    const QRgb rgb = pen_;
+    std::uint32_t* pixels = pixels_.data();
+    const std::uint32_t rgb = pen_;
     RasterizeSegment(currentX_, currentY_, x, y, width_, height_,
                      [pixels, rgb](std::int64_t index) { pixels[index] = rgb; });
     currentX_ = x;
@@ -78,9 +73,8 @@ public:
     RasterPicture(int width, int height) : width_(width), height_(height) {}
     DrawingSurface& Surface() override;
     bool HasSurface() const { return surface_ != nullptr; }
-    // Only meaningful once the surface exists.
-    QImage Image() const { return surface_->Image(); }
-    QImage View() const { return surface_->View(); }
+    // Only once the surface exists.
+    const RasterSurface& Drawn() const { return *surface_; }
 
 private:
     int width_;

@@ -20,6 +20,7 @@
 #include "window/memo_listing.h"
 #include "window/show_failure.h"
 #include "window/window_inputs.h"
+#include "plot/qt/raster_image.h"
 
 TfMain* fMain = nullptr;
 
@@ -215,7 +216,7 @@ void CopyToClipboard(PlotPictureWidget* picture)
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     if (picture->Picture().HasSurface())
-        clipboard->setImage(picture->Picture().Image());
+        clipboard->setImage(ImageOf(picture->Picture()));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "window/plot_picture_widget.h"
+#include "plot/qt/raster_image.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,7 +16,7 @@ void PlotPictureWidget::paintEvent(QPaintEvent*)
     if (!picture_.HasSurface())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_.View());
+    painter.drawImage(0, 0, ViewOf(picture_.Drawn()));
 }
 
 void PlotPictureWidget::mousePressEvent(QMouseEvent* event)

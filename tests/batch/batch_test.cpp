@@ -178,6 +178,26 @@ TEST(Batch, PicturesAreWrittenWhetherOrNotTheComputeFails)
     }
 }
 
+TEST(Batch, PicturesAreTheSameWithoutAnyFont)
+{
+    // The labels are bitmaps of the program's own: a machine with no fonts
+    // at all gets the very same files.
+    QTemporaryDir dir;
+    const auto pictures = [&](const QString& name) {
+        const QString time = dir.filePath(name + "-time.png"), phase = dir.filePath(name + "-phase.png");
+        EXPECT_EQ(RunBatch({"--separator", ",", "--time-plot", time, "--phase-plot", phase}).exitCode, 0);
+        QFile t(time), p(phase);
+        EXPECT_TRUE(t.open(QIODevice::ReadOnly) && p.open(QIODevice::ReadOnly));
+        return t.readAll() + p.readAll();
+    };
+    const QByteArray usual = pictures("usual");
+    qputenv("FONTCONFIG_FILE", KELVORA_NO_FONTS_CONF);
+    const QByteArray fontless = pictures("fontless");
+    qunsetenv("FONTCONFIG_FILE");
+    EXPECT_GT(usual.size(), 1000);
+    EXPECT_EQ(usual, fontless);
+}
+
 TEST(Batch, TheSeparatorIsOnePrintableCharacterTheNumbersCannotMistake)
 {
     // Raw bytes, as a shell would pass them: printf's escapes, so that bytes

@@ -98,7 +98,7 @@ private:
 std::int64_t OperationCount()
 {
     const char* count = std::getenv("KELVORA_SOFT_CHECK_OPERATIONS");
-    return count ? std::atoll(count) : 10000000;
+    return count ? std::atoll(count) : 100000000;
 }
 
 }  // namespace

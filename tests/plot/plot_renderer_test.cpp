@@ -17,6 +17,7 @@
 #include "run/run_computation.h"
 #include "support/fake_run_io.h"
 #include "support/image_checks.h"
+#include "plot/qt/raster_image.h"
 
 namespace {
 
@@ -100,10 +101,11 @@ void PaintRed(RasterSurface& s)
     }
 }
 
+// The picture, white if nothing was drawn.
 QImage ImageOf(RasterPicture& picture)
 {
     picture.Surface();
-    return picture.Image();
+    return ImageOf(picture.Drawn());
 }
 
 // Runs the whole Compute on fresh pictures; returns the failure text or "".
@@ -134,7 +136,7 @@ TEST(DrawAxes, GeometryOfBothPicturesOverTheCurve)
         RasterSurface s(g.w, g.h);
         PaintRed(s);
         DrawAxes(s, g.a, g.horizontalLabel, g.verticalLabel);
-        const QImage& image = s.Image();
+        const QImage& image = ImageOf(s);
         const int m = g.h / 2;
         std::vector<std::vector<bool>> axis(g.w, std::vector<bool>(g.h, false));
         auto expectBlack = [&](int x, int y) {
@@ -202,7 +204,7 @@ TEST(DrawTimePlot, DefaultSamplesLandOnTheirColumns)
     // covers it.
     RasterSurface raster(timePlotWidth, timePlotHeight);
     DrawTimePlot(raster, r.XT.get(), r.params.k, r.params.h, r.extremes.minX, r.extremes.maxX);
-    const QImage image = raster.Image();
+    const QImage image = ImageOf(raster);
     for (const auto& p : pixels) {
         // The label cells: "X" at (37, 0) and "T" at (375, 120).
         if (p.y != 140 && p.x != 30 && !(p.y < 15 && p.x < 60) && !(p.x >= 375 && p.y >= 120)) {
@@ -249,19 +251,19 @@ TEST(DrawPlots, TwoSamplesMakeOneSegmentWithBothEnds)
     // by primitive.
     RasterSurface time(timePlotWidth, timePlotHeight);
     DrawTimePlot(time, XT, 2, 1.0, -1, 1);
-    EXPECT_EQ(time.Image().pixel(207, 0), red);
-    EXPECT_EQ(time.Image().pixel(31, 279), red);
-    EXPECT_EQ(time.Image().pixel(30, 280), black);
+    EXPECT_EQ(ImageOf(time).pixel(207, 0), red);
+    EXPECT_EQ(ImageOf(time).pixel(31, 279), red);
+    EXPECT_EQ(ImageOf(time).pixel(30, 280), black);
     RasterSurface primitives(timePlotWidth, timePlotHeight);
     ForwardingSurface forwarding(primitives);
     DrawTimePlot(forwarding, XT, 2, 1.0, -1, 1);
-    EXPECT_EQ(primitives.Image(), time.Image());
+    EXPECT_EQ(ImageOf(primitives), ImageOf(time));
 
     RasterSurface phase(phasePlotWidth, phasePlotHeight);
     DrawPhasePlot(phase, XY, 2, -1, 1, -1, 1);
-    EXPECT_EQ(phase.Image().pixel(0, 400), blue);
-    EXPECT_EQ(phase.Image().pixel(488, 0), blue);
-    EXPECT_EQ(phase.Image().pixel(122, 300), blue);
+    EXPECT_EQ(ImageOf(phase).pixel(0, 400), blue);
+    EXPECT_EQ(ImageOf(phase).pixel(488, 0), blue);
+    EXPECT_EQ(ImageOf(phase).pixel(122, 300), blue);
 }
 
 TEST(DrawPlots, FailedDivisionsDrawNothing)
@@ -299,7 +301,7 @@ TEST(DrawPlots, FailedDivisionsDrawNothing)
         } catch (const Exception& failure) {
             EXPECT_EQ(failure.Message(), c.message) << c.name;
         }
-        EXPECT_TRUE(AllWhite(s.Image())) << c.name;
+        EXPECT_TRUE(AllWhite(ImageOf(s))) << c.name;
     }
 }
 
@@ -411,7 +413,7 @@ TEST(DrawPhasePlot, CoordinatesBeyondThe32BitRangeAreClippedNotWrapped)
     XY[2].Y = -100;
     RasterSurface s(phasePlotWidth, phasePlotHeight);
     DrawPhasePlot(s, XY, 3, 0, 1e12, -100, 100);
-    const QImage& image = s.Image();
+    const QImage& image = ImageOf(s);
     int onRow29 = 0;
     for (int x = 0; x <= 243; ++x)
         onRow29 += image.pixel(x, 29) == blue;
@@ -427,7 +429,7 @@ TEST(DrawPhasePlot, CoordinatesBeyondThe32BitRangeAreClippedNotWrapped)
     RasterSurface far(phasePlotWidth, phasePlotHeight);
     EXPECT_THROW(DrawPhasePlot(far, XY, 3, 0, 1e20, -100, 100), EInvalidOp);
     // The first segment's 171 steps and its end pixel; no axes were drawn.
-    EXPECT_EQ(Count(far.Image(), blue), 172);
+    EXPECT_EQ(Count(ImageOf(far), blue), 172);
 }
 
 namespace {
@@ -500,8 +502,8 @@ TEST(DrawPlots, StraightIntoThePixelsAsPrimitiveByPrimitive)
                 }
             }
             EXPECT_EQ(failures, c.fails ? 2 : 0);
-            const QImage image = direct.Image();
-            EXPECT_EQ(image, primitives.Image());
+            const QImage image = ImageOf(direct);
+            EXPECT_EQ(image, ImageOf(primitives));
             EXPECT_GT(Count(image, phase ? blue : red), c.fails ? 0 : 500);
         }
     }

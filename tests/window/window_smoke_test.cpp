@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "listing_box_support.h"
+#include "plot/qt/raster_image.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(WindowTest, RealWindowAndXClipboard)
     const QByteArray png = RunWhileServing("xclip", {"-selection", "clipboard", "-t", "image/png", "-o"});
     const QImage pasted = QImage::fromData(png, "PNG");
     EXPECT_EQ(pasted.size(), QSize(489, 401));
-    EXPECT_EQ(pasted.convertToFormat(QImage::Format_RGB32), window->iimg2->Picture().Image());
+    EXPECT_EQ(pasted.convertToFormat(QImage::Format_RGB32), ImageOf(window->iimg2->Picture()));
 }
 
 TEST(ListingBox, TripleClickAndCtrlKActOnOneLineInsideABlock)

@@ -10,6 +10,7 @@
 #include "platform/memory_headroom.h"
 #include "support/image_checks.h"
 #include "window/memo_listing.h"
+#include "plot/qt/raster_image.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ TEST_F(WindowTest, ComputeByTheButton)
     EXPECT_EQ(Listing(), lastPointOfDefaults);
     EXPECT_TRUE(failures.empty());
     ASSERT_TRUE(window->iimg->Picture().HasSurface());
-    EXPECT_TRUE(HasColor(window->iimg->Picture().Image(), 0xFFFF0000));
-    EXPECT_TRUE(HasColor(window->iimg2->Picture().Image(), 0xFF0000FF));
+    EXPECT_TRUE(HasColor(ImageOf(window->iimg->Picture()), 0xFFFF0000));
+    EXPECT_TRUE(HasColor(ImageOf(window->iimg2->Picture()), 0xFF0000FF));
 }
 
 TEST_F(WindowTest, EnterComputesFromFieldsAndTheCheckBoxOnly)
@@ -235,8 +236,8 @@ TEST_F(WindowTest, ABadFieldShowsItsMessageAndTheWindowStaysUsable)
         EXPECT_EQ(failures[0].caption, "kelvora");
         EXPECT_EQ(failures[0].text, "'abc' is not a valid floating point value.");
         EXPECT_EQ(window->mmemo->toPlainText(), "");
-        EXPECT_TRUE(AllWhite(window->iimg->Picture().Image()));
-        EXPECT_TRUE(AllWhite(window->iimg2->Picture().Image()));
+        EXPECT_TRUE(AllWhite(ImageOf(window->iimg->Picture())));
+        EXPECT_TRUE(AllWhite(ImageOf(window->iimg2->Picture())));
         field->setText(good);
         QTest::mouseClick(window->bOk, Qt::LeftButton);
         EXPECT_EQ(Listing(), lastPointOfDefaults);
@@ -294,8 +295,8 @@ TEST_F(WindowTest, OnePointFailsInTheTimePlot)
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].text, "Floating point division by zero.");
     EXPECT_EQ(window->mmemo->toPlainText(), "");
-    EXPECT_TRUE(AllWhite(window->iimg->Picture().Image()));
-    EXPECT_TRUE(AllWhite(window->iimg2->Picture().Image()));
+    EXPECT_TRUE(AllWhite(ImageOf(window->iimg->Picture())));
+    EXPECT_TRUE(AllWhite(ImageOf(window->iimg2->Picture())));
     window->ek->setText("1000");
     QTest::mouseClick(window->bOk, Qt::LeftButton);
     EXPECT_EQ(failures.size(), 1u);
@@ -317,8 +318,8 @@ TEST_F(WindowTest, AFailureKeepsTheLinesListedBeforeIt)
 TEST_F(WindowTest, AboutReplacesTheListingAndKeepsThePlots)
 {
     QTest::mouseClick(window->bOk, Qt::LeftButton);
-    const QImage time = window->iimg->Picture().Image().copy();
-    const QImage phase = window->iimg2->Picture().Image().copy();
+    const QImage time = ImageOf(window->iimg->Picture()).copy();
+    const QImage phase = ImageOf(window->iimg2->Picture()).copy();
     QTest::mouseClick(window->bhelp, Qt::LeftButton);
     EXPECT_EQ(Listing(),
               (QStringList{QString::fromUtf8(" Название: Kelvora - программа для изучения работы "
@@ -326,8 +327,8 @@ TEST_F(WindowTest, AboutReplacesTheListingAndKeepsThePlots)
                            QString::fromUtf8(" Операционная система: Windows"), " ",
                            QString::fromUtf8(" Версия: 1.1.0.0"),
                            QString::fromUtf8(" Сайт: https://kelvora.example.org/")}));
-    EXPECT_EQ(window->iimg->Picture().Image(), time);
-    EXPECT_EQ(window->iimg2->Picture().Image(), phase);
+    EXPECT_EQ(ImageOf(window->iimg->Picture()), time);
+    EXPECT_EQ(ImageOf(window->iimg2->Picture()), phase);
 }
 
 TEST_F(WindowTest, CopyingAPlot)
@@ -341,7 +342,7 @@ TEST_F(WindowTest, CopyingAPlot)
     QTest::mouseClick(window->iimg2, Qt::LeftButton);
     const QImage copied = ClipboardImage();
     EXPECT_EQ(copied.size(), QSize(489, 401));
-    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), window->iimg2->Picture().Image());
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), ImageOf(window->iimg2->Picture()));
 
     // A right click copies nothing.
     QGuiApplication::clipboard()->setText("kept");
@@ -351,7 +352,7 @@ TEST_F(WindowTest, CopyingAPlot)
     QTest::mouseClick(window->iimg2, Qt::LeftButton);
     window->ea1->setText("0,3");
     QTest::mouseClick(window->bOk, Qt::LeftButton);
-    EXPECT_NE(window->iimg2->Picture().Image(), copied.convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(ImageOf(window->iimg2->Picture()), copied.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(ClipboardImage().convertToFormat(QImage::Format_RGB32), copied.convertToFormat(QImage::Format_RGB32));
 
     window->ea1->setText("abc");
@@ -378,7 +379,7 @@ TEST_F(WindowTest, AListingThatRunsOutOfMemoryKeepsItsLinesAndTheWindowWorks)
     EXPECT_EQ(failures[0].text, "Out of memory.");
     EXPECT_EQ(Listing().size(), 4096);
     EXPECT_EQ(Listing().first(), "X[ 0 ]= 0,01");
-    EXPECT_TRUE(AllWhite(window->iimg->Picture().Image()));
+    EXPECT_TRUE(AllWhite(ImageOf(window->iimg->Picture())));
 
     window->ek->setText("1000");
     window->cdat->setChecked(false);

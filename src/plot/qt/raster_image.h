@@ -1,0 +1,14 @@
+#pragma once
+// The pictures as Qt images, for the edges that need them: painting,
+// the clipboard, PNG files.
+
+#include <QImage>
+
+#include "plot/raster_surface.h"
+
+// A copy of the picture as it stands, which later drawing leaves alone.
+QImage ImageOf(const RasterSurface& surface);
+QImage ImageOf(const RasterPicture& picture);
+
+// The picture itself, valid until the next drawing: for painting it.
+QImage ViewOf(const RasterSurface& surface);

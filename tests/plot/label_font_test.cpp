@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plot/raster_surface.h"
+
+namespace {
+
+// The raster as text: '#' black, '.' white, 'r' red (untouched).
+std::vector<std::string> Picture(const RasterSurface& s)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < s.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < s.Width(); ++x) {
+            const std::uint32_t p = s.Pixels()[y * s.Width() + x];
+            row += p == 0xFF000000 ? '#' : p == 0xFFFFFFFF ? '.' : p == 0xFFFF0000 ? 'r' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+RasterSurface Red(int width, int height)
+{
+    RasterSurface s(width, height);
+    s.SetPenColor(colorRed);
+    for (int y = 0; y < height; ++y) {
+        s.MoveTo(0, y);
+        s.LineTo(width, y);
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(Labels, LettersInAnOpaqueCellElevenPixelsHigh)
+{
+    RasterSurface s = Red(24, 13);
+    s.TextOut(1, 1, "X'");
+    // The current position is the cell's right end.
+    s.SetPenColor(colorBlack);
+    s.LineTo(s.Width(), 1);
+    const std::vector<std::string> expected = {
+        "rrrrrrrrrrrrrrrrrrrrrrrr",
+        "r...........############",
+        "r#.....#..#.rrrrrrrrrrrr",
+        "r.#...#...#.rrrrrrrrrrrr",
+        "r.#...#...#.rrrrrrrrrrrr",
+        "r..#.#......rrrrrrrrrrrr",
+        "r...#.......rrrrrrrrrrrr",
+        "r..#.#......rrrrrrrrrrrr",
+        "r.#...#.....rrrrrrrrrrrr",
+        "r#.....#....rrrrrrrrrrrr",
+        "r...........rrrrrrrrrrrr",
+        "r...........rrrrrrrrrrrr",
+        "rrrrrrrrrrrrrrrrrrrrrrrr",
+    };
+    EXPECT_EQ(Picture(s), expected);
+}
+
+TEST(Labels, TheCellIsClippedToTheRaster)
+{
+    RasterSurface s = Red(5, 4);
+    // Of the first cell only blank pixels fall inside (its bar and stem lie
+    // outside); of the second, its blank top row and the start of its bar.
+    s.TextOut(-4, -6, "T");
+    s.TextOut(3, 2, "T");
+    const std::vector<std::string> expected = {
+        "....r",
+        "....r",
+        ".....",
+        "...##",
+    };
+    EXPECT_EQ(Picture(s), expected);
+}
