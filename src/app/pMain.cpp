@@ -6,7 +6,7 @@
 #include <QProxyStyle>
 
 #include "app/application_title.h"
-#include "app/floating_point_environment.h"
+#include "platform/floating_point_environment.h"
 #include "app/kelvora_application.h"
 #include "app/qt_translations.h"
 #include "window/Umain.h"

@@ -1,8 +1,5 @@
 // kelvora-batch: the window's Compute without a window.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,22 +12,11 @@
 #include "batch/batch_output.h"
 #include "batch/batch_run.h"
 #include "failure.h"
+#include "platform/standard_descriptors.h"
 #include "platform/qt/regional_separator.h"
 #include "version.h"
 
 namespace {
-
-// A closed standard descriptor would be handed to the next file opened
-// (a font, a picture), and the listing would go into it. Each one found
-// closed is taken by /dev/null opened for reading only, so that writes to it
-// fail, as they would on the closed descriptor.
-void KeepStandardDescriptorsTaken()
-{
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
-            open("/dev/null", O_RDONLY);
-    }
-}
 
 // --help and --version: text on stdout, checked like the listing.
 int Print(const std::string& text)

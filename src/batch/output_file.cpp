@@ -1,6 +1,7 @@
 #include "batch/output_file.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 #include <QFile>
 #include <QSaveFile>
@@ -9,8 +10,9 @@ namespace {
 
 bool IsSpecialFile(const std::string& path)
 {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
 }  // namespace

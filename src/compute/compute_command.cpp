@@ -3,6 +3,7 @@
 #include <new>
 
 #include "failure.h"
+#include "platform/floating_point_environment.h"
 #include "plot/plot_renderer.h"
 #include "run/run_computation.h"
 #include "run/series_memory.h"
@@ -11,6 +12,9 @@ void ComputeAndDraw(const RunInputs& inputs, ListingSink& listing, std::string_v
                     PlotPicture& iimg, PlotPicture& iimg2, const MemoryProbe& memory,
                     const std::function<void(const RunResult&)>& onSeries)
 {
+    // Set anew for every Compute: a library loaded since, or another thread,
+    // may have changed it.
+    SetFloatingPointEnvironment();
     try {
         ClearPlots(iimg, iimg2);
         const RunResult result = RunComputation(inputs, listing, separator, memory);

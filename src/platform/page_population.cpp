@@ -1,11 +1,13 @@
 #include "platform/page_population.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <utility>
+
+// Only Linux populates pages on request and takes huge-page advice.
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,27 +32,30 @@ void Advise(void* block, std::size_t bytes, int advice)
 
 // Populated a few megabytes at a time, front to back, the order in which the
 // computing thread writes.
+#ifdef MADV_POPULATE_WRITE
 void Populate(void* first, void* second, std::size_t bytes)
 {
-#ifdef MADV_POPULATE_WRITE
     constexpr std::size_t step = std::size_t{4} << 20;
     for (std::size_t offset = 0; offset < bytes; offset += step) {
         const std::size_t length = std::min(step, bytes - offset);
         for (void* block : {first, second})
             Advise(static_cast<char*>(block) + offset, length, MADV_POPULATE_WRITE);
     }
+}
+#endif
+
+}  // namespace
+#endif
+
+BackgroundPagePopulation::BackgroundPagePopulation(void* first, void* second, std::size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    thread_ = std::thread(Populate, first, second, bytes);
 #else
     (void)first;
     (void)second;
     (void)bytes;
 #endif
-}
-
-}  // namespace
-
-BackgroundPagePopulation::BackgroundPagePopulation(void* first, void* second, std::size_t bytes)
-    : thread_(Populate, first, second, bytes)
-{
 }
 
 BackgroundPagePopulation::~BackgroundPagePopulation()

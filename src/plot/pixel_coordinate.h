@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include "numeric/checked.h"
 
@@ -46,6 +48,7 @@ inline bool PixelCoordinate(double v, double scale, double offset, bool subtract
 inline bool PixelOfSample(double vx, double vy, double scaleX, double scaleY, double offsetX,
                           double offsetY, std::int64_t& x, std::int64_t& y)
 {
+#if defined(__SSE2__)
     // offset − v·scale is offset + v·(−scale): negation is exact.
     const __m128d product = _mm_mul_pd(_mm_set_pd(vy, vx), _mm_set_pd(-scaleY, scaleX));
     const __m128d sum = _mm_add_pd(_mm_set_pd(offsetY, offsetX), product);
@@ -63,5 +66,6 @@ inline bool PixelOfSample(double vx, double vy, double scaleX, double scaleY, do
         y = _mm_cvtsi128_si32(_mm_shuffle_epi32(n, 1));
         return true;
     }
+#endif
     return PixelCoordinate(vx, scaleX, offsetX, false, x) && PixelCoordinate(vy, scaleY, offsetY, true, y);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // One pass over a run of samples for what the time plot's column batches need.
 
-#include <emmintrin.h>
-
 #include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/sample_point.h"
 
@@ -18,6 +20,7 @@ struct SampleScan {
 
 // Both members of a sample at once, in two independent chains, since the
 // scan reads every sample of a long run. `count` is at least 1.
+#if defined(__SSE2__)
 inline SampleScan ScanSamples(const SamplePoint* samples, int count)
 {
     static_assert(offsetof(SamplePoint, X) == 0 && offsetof(SamplePoint, T) == 8);
@@ -53,3 +56,36 @@ inline SampleScan ScanSamples(const SamplePoint* samples, int count)
             (_mm_movemask_pd(_mm_and_pd(backward[0], backward[1])) & 2) != 0,
             (_mm_movemask_pd(nan) & 1) != 0};
 }
+#else
+// The same scan one value at a time, the two chains and the SSE rules kept
+// (a minimum or maximum with a NaN, or of two zeros, is the second operand).
+inline SampleScan ScanSamples(const SamplePoint* samples, int count)
+{
+    const auto min = [](double a, double b) { return a < b ? a : b; };
+    const auto max = [](double a, double b) { return a > b ? a : b; };
+    const SamplePoint first = samples[0];
+    double lowest[2] = {first.X, first.X};
+    double highest[2] = {first.X, first.X};
+    bool forward[2] = {true, true};
+    bool backward[2] = {true, true};
+    bool nan = first.X != first.X;
+    double previous = first.T;
+    auto step = [&](int chain, const SamplePoint& sample) {
+        lowest[chain] = min(lowest[chain], sample.X);
+        highest[chain] = max(highest[chain], sample.X);
+        nan = nan || sample.X != sample.X;
+        forward[chain] = forward[chain] && previous <= sample.T;
+        backward[chain] = backward[chain] && previous >= sample.T;
+        previous = sample.T;
+    };
+    int i = 1;
+    for (; i + 1 < count; i += 2) {
+        step(0, samples[i]);
+        step(1, samples[i + 1]);
+    }
+    if (i < count)
+        step(0, samples[i]);
+    return {min(lowest[0], lowest[1]), max(highest[0], highest[1]), forward[0] && forward[1],
+            backward[0] && backward[1], nan};
+}
+#endif

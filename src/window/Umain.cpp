@@ -16,7 +16,7 @@
 #include "run/field_defaults.h"
 #include "version.h"
 #include "window/artwork.h"
-#include "window/keyboard_layouts.h"
+#include "platform/qt/keyboard_layouts.h"
 #include "window/memo_listing.h"
 #include "window/show_failure.h"
 #include "window/window_inputs.h"

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "app/application_title.h"
-#include "app/floating_point_environment.h"
+#include "platform/floating_point_environment.h"
 #include "app/qt_translations.h"
 
 TEST(ApplicationTitle, FromTheExecutablesFileName)

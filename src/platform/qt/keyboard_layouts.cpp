@@ -1,10 +1,12 @@
-#include "window/keyboard_layouts.h"
+#include "platform/qt/keyboard_layouts.h"
 
 #include <memory>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+// Only an X server tells the layouts (through xkbcommon).
+#if defined(KELVORA_XKBCOMMON)
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -38,3 +40,9 @@ std::vector<char32_t> KeyCharactersInEveryLayout(const QKeyEvent& event)
     }
     return characters;
 }
+#else
+std::vector<char32_t> KeyCharactersInEveryLayout(const QKeyEvent&)
+{
+    return {};
+}
+#endif
