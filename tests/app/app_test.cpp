@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QLocale>
 
-#include <fpu_control.h>
+#include <cfenv>
 
 #include <utility>
 
@@ -28,14 +28,22 @@ TEST(ApplicationTitle, FromTheExecutablesFileName)
         EXPECT_EQ(ApplicationTitle(QString::fromUtf8(path)), QString::fromUtf8(title)) << path;
 }
 
-TEST(FloatingPointEnvironment, ExtendedPrecisionRoundToNearestNoTraps)
+TEST(FloatingPointEnvironment, RoundToNearestAndTheX87AtFullPrecision)
 {
-    fpu_control_t changed = 0x027F;  // double precision, as some run times leave it
-    _FPU_SETCW(changed);
+    // As some run times and libraries leave it: rounding upward, and the x87
+    // at double precision.
+    std::fesetround(FE_UPWARD);
+#if defined(__i386__) || defined(__x86_64__)
+    const unsigned short doublePrecision = 0x027F;
+    asm volatile("fldcw %0" : : "m"(doublePrecision));
+#endif
     SetFloatingPointEnvironment();
-    fpu_control_t control = 0;
-    _FPU_GETCW(control);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+#if defined(__i386__) || defined(__x86_64__)
+    unsigned short control = 0;
+    asm volatile("fnstcw %0" : "=m"(control));
     EXPECT_EQ(control & 0x0F3F, 0x033F);
+#endif
 }
 
 TEST(QtTranslations, QtsOwnTextsFollowTheUsersLanguage)
