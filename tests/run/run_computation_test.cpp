@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <limits>
@@ -254,9 +256,9 @@ TEST(MemoryHeadroom, TheTightestLimitLessItsReserve)
         EXPECT_EQ(MemoryHeadroom([&] { return c.limits; }), c.headroom);
 }
 
-#ifndef __SANITIZE_ADDRESS__
-// The sanitizer's shadow memory takes terabytes of address space: no limit on
-// it can be set in that build.
+// Linux's limit, read as the program reads it. The sanitizer's shadow memory
+// takes terabytes of address space: no limit on it can be set in that build.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
 TEST(MemoryHeadroom, TheAddressSpaceLimitIsSeen)
 {
     constexpr std::uint64_t MB = std::uint64_t{1} << 20;
