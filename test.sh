@@ -3,8 +3,9 @@
 # ctest; then the same suite computing with the software extended type
 # (build-soft/), whose listings and pictures must equal the first build's
 # byte for byte; then the same suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-sanitize/), and a short fixed-seed run of
-# the number text fuzzer built with clang (build-fuzz/).
+# UndefinedBehaviorSanitizer (build-sanitize/), a short fixed-seed run of
+# the number text fuzzer built with clang (build-fuzz/), and the cross checks
+# on ARM64 (qemu) and Windows (Wine) against the first build.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-packages.sh test
@@ -27,3 +28,5 @@ LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0" 
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_FUZZ=ON
 cmake --build build-fuzz -j"$jobs"
 ctest --test-dir build-fuzz --output-on-failure
+
+./scripts/cross-check.sh

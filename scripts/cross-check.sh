@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The cross checks: the same digits and pixels on other machines, run here.
+#  - ARM64 Linux: everything built with the ARM64 cross compiler and Debian's
+#    ARM64 Qt, the suite run under qemu-aarch64 (offscreen), and the batch
+#    tool's listings and pictures for the table of tests/cross/runs.txt
+#    compared with the native build's (build/, which test.sh makes first).
+#  - Windows: the core, its tests and the listing driver built with
+#    MinGW-w64, run under Wine, and the driver's listings and pictures
+#    compared with the native driver's.
+# Installs what it needs, like the other scripts.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/ensure-cross-packages.sh
+jobs="$(nproc)"
+
+echo "== ARM64 under qemu-aarch64"
+cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-linux-gnu.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DKELVORA_BUILD_BENCH=OFF
+cmake --build build-arm64 -j"$jobs"
+# Left out under emulation, with the reason:
+#  - Batch.*, FullTargets.*: they start the batch tool with QProcess, whose
+#    clone() with CLONE_PIDFD qemu-user rejects (Qt reports a fork failure);
+#    the batch tool itself is compared run by run below.
+#  - MemoryHeadroom.TheAddressSpaceLimitIsSeen: qemu-user keeps address-space
+#    limits for itself and does not apply them to the emulated program.
+#  - WindowSmoke.*, Program.*: they drive the real X11 platform; the window
+#    tests run offscreen like every other test here.
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-arm64 --output-on-failure -j"$jobs" \
+  -E '^(Batch|FullTargets)\.|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^WindowSmoke\.|^Program\.'
+scripts/compare-runs.sh build/kelvora-batch "qemu-aarch64 build-arm64/kelvora-batch"
+
+echo "== Windows under Wine"
+export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DKELVORA_CORE_ONLY=ON
+cmake --build build-windows -j"$jobs"
+ctest --test-dir build-windows --output-on-failure -j"$jobs"
+scripts/compare-runs.sh build/listing-driver "wine build-windows/listing-driver.exe"
