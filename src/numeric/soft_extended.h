@@ -48,9 +48,9 @@ public:
         a.sign_ ^= 1;
         return a;
     }
-    friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, 0); }
-    friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, 1); }
-    friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) { return Multiply(a, b); }
+    [[gnu::always_inline]] friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, 0); }
+    [[gnu::always_inline]] friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, 1); }
+    [[gnu::always_inline]] friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) { return Multiply(a, b); }
     friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) { return Divide(a, b); }
     SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
     SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
@@ -140,7 +140,9 @@ private:
     static constexpr SoftExtended Round(bool negative, U128 significand, int exponent);
     static constexpr SoftExtended RoundTiny(bool negative, U128 significand, int exponent);
     static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, std::uint32_t negateB);
-    static constexpr SoftExtended AddSpecial(SoftExtended a, SoftExtended b);
+    static constexpr SoftExtended AddSpecial(SoftExtended a, SoftExtended b, std::uint32_t negateB);
+    static constexpr SoftExtended AddApart(bool negative, bool subtract, std::uint64_t large, std::uint64_t small,
+                                           int exponent, int distance);
     static constexpr SoftExtended Multiply(SoftExtended a, SoftExtended b);
     static constexpr SoftExtended Divide(SoftExtended a, SoftExtended b);
     static constexpr SoftExtended PropagateNan(SoftExtended a, SoftExtended b);
@@ -266,7 +268,7 @@ constexpr SoftExtended SoftExtended::FromBits(std::uint64_t significand, std::ui
 
 // significand · 2^exponent, the significand's top bit at 127 and any bits lost
 // before folded into bit 0, rounded to 64 bits.
-constexpr SoftExtended SoftExtended::Round(bool negative, U128 significand, int exponent)
+[[gnu::always_inline]] constexpr SoftExtended SoftExtended::Round(bool negative, U128 significand, int exponent)
 {
     std::uint64_t high = static_cast<std::uint64_t>(significand >> 64);
     const auto low = static_cast<std::uint64_t>(significand);
@@ -328,8 +330,12 @@ constexpr SoftExtended SoftExtended::PropagateNan(SoftExtended a, SoftExtended b
     return chosen;
 }
 
-constexpr SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b)
+constexpr SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b, std::uint32_t negateB)
 {
+    // A NaN keeps its own sign, subtracted or not.
+    if (IsNan(a) || IsNan(b))
+        return PropagateNan(a, b);
+    b.sign_ ^= negateB;
     if (IsInf(a)) {
         if (IsInf(b) && a.sign_ != b.sign_)
             return DefaultNan();
@@ -345,15 +351,22 @@ constexpr SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b)
     return a;  // b is zero
 }
 
-constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, std::uint32_t negateB)
+// Significands 64 or more places apart: the smaller one's bits beyond the
+// 63 kept below the larger one's are folded into bit 0.
+constexpr SoftExtended SoftExtended::AddApart(bool negative, bool subtract, std::uint64_t large,
+                                              std::uint64_t small, int exponent, int distance)
 {
-    if (!IsFinite(a) || !IsFinite(b)) [[unlikely]] {
-        // A NaN keeps its own sign, subtracted or not.
-        if (IsNan(a) || IsNan(b))
-            return PropagateNan(a, b);
-        b.sign_ ^= negateB;
-        return AddSpecial(a, b);
-    }
+    U128 smallBits = 1;
+    if (distance < 127)
+        smallBits = (small >> (distance - 63)) | ((small << (127 - distance)) != 0);
+    const U128 largeBits = static_cast<U128>(large) << 63;
+    return FromRounded(negative, subtract ? largeBits - smallBits : largeBits + smallBits, exponent - 63);
+}
+
+[[gnu::always_inline]] constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, std::uint32_t negateB)
+{
+    if (!IsFinite(a) || !IsFinite(b)) [[unlikely]]
+        return AddSpecial(a, b, negateB);
     b.sign_ ^= negateB;
     // The larger magnitude first, chosen without branches: which one it is
     // depends on the data and would be mispredicted half the time.
@@ -366,24 +379,29 @@ constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, std::ui
     const int exponent = swap ? b.exponent_ : a.exponent_;
     const int distance = exponent - (swap ? a.exponent_ : b.exponent_);
     const bool negative = swap ? b.sign_ : a.sign_;
-    // The larger significand with its top bit at 126: room for a carry, and
-    // 63 bits below for the smaller one's; what falls below those is folded
-    // into bit 0.
+    const bool subtract = a.sign_ != b.sign_;
+    if (distance > 63) [[unlikely]]
+        return AddApart(negative, subtract, large, small, exponent, distance);
+    // Both significands exactly, the larger one's top bit at 126 (room for a
+    // carry), built from 64-bit shifts.
     const U128 largeBits = static_cast<U128>(large) << 63;
-    U128 smallBits = 1;
-    if (distance <= 63) [[likely]]
-        smallBits = static_cast<U128>(small) << (63 - distance);
-    else if (distance < 127)
-        smallBits = (small >> (distance - 63)) | ((small << (127 - distance)) != 0);
-    // A difference is the sum with the two's complement.
-    const U128 mask = -static_cast<U128>(a.sign_ != b.sign_);
-    const U128 result = largeBits + ((smallBits ^ mask) - mask);
-    if (result == 0)
-        return Zero(false);
-    return FromRounded(negative, result, exponent - 63);
+    const U128 smallBits = (static_cast<U128>((small >> distance) >> 1) << 64) | (small << (63 - distance));
+    const U128 result = subtract ? largeBits - smallBits : largeBits + smallBits;
+    std::uint64_t high = static_cast<std::uint64_t>(result >> 64);
+    if (high == 0) [[unlikely]] {
+        if (result == 0)
+            return Zero(false);
+        return FromRounded(negative, result, exponent - 63);
+    }
+    // A sum needs a shift of 0 or 1; a difference up to 63.
+    const int shift = std::countl_zero(high);
+    auto low = static_cast<std::uint64_t>(result);
+    high = (high << shift) | ((low >> 1) >> (63 - shift));
+    low <<= shift;
+    return Round(negative, (static_cast<U128>(high) << 64) | low, exponent - 63 - shift);
 }
 
-constexpr SoftExtended SoftExtended::Multiply(SoftExtended a, SoftExtended b)
+[[gnu::always_inline]] constexpr SoftExtended SoftExtended::Multiply(SoftExtended a, SoftExtended b)
 {
     const bool negative = a.sign_ != b.sign_;
     int exponent = a.exponent_ + b.exponent_;
