@@ -3,7 +3,8 @@
 # ctest; then the same suite computing with the software extended type
 # (build-soft/), whose listings and pictures must equal the first build's
 # byte for byte; then the same suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-sanitize/), a short fixed-seed run of
+# UndefinedBehaviorSanitizer (build-sanitize/), the integration tests under
+# ThreadSanitizer (build-tsan/), a short fixed-seed run of
 # the number text fuzzer built with clang (build-fuzz/), and the cross checks
 # on ARM64 (qemu) and Windows (Wine) against the first build.
 set -euo pipefail
@@ -24,6 +25,13 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_SANITIZ
 cmake --build build-sanitize -j"$jobs"
 LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0" \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# The integration's two threads under ThreadSanitizer (the core only: Qt is
+# not built for it).
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_CORE_ONLY=ON -DKELVORA_SANITIZE_THREAD=ON
+cmake --build build-tsan -j"$jobs" --target forcing_thread_test model_test run_test
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j"$jobs" \
+  -R '^(ForcingThread|Integrate|RunComputation)\.'
 
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_FUZZ=ON
 cmake --build build-fuzz -j"$jobs"

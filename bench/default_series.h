@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/integrate.h"
+#include "platform/processors.h"
 
 // The default inputs with k points, and both series with point 0 filled.
 struct DefaultSeries {
@@ -21,7 +22,7 @@ struct DefaultSeries {
     }
     void Integrate()
     {
-        ::Integrate(params, XT.data(), XY.data(), [](std::int32_t) {});
+        ::Integrate(params, XT.data(), XY.data(), [](std::int32_t) {}, AvailableProcessors() > 1);
     }
     OscillatorParams params;
     std::vector<SamplePoint> XT, XY;

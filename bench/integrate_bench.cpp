@@ -8,6 +8,7 @@
 
 #include "default_series.h"
 #include "numeric/cosine.h"
+#include "platform/processors.h"
 
 namespace {
 
@@ -36,12 +37,14 @@ void PlainDoubleLoop(const OscillatorParams& p, SamplePoint* XT, SamplePoint* XY
     }
 }
 
-template <CosineFunction Cos>
+// `mayThread`: the forcing on a second thread where the program would put it.
+template <CosineFunction Cos, bool mayThread>
 void IntegrateBench(benchmark::State& state)
 {
     DefaultSeries series(static_cast<std::int32_t>(state.range(0)));
+    const bool secondProcessor = mayThread && AvailableProcessors() > 1;
     for (auto _ : state) {
-        IntegrateWith<Cos>(series.params, series.XT.data(), series.XY.data(), [](std::int32_t) {});
+        IntegrateWith<Cos>(series.params, series.XT.data(), series.XY.data(), [](std::int32_t) {}, secondProcessor);
         benchmark::DoNotOptimize(series.XY.back());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -61,6 +64,7 @@ void BM_PlainDoubleLoop(benchmark::State& state)
 
 constexpr int points = 10000000;
 BENCHMARK(BM_PlainDoubleLoop)->Arg(points)->Unit(benchmark::kMillisecond);
-BENCHMARK(IntegrateBench<ConstantCosine>)->Name("BM_ExactRoundingFloor")->Arg(points)->Unit(benchmark::kMillisecond);
-BENCHMARK(IntegrateBench<ExtendedCos>)->Name("BM_Integrate")->Arg(points)->Unit(benchmark::kMillisecond);
-BENCHMARK(IntegrateBench<ExactlyReducedCos>)->Name("BM_IntegrateWithExactlyReducedCos")->Arg(points)->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegrateBench<ConstantCosine, false>)->Name("BM_ExactRoundingFloor")->Arg(points)->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegrateBench<ExtendedCos, true>)->Name("BM_Integrate")->Arg(points)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegrateBench<ExtendedCos, false>)->Name("BM_IntegrateOnOneThread")->Arg(points)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegrateBench<ExactlyReducedCos, true>)->Name("BM_IntegrateWithExactlyReducedCos")->Arg(points)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include "app/application_title.h"
 #include "platform/floating_point_environment.h"
+#include "platform/vector_state.h"
 #include "app/kelvora_application.h"
 #include "app/qt_translations.h"
 #include "window/Umain.h"
@@ -40,6 +41,7 @@ int main(int, char** argv)
     application.setWindowIcon(QIcon(QPixmap(kelvora_icon_xpm)));
     application.setStyle(new ToolTipTiming);
     InstallQtTranslations(application);
+    ClearUpperVectorState();
 
     application.guard.Run([&] {
         fMain = new TfMain;

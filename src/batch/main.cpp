@@ -13,6 +13,7 @@
 #include "batch/batch_run.h"
 #include "failure.h"
 #include "platform/standard_descriptors.h"
+#include "platform/vector_state.h"
 #include "platform/qt/regional_separator.h"
 #include "version.h"
 
@@ -59,6 +60,7 @@ int Run(int argc, char** argv, BatchReport& report)
     static char platformName[] = "offscreen";
     static char* qtArgv[] = {argv[0], platformOption, platformName, nullptr};
     [[maybe_unused]] static QGuiApplication* const application = new QGuiApplication(qtArgc, qtArgv);
+    ClearUpperVectorState();
 
     const std::string separator = options.separator.value_or(RegionalDecimalSeparator());
     report = RunBatch(options, separator);

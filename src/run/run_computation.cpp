@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "failure.h"
+#include "platform/processors.h"
 #include "model/integrate.h"
 #include "numeric/checked.h"
 #include "run/listing_lines.h"
@@ -57,12 +58,15 @@ RunResult RunComputation(const RunInputs& inputs, ListingSink& listing, std::str
         AppendInitialBlock(listing, XT, XY, separator);
 
     const std::int32_t last = params.k - 1;
-    Integrate(params, XT, XY, [&](std::int32_t n) {
-        if (inputs.DetailsShown())
-            AppendPointBlock(listing, n, XT, XY, separator);
-        if (n == last)
-            AppendPointBlock(listing, n, XT, XY, separator);
-    });
+    Integrate(
+        params, XT, XY,
+        [&](std::int32_t n) {
+            if (inputs.DetailsShown())
+                AppendPointBlock(listing, n, XT, XY, separator);
+            if (n == last)
+                AppendPointBlock(listing, n, XT, XY, separator);
+        },
+        AvailableProcessors() > 1);
 
     result.extremes = FindExtremes(XT, XY, params.k);
     if (inputs.DetailsShown())

@@ -27,7 +27,7 @@ Series Run(const OscillatorParams& p)
     s.XT[0].X = s.XY[0].X = p.x0;
     s.XT[0].T = 0;
     s.XY[0].Y = p.y0;
-    IntegrateWith<Cos>(p, s.XT.data(), s.XY.data(), [](std::int32_t) {});
+    IntegrateWith<Cos>(p, s.XT.data(), s.XY.data(), [](std::int32_t) {}, false);
     return s;
 }
 

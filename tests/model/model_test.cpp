@@ -40,7 +40,7 @@ struct Trajectory {
     }
     void Go()
     {
-        Integrate(p, XT.data(), XY.data(), [this](std::int32_t n) { observed.push_back(n); });
+        Integrate(p, XT.data(), XY.data(), [this](std::int32_t n) { observed.push_back(n); }, false);
     }
     OscillatorParams p;
     std::vector<SamplePoint> XT, XY;
