@@ -14,7 +14,7 @@ using StepObserver = std::function<void(std::int32_t n)>;
 // Runs of at least this many steps take their forcing from a second thread
 // where the process has a second processor: below it, starting the thread
 // costs more than it saves.
-inline constexpr std::int32_t forcingThreadSteps = 16384;
+inline constexpr std::int32_t forcingThreadSteps = 8192;
 
 // Fills points 1 … k−1 of XT and XY from point 0, which the caller has filled.
 // A failure in a step or in the observer ends the loop; stored points stay.
