@@ -275,7 +275,9 @@ constexpr SoftExtended SoftExtended::FromBits(std::uint64_t significand, std::ui
     int resultExponent = exponent + 64;
     if (resultExponent < minNormalExponent || resultExponent > maxExponent) [[unlikely]]
         return RoundTiny(negative, significand, exponent);
-    high += (low >> 63) & ((low << 1) != 0 || (high & 1));
+    // Up when the dropped half is above one half, or exactly one half with
+    // an odd result: bitwise, no branch.
+    high += (low >> 63) & (static_cast<std::uint64_t>((low << 1) != 0) | (high & 1));
     if (high == 0) {
         high = topBit;
         if (++resultExponent > maxExponent)
@@ -420,8 +422,11 @@ constexpr SoftExtended SoftExtended::AddApart(bool negative, bool subtract, std:
     // The product of two significands has 127 or 128 bits; normalised
     // without a branch, which would be mispredicted about half the time.
     const U128 product = static_cast<U128>(a.significand_) * b.significand_;
-    const int shift = 1 - static_cast<int>(product >> 127);
-    return Round(negative, product << shift, exponent - shift);
+    const auto high = static_cast<std::uint64_t>(product >> 64);
+    const auto low = static_cast<std::uint64_t>(product);
+    const std::uint64_t shift = 1 - (high >> 63);
+    return Round(negative, (static_cast<U128>((high << shift) | ((low >> 63) & shift)) << 64) | (low << shift),
+                 exponent - static_cast<int>(shift));
 }
 
 constexpr SoftExtended SoftExtended::Divide(SoftExtended a, SoftExtended b)
