@@ -4,7 +4,9 @@
 // constant.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "default_series.h"
 #include "numeric/cosine.h"
@@ -68,3 +70,18 @@ BENCHMARK(IntegrateBench<ConstantCosine, false>)->Name("BM_ExactRoundingFloor")-
 BENCHMARK(IntegrateBench<ExtendedCos, true>)->Name("BM_Integrate")->Arg(points)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ExtendedCos, false>)->Name("BM_IntegrateOnOneThread")->Arg(points)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ExactlyReducedCos, true>)->Name("BM_IntegrateWithExactlyReducedCos")->Arg(points)->Unit(benchmark::kMillisecond);
+
+// The same three at 3·10^5 points, many times over, keeping the smallest
+// time: this machine's timings swing between runs, and the smallest is the
+// steadiest figure for comparing the floor, one thread and two, and the two
+// extended types (run from each build in turn).
+namespace {
+double Smallest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+}  // namespace
+constexpr int shortRun = 300000;
+BENCHMARK(IntegrateBench<ConstantCosine, false>)->Name("BM_StepFloor")->Arg(shortRun)->Repetitions(20)->ComputeStatistics("min", Smallest)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegrateBench<ExtendedCos, false>)->Name("BM_StepOnOneThread")->Arg(shortRun)->Repetitions(20)->ComputeStatistics("min", Smallest)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegrateBench<ExtendedCos, true>)->Name("BM_Step")->Arg(shortRun)->Repetitions(20)->ComputeStatistics("min", Smallest)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
