@@ -10,7 +10,7 @@
 # Installs what it needs, like the other scripts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/ensure-cross-packages.sh
+./scripts/ensure-packages.sh cross
 jobs="$(nproc)"
 
 echo "== ARM64 under qemu-aarch64"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running need ("run"), or
-# those and what the tests and benchmarks need as well ("test"), and only
-# those that are missing, so a machine that has them all is left untouched.
+# those and what the tests and benchmarks need as well ("test"), or what the
+# cross checks need ("cross": the ARM64 cross compiler with ARM64 builds of
+# the libraries from Debian's multiarch, qemu to run them, MinGW-w64 and
+# Wine), and only those that are missing, so a machine that has them all is
+# left untouched.
 set -euo pipefail
 
 run_packages=(
@@ -15,12 +18,27 @@ test_packages=(
   xvfb xauth x11-utils x11-xkb-utils xclip xdotool
   clang libclang-rt-14-dev
 )
+cross_packages=(
+  g++-aarch64-linux-gnu qemu-user
+  qt6-base-dev:arm64 libxkbcommon-dev:arm64 libxkbcommon-x11-dev:arm64
+  libgtest-dev:arm64 libgmock-dev:arm64 libmpfr-dev:arm64 libgmp-dev:arm64
+  g++-mingw-w64-x86-64 wine wine64
+)
 
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  cross) packages=("${cross_packages[@]}") ;;
+  *) echo "usage: $0 run|test|cross" >&2; exit 2 ;;
 esac
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+if [ "$1" = cross ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${sudo_cmd[@]}" dpkg --add-architecture arm64
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -34,9 +52,5 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing missing packages: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
-fi
 "${sudo_cmd[@]}" apt-get update
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"

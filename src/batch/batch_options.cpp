@@ -172,8 +172,5 @@ std::string BatchFieldText(const BatchOptions& options, Field field, const std::
 {
     if (const auto given = options.fields.find(field); given != options.fields.end())
         return given->second;
-    std::string text = DefaultFieldText(field);
-    if (const auto comma = text.find(','); comma != std::string::npos)
-        text.replace(comma, 1, separator);
-    return text;
+    return DefaultFieldText(field, separator);
 }

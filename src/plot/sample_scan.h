@@ -18,6 +18,20 @@ struct SampleScan {
     bool nanX;
 };
 
+// Samples 1 … count−1 handed to step(chain, sample) in turn, alternately to
+// chain 0 and chain 1.
+template <typename Step>
+inline void ForEachInTwoChains(const SamplePoint* samples, int count, Step&& step)
+{
+    int i = 1;
+    for (; i + 1 < count; i += 2) {
+        step(0, samples[i]);
+        step(1, samples[i + 1]);
+    }
+    if (i < count)
+        step(0, samples[i]);
+}
+
 // Both members of a sample at once, in two independent chains, since the
 // scan reads every sample of a long run. `count` is at least 1.
 #if defined(__SSE2__)
@@ -41,13 +55,7 @@ inline SampleScan ScanSamples(const SamplePoint* samples, int count)
         backward[chain] = _mm_and_pd(backward[chain], _mm_cmpge_pd(previous, current));
         previous = current;
     };
-    int i = 1;
-    for (; i + 1 < count; i += 2) {
-        step(0, samples[i]);
-        step(1, samples[i + 1]);
-    }
-    if (i < count)
-        step(0, samples[i]);
+    ForEachInTwoChains(samples, count, step);
     const __m128d low = _mm_min_pd(lowest[0], lowest[1]);
     const __m128d high = _mm_max_pd(highest[0], highest[1]);
     // Bit 0 of a mask is the X lane, bit 1 the T lane.
@@ -78,13 +86,7 @@ inline SampleScan ScanSamples(const SamplePoint* samples, int count)
         backward[chain] = backward[chain] && previous >= sample.T;
         previous = sample.T;
     };
-    int i = 1;
-    for (; i + 1 < count; i += 2) {
-        step(0, samples[i]);
-        step(1, samples[i + 1]);
-    }
-    if (i < count)
-        step(0, samples[i]);
+    ForEachInTwoChains(samples, count, step);
     return {min(lowest[0], lowest[1]), max(highest[0], highest[1]), forward[0] && forward[1],
             backward[0] && backward[1], nan};
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "run/run_inputs.h"
 
 // The texts the window's fields hold at start, written with a decimal comma
@@ -21,4 +24,13 @@ inline const char* DefaultFieldText(Field field)
         return "0,01";
     }
     return "";
+}
+
+// The same text with the given decimal separator in place of its comma.
+inline std::string DefaultFieldText(Field field, std::string_view separator)
+{
+    std::string text = DefaultFieldText(field);
+    if (const auto comma = text.find(','); comma != std::string::npos)
+        text.replace(comma, 1, separator);
+    return text;
 }

@@ -36,10 +36,7 @@ public:
     {
         if (const auto given = texts.find(field); given != texts.end())
             return given->second;
-        std::string text = DefaultFieldText(field);
-        if (const auto comma = text.find(','); comma != std::string::npos)
-            text.replace(comma, 1, separator);
-        return text;
+        return DefaultFieldText(field, separator);
     }
     bool DetailsShown() const override { return details; }
 };
