@@ -3,6 +3,8 @@
 #include <bit>
 #include <limits>
 
+#include "numeric/bit_cast.h"
+
 namespace {
 
 using U128 = unsigned __int128;
@@ -40,7 +42,7 @@ Extended ExactlyReducedCos(double argument)
         return std::numeric_limits<double>::quiet_NaN();
     if (magnitude <= quarterPi)
         return ExtendedCos(magnitude);
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto bits = BitCast<std::uint64_t>(magnitude);
     const std::uint64_t m = (bits & 0xFFFFFFFFFFFFF) | 0x10000000000000;
     const int e = static_cast<int>(bits >> 52) - 1075;  // −53 ≤ e ≤ 0 above π/4
 

@@ -11,6 +11,8 @@
 // special case, overflow and subnormal result off the fast path.
 
 #include <bit>
+
+#include "numeric/bit_cast.h"
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -156,7 +158,7 @@ private:
 
 constexpr SoftExtended SoftExtended::FromDouble(double value)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = bits >> 63;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & 0xFFFFFFFFFFFFF;
@@ -181,30 +183,30 @@ constexpr SoftExtended::operator double() const
 {
     const std::uint64_t sign = static_cast<std::uint64_t>(sign_) << 63;
     if (exponent_ == zeroExponent)
-        return std::bit_cast<double>(sign);
+        return BitCast<double>(sign);
     if (exponent_ == specialExponent) {
         const std::uint64_t payload = significand_ == infinitySignificand ? 0 : ((significand_ >> 11) | 0x8000000000000);
-        return std::bit_cast<double>(sign | 0x7FF0000000000000 | (payload & 0xFFFFFFFFFFFFF));
+        return BitCast<double>(sign | 0x7FF0000000000000 | (payload & 0xFFFFFFFFFFFFF));
     }
     const int exponent = exponent_ + 63;  // of the leading bit
     // Bits dropped below the double's last bit; from 65 on even the
     // rounding cannot reach the smallest subnormal.
     const int shift = exponent >= -1022 ? 11 : 11 + (-1022 - exponent);
     if (shift >= 65)
-        return std::bit_cast<double>(sign);
+        return BitCast<double>(sign);
     std::uint64_t kept = shift == 64 ? 0 : significand_ >> shift;
     const std::uint64_t rest = shift == 64 ? significand_ : significand_ << (64 - shift);
     kept += rest > topBit || (rest == topBit && (kept & 1));
     if (exponent < -1022)
-        return std::bit_cast<double>(sign | kept);  // a carry into bit 52 is the smallest normal
+        return BitCast<double>(sign | kept);  // a carry into bit 52 is the smallest normal
     int biased = exponent + 1023;
     if (kept >> 53) {
         kept >>= 1;
         ++biased;
     }
     if (biased >= 0x7FF)
-        return std::bit_cast<double>(sign | 0x7FF0000000000000);
-    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) | (kept & 0xFFFFFFFFFFFFF));
+        return BitCast<double>(sign | 0x7FF0000000000000);
+    return BitCast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) | (kept & 0xFFFFFFFFFFFFF));
 }
 
 constexpr bool TryTruncate(SoftExtended a, std::int64_t& result)

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "numeric/decimal_digits.h"
 #include "run/number_text.h"
 
 void AppendNumber(std::string& text, double value, std::string_view separator)
@@ -20,20 +21,16 @@ void AppendNumber(std::string& text, double value, std::string_view separator)
     }
 
     // d.dddddddddddddde±x: fifteen significant digits, correctly rounded.
-    char buffer[64];
-    const char* const end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                          std::chars_format::scientific, 14).ptr;
-    const char* const e = std::find(static_cast<const char*>(buffer), end, 'e');
-    char digitBuffer[16];
-    std::size_t count = 0;
-    for (const char* c = buffer; c < e; ++c)
-        if (*c >= '0' && *c <= '9')
-            digitBuffer[count++] = *c;
+    const DecimalDigits rounded = FifteenDigits(std::fabs(value));
+    char digitBuffer[15];
+    std::uint64_t rest = rounded.digits;
+    for (int i = 14; i >= 0; --i, rest /= 10)
+        digitBuffer[i] = static_cast<char>('0' + rest % 10);
+    std::size_t count = 15;
     while (count > 1 && digitBuffer[count - 1] == '0')
         --count;
     const std::string_view digits(digitBuffer, count);
-    int exponent = 0;
-    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    const int exponent = rounded.exponent;
 
     if (value < 0)
         text += '-';

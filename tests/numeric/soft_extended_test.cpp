@@ -28,7 +28,7 @@ bool Same(SoftExtended a, SoftExtended b)
 
 std::uint64_t DoubleBits(double d)
 {
-    return std::bit_cast<std::uint64_t>(d);
+    return BitCast<std::uint64_t>(d);
 }
 
 // Operands that reach every path: ordinary values, values with few
@@ -80,7 +80,7 @@ public:
             significand |= 0x8000000000000000;
             break;
         case 11:  // a double, as the program's operands mostly are
-            return last_ = SoftExtended(std::bit_cast<double>(random_()));
+            return last_ = SoftExtended(BitCast<double>(random_()));
         default:
             break;
         }
@@ -129,7 +129,7 @@ TEST(SoftExtended, ConversionsAgreeWithTheX87)
     std::mt19937_64 random(53);
     Operands operands(7);
     for (int i = 0; i < 2000000; ++i) {
-        const double d = std::bit_cast<double>(random());
+        const double d = BitCast<double>(random());
         ASSERT_TRUE(Same(SoftExtended(d), SoftFromLongDouble(d))) << d;
         const auto n = static_cast<std::int64_t>(random() >> (random() % 64));
         const std::int64_t signedN = (random() & 1) ? -n : n;

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <mpfr.h>
+
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <utility>
+#include <vector>
 
+#include "numeric/bit_cast.h"
+#include "numeric/decimal_digits.h"
 #include "run/number_text.h"
 
 TEST(FormatNumber, WritesFifteenDigitsInTheRightNotation)
@@ -44,4 +53,56 @@ TEST(FormatNumber, UsesTheSeparatorHandedIn)
 {
     EXPECT_EQ(FormatNumber(-0.00015, "."), "-0.00015");
     EXPECT_EQ(FormatNumber(1.25e-7, "."), "1.25E-7");
+}
+
+namespace {
+
+// Fifteen digits of value by MPFR, correctly rounded ties to even, as
+// (digits, exponent of the first digit).
+std::pair<std::uint64_t, int> MpfrFifteenDigits(double value)
+{
+    mpfr_t x;
+    mpfr_init2(x, 53);
+    mpfr_set_d(x, value, MPFR_RNDN);
+    mpfr_exp_t exponent = 0;
+    char text[32];
+    mpfr_get_str(text, &exponent, 10, 15, x, MPFR_RNDN);
+    mpfr_clear(x);
+    return {std::strtoull(text, nullptr, 10), static_cast<int>(exponent - 1)};
+}
+
+}  // namespace
+
+TEST(FormatNumber, FifteenDigitsAreCorrectlyRoundedEverywhere)
+{
+    std::vector<double> values = {DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 1e15, 1e-5, 999999999999999.5,
+                                  9999999999999995.0, 0.1, 1e22, 1e23, 5e-324, 2.2250738585072009e-308};
+    std::mt19937_64 random(20261215);
+    // Every binade, subnormals included.
+    for (int i = 0; i < 1000000; ++i) {
+        const double v = std::fabs(BitCast<double>(random() & 0x7FEFFFFFFFFFFFFF));
+        if (v > 0)
+            values.push_back(v);
+    }
+    // Halfway cases: sixteen digits ending in 5, exact in binary.
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t sixteen = 1000000000000000 + random() % 8000000000000000 / 10 * 10 + 5;
+        const int power = static_cast<int>(random() % 40) - 8;
+        const double v = std::ldexp(static_cast<double>(sixteen), power);
+        if (std::ldexp(v, -power) == static_cast<double>(sixteen))
+            values.push_back(v);
+    }
+    for (std::uint64_t sixteen = 1000000000000005; sixteen < 1000000000000500; sixteen += 10)
+        values.push_back(static_cast<double>(sixteen));
+    int differ = 0;
+    for (const double v : values) {
+        const DecimalDigits ours = FifteenDigits(v);
+        const auto [digits, exponent] = MpfrFifteenDigits(v);
+        if (ours.digits != digits || ours.exponent != exponent) {
+            if (++differ <= 5)
+                ADD_FAILURE() << std::hexfloat << v << ": " << ours.digits << "e" << ours.exponent
+                              << " against " << digits << "e" << exponent;
+        }
+    }
+    EXPECT_EQ(differ, 0) << "of " << values.size();
 }
