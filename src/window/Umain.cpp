@@ -10,11 +10,11 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "compute/about_lines.h"
 #include "compute/compute_command.h"
 #include "platform/qt/regional_separator.h"
 #include "plot/picture_sizes.h"
 #include "run/field_defaults.h"
-#include "version.h"
 #include "window/artwork.h"
 #include "platform/qt/keyboard_layouts.h"
 #include "window/memo_listing.h"
@@ -196,13 +196,7 @@ void TfMain::bhelpClick()
 {
     mmemo->clear();
     MemoListing listing(mmemo);
-    for (const std::string& line : {
-             std::string(" Название: Kelvora - программа для изучения работы модернизированного генератора Ван-дер-Поля"),
-             std::string(" Операционная система: Windows"),
-             std::string(" "),
-             std::string(" Версия: ") + kelvoraVersion,
-             std::string(" Сайт: https://kelvora.example.org/"),
-         })
+    for (const std::string& line : AboutLines())
         listing.AppendLine(line);
     listing.Finish();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The window's pictures: three button glyphs drawn in code, and the equation,
-// a fixed picture that tools/equation-image typeset once.
+// The window's pictures, all fixed and shipped: three button glyphs that
+// tools/glyph-images drew once, and the equation that tools/equation-image
+// typeset once.
 
 #include <QIcon>
 #include <QImage>

@@ -1,0 +1,189 @@
+// The page's side of the core: Compute, About and the default texts, called
+// from the page's worker. Results go back as messages through the functions
+// the worker's script defines (kelvoraPostText, kelvoraPostPicture).
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compute/about_lines.h"
+#include "compute/compute_command.h"
+#include "failure.h"
+#include "plot/picture_sizes.h"
+#include "plot/raster_surface.h"
+#include "run/field_defaults.h"
+
+namespace {
+
+// The fields in the order the page passes their texts.
+constexpr Field fieldOrder[] = {Field::ex0, Field::ey0, Field::eh, Field::ek,
+                                Field::ea1, Field::ea2, Field::ea3};
+constexpr int fieldCount = sizeof fieldOrder / sizeof fieldOrder[0];
+
+// Text goes out with its length: a field's text in a failure may hold a NUL.
+EM_JS(void, PostText, (const char* kind, const char* text, std::size_t length), {
+    kelvoraPostText(UTF8ToString(kind), HEAPU8.subarray(text, text + length));
+});
+
+EM_JS(void, PostPicture, (int which, const std::uint8_t* rgba, int width, int height), {
+    kelvoraPostPicture(which, HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
+});
+
+void Post(const char* kind, std::string_view text)
+{
+    PostText(kind, text.data(), text.size());
+}
+
+class PageInputs : public RunInputs {
+public:
+    PageInputs(std::vector<std::string> texts, bool details) : texts_(std::move(texts)), details_(details) {}
+
+    std::string FieldText(Field field) const override
+    {
+        for (int i = 0; i < fieldCount; ++i)
+            if (fieldOrder[i] == field)
+                return texts_[static_cast<std::size_t>(i)];
+        return {};
+    }
+    bool DetailsShown() const override { return details_; }
+
+private:
+    std::vector<std::string> texts_;
+    bool details_;
+};
+
+// Lines sent to the page a megabyte at a time, joined by line feeds as the
+// text box holds them. A page's text has a most it can hold (in UTF-16 code
+// units); a listing that would pass it ends with "Out of memory", keeping
+// every line before it.
+class PageListing : public ListingSink {
+public:
+    explicit PageListing(double budget) : budget_(budget) {}
+
+    void AppendLine(const std::string& line) override
+    {
+        const double units = static_cast<double>(CodeUnits(line) + (started_ ? 1 : 0));
+        if (used_ + units > budget_) {
+            Flush();
+            throw EOutOfMemory();
+        }
+        used_ += units;
+        if (started_)
+            buffer_ += '\n';
+        started_ = true;
+        buffer_ += line;
+        if (buffer_.size() >= chunkBytes)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (!buffer_.empty())
+            Post("lines", buffer_);
+        buffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t chunkBytes = std::size_t{1} << 20;
+
+    // UTF-16 code units of UTF-8 text: one per character, two above U+FFFF.
+    static std::size_t CodeUnits(std::string_view text)
+    {
+        std::size_t units = 0;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            units += (byte & 0xC0) != 0x80;
+            units += byte >= 0xF0;
+        }
+        return units;
+    }
+
+    double budget_;
+    double used_ = 0;
+    bool started_ = false;
+    std::string buffer_;
+};
+
+void PostPictureOf(int which, const RasterPicture& picture)
+{
+    if (!picture.HasSurface())
+        return;
+    const RasterSurface& surface = picture.Drawn();
+    const std::size_t count = static_cast<std::size_t>(surface.Width()) * static_cast<std::size_t>(surface.Height());
+    std::vector<std::uint8_t> rgba(count * 4);
+    const std::uint32_t* pixels = surface.Pixels();
+    for (std::size_t i = 0; i < count; ++i) {
+        rgba[4 * i] = static_cast<std::uint8_t>(pixels[i] >> 16);
+        rgba[4 * i + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
+        rgba[4 * i + 2] = static_cast<std::uint8_t>(pixels[i]);
+        rgba[4 * i + 3] = 0xFF;
+    }
+    PostPicture(which, rgba.data(), surface.Width(), surface.Height());
+}
+
+std::string_view Text(const char* text, int length)
+{
+    return {text, static_cast<std::size_t>(length)};
+}
+
+}  // namespace
+
+extern "C" {
+
+// One Compute: the seven texts (in fieldOrder) with their byte lengths, the
+// details flag, the separator and how many code units the listing may hold.
+// Posts "lines" chunks, then each picture that has a surface, then "failure"
+// with the failure box's text or "done".
+EMSCRIPTEN_KEEPALIVE void kelvora_compute(const char* const* texts, const int* lengths, int details,
+                                          const char* separator, int separatorLength, double listingBudget)
+{
+    std::vector<std::string> fields;
+    for (int i = 0; i < fieldCount; ++i)
+        fields.emplace_back(Text(texts[i], lengths[i]));
+    const std::string decimalSeparator(Text(separator, separatorLength));
+    PageInputs inputs(std::move(fields), details != 0);
+    PageListing listing(listingBudget);
+    RasterPicture iimg(timePlotWidth, timePlotHeight);
+    RasterPicture iimg2(phasePlotWidth, phasePlotHeight);
+    std::string failure;
+    bool failed = false;
+    try {
+        ComputeAndDraw(inputs, listing, decimalSeparator, iimg, iimg2);
+    } catch (...) {
+        failed = true;
+        failure = FailureBoxText(CurrentFailure().Message());
+    }
+    listing.Flush();
+    PostPictureOf(0, iimg);
+    PostPictureOf(1, iimg2);
+    Post(failed ? "failure" : "done", failure);
+}
+
+// About's lines, joined by line feeds.
+EMSCRIPTEN_KEEPALIVE void kelvora_about()
+{
+    const std::vector<std::string> lines = AboutLines();
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i ? "\n" : "") + lines[i];
+    Post("about", text);
+}
+
+// The fields' texts at start, in fieldOrder, joined by line feeds.
+EMSCRIPTEN_KEEPALIVE void kelvora_default_texts(const char* separator, int separatorLength)
+{
+    std::string text;
+    for (int i = 0; i < fieldCount; ++i)
+        text += (i ? "\n" : "") + DefaultFieldText(fieldOrder[i], Text(separator, separatorLength));
+    Post("defaults", text);
+}
+
+// The failure box's text for a failure the page itself meets (the clipboard).
+EMSCRIPTEN_KEEPALIVE void kelvora_failure_text(const char* message, int length)
+{
+    Post("failure-text", FailureBoxText(std::string(Text(message, length))));
+}
+}

@@ -1,0 +1,274 @@
+// The window's behaviour in the page: the controls are wired to the core,
+// which runs in a worker; every rule of the program (reading, listing,
+// drawing, failure texts) is the core's.
+"use strict";
+(() => {
+  const $ = (id) => document.getElementById(id);
+  // The fields in the order the core takes their texts.
+  const fieldIds = ["ex0", "ey0", "eh", "ek", "ea1", "ea2", "ea3"];
+  const tabOrder = ["bOk", "bclose", "mmemo", "eh", "ek", "ea1", "ea2", "ea3", "bhelp", "ex0", "ey0", "cdat"];
+  // The longest string the browser's JavaScript holds (V8: 2^29 − 24 code
+  // units): a listing beyond it cannot be the text box's text.
+  const listingBudget = 2 ** 29 - 24;
+  const canvases = [$("iimg"), $("iimg2")];
+  const hasSurface = [false, false];
+  const mmemo = $("mmemo");
+  const client = $("client");
+  const failure = $("failure");
+
+  let worker = null;
+  let running = false;
+  let computeStarted = 0;
+  let listingParts = [];
+  let listingLength = 0;
+  let shownLength = 0;
+  let showScheduled = false;
+  let failureTextWaiting = [];
+  let focusBeforeFailure = null;
+
+  // The decimal separator: the browser's language, or ?separator=.
+  const firstCharacter = (text) => String.fromCodePoint(text.codePointAt(0));
+  function languageSeparator() {
+    try {
+      const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
+      return part && part.value ? firstCharacter(part.value) : ".";
+    } catch (error) {
+      return ".";
+    }
+  }
+  // One printable character that means nothing else in a number.
+  function usableSeparator(text) {
+    return [...text].length === 1 && !/[\p{C}\p{Z}\s0-9+\-eE]/u.test(text);
+  }
+  const given = new URLSearchParams(location.search).get("separator");
+  const givenIsUsable = given !== null && usableSeparator(given);
+  let separator = givenIsUsable ? given : languageSeparator();
+  window.addEventListener("languagechange", () => {
+    if (!givenIsUsable) separator = languageSeparator();
+  });
+
+  // The listing arrives in chunks; the text box is refreshed whenever the
+  // text has doubled since it was last shown, so a long listing costs a
+  // bounded number of copies, and once more at the end.
+  function showListing() {
+    showScheduled = false;
+    const text = listingParts.join("");
+    listingParts = [text];
+    shownLength = text.length;
+    mmemo.value = text;
+    mmemo.scrollTop = mmemo.scrollHeight;
+  }
+  function appendListing(text) {
+    listingParts.push(text);
+    listingLength += text.length;
+    if (!showScheduled && listingLength >= 2 * shownLength) {
+      showScheduled = true;
+      requestAnimationFrame(showListing);
+    }
+  }
+  function clearListing() {
+    listingParts = [];
+    listingLength = 0;
+    shownLength = 0;
+    mmemo.value = "";
+  }
+
+  function drawPicture({ which, width, height, rgba }) {
+    const canvas = canvases[which];
+    canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+    hasSurface[which] = true;
+  }
+
+  function setRunning(on) {
+    running = on;
+    client.classList.toggle("busy", on);
+    client.setAttribute("aria-busy", on ? "true" : "false");
+  }
+
+  function finishCompute(failureText) {
+    showListing();
+    setRunning(false);
+    const milliseconds = performance.now() - computeStarted;
+    window.dispatchEvent(new CustomEvent("kelvora-computed", { detail: { milliseconds } }));
+    if (failureText !== null) showFailure(failureText);
+  }
+
+  // What the core sends back.
+  function onMessage({ data }) {
+    switch (data.kind) {
+      case "ready":
+        worker.postMessage({ kind: "defaults", separator });
+        break;
+      case "defaults":
+        data.text.split("\n").forEach((text, i) => { $(fieldIds[i]).value = text; });
+        document.body.dataset.ready = "true";
+        if (!givenIsUsable && given !== null)
+          failureText("parameter separator needs one printable character other than a digit, a sign, " +
+            "a blank or an exponent letter; the browser's separator is used");
+        break;
+      case "lines":
+        appendListing(data.text);
+        break;
+      case "picture":
+        drawPicture(data);
+        break;
+      case "done":
+        finishCompute(null);
+        break;
+      case "failure":
+        finishCompute(data.text);
+        break;
+      case "about":
+        clearListing();
+        mmemo.value = data.text;
+        mmemo.scrollTop = mmemo.scrollHeight;
+        break;
+      case "failure-text":
+        showFailure(data.text);
+        break;
+    }
+  }
+
+  // A worker that dies (the page's memory exhausted outside the core's own
+  // checks) is replaced, and the Compute ends as out of memory.
+  function startWorker() {
+    const source = new Blob([$("worker-source").textContent], { type: "text/javascript" });
+    worker = new Worker(URL.createObjectURL(source));
+    worker.onmessage = onMessage;
+    worker.onerror = (event) => {
+      event.preventDefault();
+      worker.terminate();
+      const wasRunning = running;
+      startWorker();
+      if (wasRunning) {
+        showListing();
+        setRunning(false);
+      }
+      failureText("Out of memory");
+    };
+  }
+
+  // The failure box text goes through the core, which owns its rules.
+  function failureText(message) {
+    worker.postMessage({ kind: "failure-text", message });
+  }
+
+  function showFailure(text) {
+    if (failure.open) return;
+    focusBeforeFailure = document.activeElement;
+    $("failure-text").textContent = text;
+    failure.showModal();
+    $("failure-ok").focus();
+  }
+  $("failure-ok").addEventListener("click", () => failure.close());
+  failure.addEventListener("close", () => {
+    if (focusBeforeFailure && focusBeforeFailure.focus) focusBeforeFailure.focus();
+  });
+
+  function compute() {
+    if (running || failure.open) return;
+    setRunning(true);
+    computeStarted = performance.now();
+    clearListing();
+    // The run blanks both pictures first; the core sends what it drew.
+    canvases.forEach((canvas, which) => {
+      const context = canvas.getContext("2d");
+      context.fillStyle = "#ffffff";
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      hasSurface[which] = true;
+    });
+    worker.postMessage({
+      kind: "compute",
+      texts: fieldIds.map((id) => $(id).value),
+      details: $("cdat").checked,
+      separator,
+      budget: listingBudget,
+    });
+  }
+
+  function about() {
+    if (running || failure.open) return;
+    worker.postMessage({ kind: "about" });
+  }
+
+  // A click on a picture puts it on the clipboard as a PNG; a picture
+  // without a surface yet leaves the clipboard empty.
+  async function copyPicture(which) {
+    if (running) return;
+    try {
+      if (!navigator.clipboard) throw new Error("the browser gives this page no clipboard");
+      if (!hasSurface[which]) {
+        await navigator.clipboard.writeText("");
+        return;
+      }
+      const png = new Promise((resolve) => canvases[which].toBlob(resolve, "image/png"));
+      await navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
+    } catch (error) {
+      failureText("Cannot open clipboard: " + (error && error.message ? error.message : String(error)));
+    }
+  }
+  canvases.forEach((canvas, which) => canvas.addEventListener("click", (event) => {
+    if (event.button === 0) copyPicture(which);
+  }));
+
+  // Close: a page may close only a window a script opened; otherwise the
+  // program shows that it is closed, with a way to start it again.
+  function closeWindow() {
+    window.close();
+    setTimeout(() => {
+      if (window.closed) return;
+      $("fMain").hidden = true;
+      $("closed").hidden = false;
+      $("reopen").focus();
+    }, 50);
+  }
+  $("reopen").addEventListener("click", () => location.reload());
+
+  $("bOk").addEventListener("click", compute);
+  $("bhelp").addEventListener("click", about);
+  $("bclose").addEventListener("click", closeWindow);
+
+  // The keyboard as in the window: Enter in a field or on the check box
+  // computes; Tab wraps round the window's order; Alt with a caption's
+  // underlined letter presses its button, on the Russian layout or on the
+  // same key of any other.
+  const accelerators = [
+    { button: "bOk", letter: "в", key: "KeyD" },
+    { button: "bhelp", letter: "о", key: "KeyJ" },
+    { button: "bclose", letter: "з", key: "KeyP" },
+  ];
+  let enteredByKeyboard = false;
+  document.addEventListener("keydown", (event) => {
+    if (failure.open || $("fMain").hidden) return;
+    const target = event.target;
+    if (event.altKey && !event.ctrlKey && !event.metaKey) {
+      const accelerator = accelerators.find((a) => a.letter === event.key.toLowerCase() || a.key === event.code);
+      if (accelerator) {
+        event.preventDefault();
+        $(accelerator.button).click();
+      }
+      return;
+    }
+    if (event.key === "Enter" && (target.matches("input[type=text]") || target.id === "cdat")) {
+      event.preventDefault();
+      compute();
+    } else if (event.key === "Tab") {
+      enteredByKeyboard = true;
+      const at = tabOrder.indexOf(target.id);
+      const wrapsForward = !event.shiftKey && at === tabOrder.length - 1;
+      const wrapsBack = event.shiftKey && at === 0;
+      if (wrapsForward || wrapsBack) {
+        event.preventDefault();
+        $(tabOrder[wrapsForward ? 0 : tabOrder.length - 1]).focus();
+      }
+    }
+  }, true);
+  document.addEventListener("mousedown", () => { enteredByKeyboard = false; }, true);
+  // A field entered from the keyboard has its whole text selected.
+  fieldIds.forEach((id) => $(id).addEventListener("focus", () => {
+    if (enteredByKeyboard) $(id).select();
+  }));
+
+  startWorker();
+  $("bOk").focus();
+})();

@@ -1,0 +1,76 @@
+// The page's worker: it holds the core and runs every Compute away from the
+// page, so the page stays responsive during a long run. It follows the
+// core's JavaScript (KelvoraCore) in one script.
+"use strict";
+
+const decoder = new TextDecoder();
+const encoder = new TextEncoder();
+let core = null;
+const waiting = [];
+
+// Called by the core with its results (text as UTF-8 bytes in its memory).
+function kelvoraPostText(kind, bytes) {
+  postMessage({ kind, text: decoder.decode(bytes) });
+}
+
+function kelvoraPostPicture(which, rgba, width, height) {
+  postMessage({ kind: "picture", which, width, height, rgba }, [rgba.buffer]);
+}
+
+// Texts go into the core's memory as UTF-8 with their byte lengths.
+function withTexts(texts, use) {
+  const blocks = texts.map((text) => {
+    const bytes = encoder.encode(text);
+    const at = core._malloc(Math.max(bytes.length, 1));
+    core.HEAPU8.set(bytes, at);
+    return { at, length: bytes.length };
+  });
+  try {
+    return use(blocks);
+  } finally {
+    blocks.forEach((block) => core._free(block.at));
+  }
+}
+
+function handle(message) {
+  switch (message.kind) {
+    case "compute":
+      withTexts([...message.texts, message.separator], (blocks) => {
+        const pointers = core._malloc(7 * 4);
+        const lengths = core._malloc(7 * 4);
+        for (let i = 0; i < 7; i++) {
+          core.HEAP32[(pointers >> 2) + i] = blocks[i].at;
+          core.HEAP32[(lengths >> 2) + i] = blocks[i].length;
+        }
+        try {
+          core._kelvora_compute(pointers, lengths, message.details ? 1 : 0,
+            blocks[7].at, blocks[7].length, message.budget);
+        } finally {
+          core._free(pointers);
+          core._free(lengths);
+        }
+      });
+      break;
+    case "about":
+      core._kelvora_about();
+      break;
+    case "defaults":
+      withTexts([message.separator], ([separator]) =>
+        core._kelvora_default_texts(separator.at, separator.length));
+      break;
+    case "failure-text":
+      withTexts([message.message], ([text]) => core._kelvora_failure_text(text.at, text.length));
+      break;
+  }
+}
+
+onmessage = (event) => {
+  if (core) handle(event.data);
+  else waiting.push(event.data);
+};
+
+KelvoraCore().then((module) => {
+  core = module;
+  postMessage({ kind: "ready" });
+  waiting.splice(0).forEach(handle);
+});
