@@ -7,9 +7,11 @@
   // The fields in the order the core takes their texts.
   const fieldIds = ["ex0", "ey0", "eh", "ek", "ea1", "ea2", "ea3"];
   const tabOrder = ["bOk", "bclose", "mmemo", "eh", "ek", "ea1", "ea2", "ea3", "bhelp", "ex0", "ey0", "cdat"];
+  const parameters = new URLSearchParams(location.search);
   // The longest string the browser's JavaScript holds (V8: 2^29 − 24 code
-  // units): a listing beyond it cannot be the text box's text.
-  const listingBudget = 2 ** 29 - 24;
+  // units): a listing beyond it cannot be the text box's text. A smaller
+  // ?listing-budget= shows the limit without a run of that size.
+  const listingBudget = Number(parameters.get("listing-budget")) || 2 ** 29 - 24;
   const canvases = [$("iimg"), $("iimg2")];
   const hasSurface = [false, false];
   const mmemo = $("mmemo");
@@ -19,11 +21,6 @@
   let worker = null;
   let running = false;
   let computeStarted = 0;
-  let listingParts = [];
-  let listingLength = 0;
-  let shownLength = 0;
-  let showScheduled = false;
-  let failureTextWaiting = [];
   let focusBeforeFailure = null;
 
   // The decimal separator: the browser's language, or ?separator=.
@@ -40,37 +37,27 @@
   function usableSeparator(text) {
     return [...text].length === 1 && !/[\p{C}\p{Z}\s0-9+\-eE]/u.test(text);
   }
-  const given = new URLSearchParams(location.search).get("separator");
+  const given = parameters.get("separator");
   const givenIsUsable = given !== null && usableSeparator(given);
   let separator = givenIsUsable ? given : languageSeparator();
   window.addEventListener("languagechange", () => {
     if (!givenIsUsable) separator = languageSeparator();
   });
 
-  // The listing arrives in chunks; the text box is refreshed whenever the
-  // text has doubled since it was last shown, so a long listing costs a
-  // bounded number of copies, and once more at the end.
+  // The listing arrives in chunks; the box shows the end of it once a frame.
+  const listing = new ListingBox($("mmemo-box"), mmemo, $("mmemo-extent"));
+  mmemo.listingText = () => listing.text();
+  let showScheduled = false;
   function showListing() {
     showScheduled = false;
-    const text = listingParts.join("");
-    listingParts = [text];
-    shownLength = text.length;
-    mmemo.value = text;
-    mmemo.scrollTop = mmemo.scrollHeight;
+    listing.scrollToEnd();
   }
   function appendListing(text) {
-    listingParts.push(text);
-    listingLength += text.length;
-    if (!showScheduled && listingLength >= 2 * shownLength) {
+    listing.append(text);
+    if (!showScheduled) {
       showScheduled = true;
       requestAnimationFrame(showListing);
     }
-  }
-  function clearListing() {
-    listingParts = [];
-    listingLength = 0;
-    shownLength = 0;
-    mmemo.value = "";
   }
 
   function drawPicture({ which, width, height, rgba }) {
@@ -119,9 +106,9 @@
         finishCompute(data.text);
         break;
       case "about":
-        clearListing();
-        mmemo.value = data.text;
-        mmemo.scrollTop = mmemo.scrollHeight;
+        listing.clear();
+        listing.append(data.text + "\n");
+        listing.scrollToEnd();
         break;
       case "failure-text":
         showFailure(data.text);
@@ -169,7 +156,7 @@
     if (running || failure.open) return;
     setRunning(true);
     computeStarted = performance.now();
-    clearListing();
+    listing.clear();
     // The run blanks both pictures first; the core sends what it drew.
     canvases.forEach((canvas, which) => {
       const context = canvas.getContext("2d");
@@ -270,5 +257,5 @@
   }));
 
   startWorker();
-  $("bOk").focus();
+  $("bOk").focus({ preventScroll: true });
 })();

@@ -57,6 +57,7 @@ function handle(message) {
     case "defaults":
       withTexts([message.separator], ([separator]) =>
         core._kelvora_default_texts(separator.at, separator.length));
+      core._kelvora_warm_up();
       break;
     case "failure-text":
       withTexts([message.message], ([text]) => core._kelvora_failure_text(text.at, text.length));

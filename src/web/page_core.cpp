@@ -55,26 +55,23 @@ private:
     bool details_;
 };
 
-// Lines sent to the page a megabyte at a time, joined by line feeds as the
-// text box holds them. A page's text has a most it can hold (in UTF-16 code
-// units); a listing that would pass it ends with "Out of memory", keeping
-// every line before it.
+// Lines sent to the page a megabyte at a time, each ending in a line feed.
+// A page's text has a most it can hold (in UTF-16 code units); a listing
+// that would pass it ends with "Out of memory", keeping every line before it.
 class PageListing : public ListingSink {
 public:
     explicit PageListing(double budget) : budget_(budget) {}
 
     void AppendLine(const std::string& line) override
     {
-        const double units = static_cast<double>(CodeUnits(line) + (started_ ? 1 : 0));
+        const double units = static_cast<double>(CodeUnits(line) + 1);
         if (used_ + units > budget_) {
             Flush();
             throw EOutOfMemory();
         }
         used_ += units;
-        if (started_)
-            buffer_ += '\n';
-        started_ = true;
         buffer_ += line;
+        buffer_ += '\n';
         if (buffer_.size() >= chunkBytes)
             Flush();
     }
@@ -103,8 +100,12 @@ private:
 
     double budget_;
     double used_ = 0;
-    bool started_ = false;
     std::string buffer_;
+};
+
+class NoListing : public ListingSink {
+public:
+    void AppendLine(const std::string&) override {}
 };
 
 void PostPictureOf(int which, const RasterPicture& picture)
@@ -185,5 +186,20 @@ EMSCRIPTEN_KEEPALIVE void kelvora_default_texts(const char* separator, int separ
 EMSCRIPTEN_KEEPALIVE void kelvora_failure_text(const char* message, int length)
 {
     Post("failure-text", FailureBoxText(std::string(Text(message, length))));
+}
+
+// Runs the default inputs with every line listed and nothing sent, so that
+// the browser has compiled the hot code fully before the first Compute.
+EMSCRIPTEN_KEEPALIVE void kelvora_warm_up()
+{
+    std::vector<std::string> fields;
+    for (const Field field : fieldOrder)
+        fields.push_back(DefaultFieldText(field, ","));
+    const PageInputs inputs(std::move(fields), true);
+    NoListing listing;
+    RasterPicture iimg(timePlotWidth, timePlotHeight);
+    RasterPicture iimg2(phasePlotWidth, phasePlotHeight);
+    for (int run = 0; run < 3; ++run)
+        ComputeAndDraw(inputs, listing, ",", iimg, iimg2);
 }
 }
