@@ -6,7 +6,8 @@
 # UndefinedBehaviorSanitizer (build-sanitize/), the integration tests under
 # ThreadSanitizer (build-tsan/), a short fixed-seed run of
 # the number text fuzzer built with clang (build-fuzz/), and the cross checks
-# on ARM64 (qemu) and Windows (Wine) against the first build.
+# on ARM64 (qemu) and Windows (Wine) against the first build, and the page
+# (WebAssembly under Node, then the page itself in headless Chromium).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-packages.sh test
@@ -38,3 +39,12 @@ cmake --build build-fuzz -j"$jobs"
 ctest --test-dir build-fuzz --output-on-failure
 
 ./scripts/cross-check.sh
+
+# The page: the core in WebAssembly under Node against the native listing
+# driver run by run, then the page in headless Chromium against the batch tool.
+./scripts/ensure-packages.sh web browser
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKELVORA_BATCH_TOOL="$PWD/build/kelvora-batch"
+cmake --build build-web -j"$jobs"
+scripts/compare-runs.sh build/listing-driver "node build-web/listing-driver.js"
+ctest --test-dir build-web --output-on-failure -j"$jobs"

@@ -3,8 +3,10 @@
 # those and what the tests and benchmarks need as well ("test"), or what the
 # cross checks need ("cross": the ARM64 cross compiler with ARM64 builds of
 # the libraries from Debian's multiarch, qemu to run them, MinGW-w64 and
-# Wine), and only those that are missing, so a machine that has them all is
-# left untouched.
+# Wine), or what the page needs ("web": emscripten and Node) and its tests
+# ("browser": Chromium, its WebDriver, Selenium and PIL for Debian's Python);
+# one or more of these, and only the packages that are missing, so a machine
+# that has them all is left untouched.
 set -euo pipefail
 
 run_packages=(
@@ -24,19 +26,27 @@ cross_packages=(
   libgtest-dev:arm64 libgmock-dev:arm64 libmpfr-dev:arm64 libgmp-dev:arm64
   g++-mingw-w64-x86-64 wine wine64
 )
+web_packages=(emscripten nodejs python3 cmake make)
+browser_packages=(chromium chromium-driver python3-selenium python3-pil)
 
-case "${1:-}" in
-  run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  cross) packages=("${cross_packages[@]}") ;;
-  *) echo "usage: $0 run|test|cross" >&2; exit 2 ;;
-esac
+[ $# -gt 0 ] || { echo "usage: $0 run|test|cross|web|browser ..." >&2; exit 2; }
+packages=()
+for mode in "$@"; do
+  case "$mode" in
+    run) packages+=("${run_packages[@]}") ;;
+    test) packages+=("${run_packages[@]}" "${test_packages[@]}") ;;
+    cross) packages+=("${cross_packages[@]}") ;;
+    web) packages+=("${web_packages[@]}") ;;
+    browser) packages+=("${browser_packages[@]}") ;;
+    *) echo "usage: $0 run|test|cross|web|browser ..." >&2; exit 2 ;;
+  esac
+done
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
-if [ "$1" = cross ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+if [[ " $* " == *" cross "* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
   "${sudo_cmd[@]}" dpkg --add-architecture arm64
 fi
 

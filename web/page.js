@@ -88,10 +88,12 @@
         break;
       case "defaults":
         data.text.split("\n").forEach((text, i) => { $(fieldIds[i]).value = text; });
-        document.body.dataset.ready = "true";
         if (!givenIsUsable && given !== null)
           failureText("parameter separator needs one printable character other than a digit, a sign, " +
             "a blank or an exponent letter; the browser's separator is used");
+        break;
+      case "warm":
+        document.body.dataset.ready = "true";
         break;
       case "lines":
         appendListing(data.text);

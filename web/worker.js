@@ -58,6 +58,7 @@ function handle(message) {
       withTexts([message.separator], ([separator]) =>
         core._kelvora_default_texts(separator.at, separator.length));
       core._kelvora_warm_up();
+      postMessage({ kind: "warm" });
       break;
     case "failure-text":
       withTexts([message.message], ([text]) => core._kelvora_failure_text(text.at, text.length));

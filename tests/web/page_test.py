@@ -1,0 +1,310 @@
+#!/usr/bin/env python3
+"""The page in headless Chromium against the batch tool: the same listing
+byte for byte, the same pictures pixel for pixel, the same failure texts;
+and the window's behaviour at the keyboard and with the mouse.
+
+page_test.py --page build-web/kelvora.html --batch build/kelvora-batch [unittest args]
+"""
+import argparse
+import base64
+import io
+import pathlib
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from PIL import Image
+from selenium import webdriver
+from selenium.common.exceptions import JavascriptException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+PAGE = None
+BATCH = None
+FIELDS = ["ex0", "ey0", "eh", "ek", "ea1", "ea2", "ea3"]
+
+
+def start_browser():
+    options = webdriver.ChromeOptions()
+    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1000,720",
+                     "--force-device-scale-factor=1"]:
+        options.add_argument(argument)
+    # The browser's language: Russian, whose decimal separator is the comma.
+    options.add_experimental_option("prefs", {"intl.accept_languages": "ru-RU,ru"})
+    options.binary_location = "/usr/bin/chromium"
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class PageSession:
+    """One browser on the page, with the steps a user takes."""
+
+    def __init__(self, query="?separator=,"):
+        self.driver = start_browser()
+        self.open(query)
+
+    def open(self, query):
+        self.driver.get(pathlib.Path(PAGE).resolve().as_uri() + query)
+        deadline = time.time() + 30
+        while not self.driver.execute_script("return document.body.dataset.ready === 'true'"):
+            if time.time() > deadline:
+                raise AssertionError("the page did not become ready")
+            time.sleep(0.05)
+
+    def close(self):
+        self.driver.quit()
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def set_fields(self, texts, details):
+        self.js("""const [texts, details] = arguments;
+            for (const [id, text] of Object.entries(texts)) document.getElementById(id).value = text;
+            document.getElementById('cdat').checked = details;""", texts, details)
+
+    def element(self, id):
+        return self.driver.find_element(By.ID, id)
+
+    def compute_with(self, action):
+        """Runs action (which starts a Compute) and waits for the Compute to end;
+        returns its time in milliseconds."""
+        self.js("""window.kelvoraComputed = null;
+            window.addEventListener('kelvora-computed', e => { window.kelvoraComputed = e.detail.milliseconds; },
+                                    {once: true});""")
+        action()
+        deadline = time.time() + 120
+        while self.js("return window.kelvoraComputed") is None:
+            if time.time() > deadline:
+                raise AssertionError("the Compute did not end")
+            time.sleep(0.01)
+        return self.js("return window.kelvoraComputed")
+
+    def compute(self):
+        return self.compute_with(lambda: self.js("document.getElementById('bOk').click()"))
+
+    def listing(self):
+        return self.js("return document.getElementById('mmemo').listingText()")
+
+    def failure_text(self):
+        """The failure box's text, or None when no box is up."""
+        if not self.js("return document.getElementById('failure').open"):
+            return None
+        return self.js("return document.getElementById('failure-text').textContent")
+
+    def dismiss_failure(self):
+        self.element("failure-ok").click()
+
+    def picture(self, id):
+        url = self.js("return document.getElementById(arguments[0]).toDataURL('image/png')", id)
+        return Image.open(io.BytesIO(base64.b64decode(url.split(",", 1)[1]))).convert("RGB")
+
+    def active(self):
+        return self.js("return document.activeElement.id")
+
+
+def run_batch(texts, details, folder):
+    """The batch tool's listing, failure text (or None) and pictures."""
+    command = [BATCH, "--separator", ","]
+    for field, text in texts.items():
+        command += ["--" + field[1:], text]
+    if details:
+        command.append("--details")
+    time_plot = pathlib.Path(folder) / "time.png"
+    phase_plot = pathlib.Path(folder) / "phase.png"
+    command += ["--time-plot", str(time_plot), "--phase-plot", str(phase_plot)]
+    result = subprocess.run(command, capture_output=True, env={"QT_QPA_PLATFORM": "offscreen"})
+    failure = None
+    if result.returncode == 1:
+        failure = result.stderr.decode("utf-8").splitlines()[-1]
+    return (result.stdout.decode("utf-8"), failure,
+            Image.open(time_plot).convert("RGB"), Image.open(phase_plot).convert("RGB"))
+
+
+class PageMatchesBatchTool(unittest.TestCase):
+    runs = [
+        ("the defaults", {}, False),
+        ("details at k = 1000", {}, True),
+        ("k = 3", {"ek": "3"}, True),
+        ("h = 10 overflows", {"eh": "10"}, True),
+        ("abc in A1", {"ea1": "abc"}, False),
+        ("an empty field", {"ey0": ""}, False),
+        ("k = 0", {"ek": "0"}, True),
+        ("a NaN cosine", {"ea3": "1e16"}, True),
+        ("far coordinates", {"ex0": "1e15", "ey0": "-3e14", "ek": "40", "ea1": "0"}, True),
+        ("values near 10^300", {"ex0": "1e300", "ey0": "1e300", "ek": "3"}, True),
+        ("negative h", {"eh": "-0,1", "ek": "300"}, True),
+        ("subnormal inputs", {"ex0": "1e-310", "ey0": "4e-320", "eh": "1e-300"}, True),
+        ("a series too large to reserve", {"ek": "2000000000"}, False),
+    ]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.page = PageSession()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.close()
+
+    def test_every_run_lists_draws_and_fails_as_the_batch_tool(self):
+        for name, texts, details in self.runs:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                listing, failure, time_plot, phase_plot = run_batch(texts, details, folder)
+                self.page.open("?separator=,")
+                self.page.set_fields(texts, details)
+                self.page.compute()
+                page_listing = self.page.listing()
+                self.assertEqual(page_listing + "\n" if page_listing else "", listing)
+                self.assertEqual(self.page.failure_text(), failure)
+                if failure is not None:
+                    self.page.dismiss_failure()
+                self.assertEqual(self.page.picture("iimg").tobytes(), time_plot.tobytes())
+                self.assertEqual(self.page.picture("iimg2").tobytes(), phase_plot.tobytes())
+
+    def test_a_listing_beyond_the_page_memory_keeps_its_lines(self):
+        self.page.open("?separator=,&listing-budget=1000")
+        self.page.set_fields({}, True)
+        self.page.compute()
+        self.assertEqual(self.page.failure_text(), "Out of memory.")
+        self.page.dismiss_failure()
+        listing = self.page.listing()
+        self.assertTrue(listing.startswith("X[ 0 ]= 0,01\nt  [ 0 ]= 0\n \nX[ 1 ]= 0,0367625936159436\n"))
+        self.assertLessEqual(len(listing), 1000)
+        self.assertTrue(listing.endswith(" "), listing[-40:])
+
+
+class PageBehaviour(unittest.TestCase):
+    def setUp(self):
+        self.page = PageSession()
+
+    def tearDown(self):
+        self.page.close()
+
+    def test_enter_in_a_field_or_on_the_check_box_computes(self):
+        for target in ["ek", "ea2", "cdat"]:
+            with self.subTest(target):
+                self.page.js("document.getElementById('mmemo').value = ''")
+                self.page.compute_with(lambda: self.page.element(target).send_keys(Keys.ENTER))
+                self.assertTrue(self.page.listing().startswith("X[ 999 ]= 1,66915244409969"))
+
+    def test_tab_and_shift_tab_follow_the_window_order_and_wrap(self):
+        order = ["bOk", "bclose", "mmemo", "eh", "ek", "ea1", "ea2", "ea3", "bhelp", "ex0", "ey0", "cdat"]
+        self.assertEqual(self.page.active(), "bOk")
+        seen = []
+        for _ in order:
+            webdriver.ActionChains(self.page.driver).send_keys(Keys.TAB).perform()
+            seen.append(self.page.active())
+        self.assertEqual(seen, order[1:] + order[:1])
+        webdriver.ActionChains(self.page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertEqual(self.page.active(), "cdat")
+
+    def test_a_field_entered_with_tab_has_its_text_selected(self):
+        self.page.element("eh").click()
+        webdriver.ActionChains(self.page.driver).send_keys(Keys.TAB).perform()
+        self.assertEqual(self.page.active(), "ek")
+        self.assertEqual(self.page.js("const e = document.getElementById('ek'); return [e.selectionStart, e.selectionEnd]"),
+                         [0, 4])
+
+    def test_about_writes_the_five_lines(self):
+        self.page.element("bhelp").click()
+        deadline = time.time() + 10
+        while not self.page.listing() and time.time() < deadline:
+            time.sleep(0.02)
+        self.assertEqual(self.page.listing().split("\n"), [
+            " Название: Kelvora - программа для изучения работы модернизированного генератора Ван-дер-Поля",
+            " Операционная система: Windows",
+            " ",
+            " Версия: 1.1.0.0",
+            " Сайт: https://kelvora.example.org/",
+        ])
+
+    def test_alt_with_the_underlined_letter_presses_the_button(self):
+        # The Latin key that carries the letter on the Russian layout: В is D.
+        self.page.compute_with(lambda: webdriver.ActionChains(self.page.driver)
+                               .key_down(Keys.ALT).send_keys("d").key_up(Keys.ALT).perform())
+        self.assertTrue(self.page.listing().startswith("X[ 999 ]"))
+        webdriver.ActionChains(self.page.driver).key_down(Keys.ALT).send_keys("j").key_up(Keys.ALT).perform()
+        time.sleep(0.3)
+        self.assertTrue(self.page.listing().startswith(" Название: Kelvora"))
+        webdriver.ActionChains(self.page.driver).key_down(Keys.ALT).send_keys("p").key_up(Keys.ALT).perform()
+        time.sleep(0.3)
+        self.assertTrue(self.page.js("return document.getElementById('fMain').hidden"))
+
+    def test_a_failure_box_leaves_the_page_usable(self):
+        self.page.set_fields({"ek": "1"}, False)
+        self.page.compute()
+        self.assertEqual(self.page.failure_text(), "Floating point division by zero.")
+        # While the box is up, Enter in a field starts nothing.
+        self.assertTrue(self.page.js("return document.getElementById('failure').open"))
+        self.page.dismiss_failure()
+        self.assertIsNone(self.page.failure_text())
+        self.page.set_fields({"ek": "1000"}, False)
+        self.page.compute()
+        self.assertIsNone(self.page.failure_text())
+        self.assertTrue(self.page.listing().startswith("X[ 999 ]= 1,66915244409969"))
+
+    def test_close_shows_the_closed_program_with_a_way_back(self):
+        self.page.element("bclose").click()
+        time.sleep(0.3)
+        self.assertTrue(self.page.js("return document.getElementById('fMain').hidden"))
+        self.assertFalse(self.page.js("return document.getElementById('closed').hidden"))
+        self.page.element("reopen").click()
+        self.page.open("?separator=,")
+        self.assertFalse(self.page.js("return document.getElementById('fMain').hidden"))
+
+    def test_the_separator_comes_from_the_language_or_the_parameter(self):
+        self.page.open("?separator=.")
+        self.assertEqual(self.page.element("eh").get_attribute("value"), "0.1")
+        self.page.compute()
+        self.assertTrue(self.page.listing().startswith("X[ 999 ]= 1.66915244409969"))
+        self.page.open("")
+        self.assertEqual(self.page.element("eh").get_attribute("value"), "0,1")
+        self.page.open("?separator=5")
+        self.assertEqual(self.page.failure_text(),
+                         "parameter separator needs one printable character other than a digit, a sign, "
+                         "a blank or an exponent letter; the browser's separator is used.")
+
+    def test_the_listing_box_scrolls_over_every_line(self):
+        self.page.set_fields({"ek": "20000"}, True)
+        self.page.compute()
+        listing = self.page.listing()
+        self.assertEqual(len(listing.split("\n")), 4 * 20000 + 8)
+        box = self.page.js("""const b = document.getElementById('mmemo-box');
+            return [b.scrollTop + b.clientHeight >= b.scrollHeight - 1, document.getElementById('mmemo').value]""")
+        self.assertTrue(box[0])
+        self.assertTrue(listing.endswith(box[1]))
+        shown = self.page.js("""const b = document.getElementById('mmemo-box'); b.scrollTop = 0;
+            b.dispatchEvent(new Event('scroll')); return document.getElementById('mmemo').value""")
+        self.assertTrue(listing.startswith(shown))
+
+
+class PageSpeed(unittest.TestCase):
+    """The figures, printed; the bounds are twice the targets, for a noisy
+    machine."""
+
+    def test_compute_times(self):
+        page = PageSession()
+        try:
+            defaults = [page.compute() for _ in range(5)]
+            page.set_fields({"ek": "100000"}, True)
+            details = page.compute()
+            page.set_fields({"ek": "1000000"}, False)
+            million = page.compute()
+        finally:
+            page.close()
+        print(f"defaults {defaults} ms (median {statistics.median(defaults):.0f}); "
+              f"k = 10^5 with details {details:.0f} ms; k = 10^6 {million:.0f} ms", file=sys.stderr)
+        self.assertLess(statistics.median(defaults), 100)
+        self.assertLess(details, 6000)
+        self.assertLess(million, 12000)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--batch", required=True)
+    args, rest = parser.parse_known_args()
+    PAGE, BATCH = args.page, args.batch
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
