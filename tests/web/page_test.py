@@ -266,6 +266,47 @@ class PageBehaviour(unittest.TestCase):
                          "parameter separator needs one printable character other than a digit, a sign, "
                          "a blank or an exponent letter; the browser's separator is used.")
 
+    def clipboard(self):
+        """The clipboard's types, and for a PNG its size and whether its pixels
+        are those of the picture of that size."""
+        return self.page.driver.execute_async_script("""const done = arguments[0];
+            navigator.clipboard.read().then(async (items) => {
+              const item = items[0];
+              if (!item || !item.types.length) return done(['empty']);
+              if (!item.types.includes('image/png')) return done([item.types.join(',')]);
+              const bitmap = await createImageBitmap(await item.getType('image/png'));
+              const canvas = [...document.querySelectorAll('canvas')].find((c) => c.width === bitmap.width);
+              const copy = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+              copy.drawImage(bitmap, 0, 0);
+              const a = copy.getImageData(0, 0, bitmap.width, bitmap.height).data;
+              const b = canvas.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height).data;
+              done(['image/png', bitmap.width, bitmap.height, a.every((v, i) => v === b[i])]);
+            }, (error) => done(['unreadable ' + error]));""")
+
+    def test_a_click_puts_the_picture_on_the_clipboard(self):
+        self.page.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                         {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        # No picture yet: the clipboard is emptied and left so.
+        self.page.driver.execute_async_script("navigator.clipboard.writeText('before').then(arguments[0])")
+        self.assertEqual(self.clipboard(), ["text/plain"])
+        self.page.element("iimg").click()
+        time.sleep(0.5)
+        self.assertEqual(self.clipboard(), ["empty"])
+        self.page.compute()
+        for id, size in [("iimg", [385, 281]), ("iimg2", [489, 401])]:
+            with self.subTest(id):
+                self.page.element(id).click()
+                time.sleep(0.5)
+                self.assertEqual(self.clipboard(), ["image/png"] + size + [True])
+        self.assertIsNone(self.page.failure_text())
+
+    def test_a_refused_clipboard_is_said_in_the_page(self):
+        self.page.compute()
+        self.page.js("navigator.clipboard.write = () => Promise.reject(new DOMException('Write permission denied.'))")
+        self.page.element("iimg").click()
+        time.sleep(0.5)
+        self.assertEqual(self.page.failure_text(), "Cannot open clipboard: Write permission denied.")
+
     def test_the_listing_box_scrolls_over_every_line(self):
         self.page.set_fields({"ek": "20000"}, True)
         self.page.compute()
