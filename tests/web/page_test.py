@@ -30,7 +30,7 @@ FIELDS = ["ex0", "ey0", "eh", "ek", "ea1", "ea2", "ea3"]
 
 def start_browser():
     options = webdriver.ChromeOptions()
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1000,720",
+    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1000,800",
                      "--force-device-scale-factor=1"]:
         options.add_argument(argument)
     # The browser's language: Russian, whose decimal separator is the comma.

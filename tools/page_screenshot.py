@@ -1,0 +1,36 @@
+#!/usr/bin/python3
+"""The README's picture of the page: build-web/kelvora.html in headless
+Chromium after a Compute with the default inputs and the details shown.
+page_screenshot.py PAGE PNG (Debian's Python, with python3-selenium)."""
+import pathlib
+import sys
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+
+
+def main(page, picture):
+    options = webdriver.ChromeOptions()
+    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1000,800",
+                     "--force-device-scale-factor=1"]:
+        options.add_argument(argument)
+    options.add_experimental_option("prefs", {"intl.accept_languages": "ru-RU,ru"})
+    options.binary_location = "/usr/bin/chromium"
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    try:
+        driver.get(pathlib.Path(page).resolve().as_uri())
+        while driver.execute_script("return document.body.dataset.ready") != "true":
+            time.sleep(0.05)
+        driver.execute_async_script("""const done = arguments[0];
+            document.getElementById('cdat').checked = true;
+            window.addEventListener('kelvora-computed', () => requestAnimationFrame(() => done()), {once: true});
+            document.getElementById('bOk').click();""")
+        driver.find_element(By.ID, "fMain").screenshot(picture)
+    finally:
+        driver.quit()
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:3])
