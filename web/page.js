@@ -87,6 +87,9 @@
         worker.postMessage({ kind: "defaults", separator });
         break;
       case "defaults":
+        // Only at start: a worker started anew leaves the fields as typed.
+        if (document.body.dataset.started) break;
+        document.body.dataset.started = "true";
         data.text.split("\n").forEach((text, i) => { $(fieldIds[i]).value = text; });
         if (!givenIsUsable && given !== null)
           failureText("parameter separator needs one printable character other than a digit, a sign, " +
@@ -118,8 +121,9 @@
     }
   }
 
-  // A worker that dies (the page's memory exhausted outside the core's own
-  // checks) is replaced, and the Compute ends as out of memory.
+  // A worker that dies (the browser refused it memory outside the core's
+  // own checks) is replaced; the Compute ends as out of memory, or with the
+  // browser's own words for anything else.
   function startWorker() {
     const source = new Blob([$("worker-source").textContent], { type: "text/javascript" });
     worker = new Worker(URL.createObjectURL(source));
@@ -133,7 +137,8 @@
         showListing();
         setRunning(false);
       }
-      failureText("Out of memory");
+      const message = String(event.message || "");
+      failureText(/memory|allocation/i.test(message) ? "Out of memory" : message);
     };
   }
 
