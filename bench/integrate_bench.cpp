@@ -52,6 +52,25 @@ void IntegrateBench(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The integrating thread's least work: the step with all its forcing worked
+// out beforehand, real cosines included. With a constant cosine the software
+// type's additions take the same branches step after step, so that floor is
+// below what any run of it can reach; this one is not.
+void BM_StepForcingDone(benchmark::State& state)
+{
+    DefaultSeries series(static_cast<std::int32_t>(state.range(0)));
+    std::vector<StepForcing> forcing(static_cast<std::size_t>(series.params.k));
+    for (std::int32_t i = 0; i + 1 < series.params.k; ++i)
+        forcing[static_cast<std::size_t>(i)] =
+            ForcingOfStep<ExtendedCos>(i, series.params, i > 0 ? &forcing[static_cast<std::size_t>(i - 1)] : nullptr);
+    for (auto _ : state) {
+        IntegrateSteps(series.params, series.XT.data(), series.XY.data(), [](std::int32_t) {},
+                       [&](std::int32_t i, const StepForcing*) { return forcing[static_cast<std::size_t>(i)]; });
+        benchmark::DoNotOptimize(series.XY.back());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_PlainDoubleLoop(benchmark::State& state)
 {
     DefaultSeries series(static_cast<std::int32_t>(state.range(0)));
@@ -82,6 +101,7 @@ double Smallest(const std::vector<double>& times)
 }
 }  // namespace
 constexpr int shortRun = 300000;
+BENCHMARK(BM_StepForcingDone)->Arg(shortRun)->Repetitions(20)->ComputeStatistics("min", Smallest)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ConstantCosine, false>)->Name("BM_StepFloor")->Arg(shortRun)->Repetitions(20)->ComputeStatistics("min", Smallest)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ExtendedCos, false>)->Name("BM_StepOnOneThread")->Arg(shortRun)->Repetitions(20)->ComputeStatistics("min", Smallest)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ExtendedCos, true>)->Name("BM_Step")->Arg(shortRun)->Repetitions(20)->ComputeStatistics("min", Smallest)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
