@@ -97,10 +97,11 @@ class ListingBox {
   follow(force) {
     const top = Math.floor(this.box.scrollTop / this.lineHeight);
     const visible = Math.ceil(this.box.clientHeight / this.lineHeight) + 1;
-    const inside = top - this.first >= this.margin / 2 || this.first === 0;
-    const below = this.first + this.shown - (top + visible) >= this.margin / 2 ||
-      this.first + this.shown >= this.lineCount;
-    if (force || !inside || !below) this.show(Math.max(0, top - this.margin));
+    // Lines held above and below the view, where more exist.
+    const roomAbove = this.first === 0 || top - this.first >= this.margin / 2;
+    const roomBelow = this.first + this.shown >= this.lineCount ||
+      this.first + this.shown - (top + visible) >= this.margin / 2;
+    if (force || !roomAbove || !roomBelow) this.show(Math.max(0, top - this.margin));
     this.area.scrollTop = this.box.scrollTop - this.first * this.lineHeight;
     this.area.scrollLeft = this.box.scrollLeft;
   }

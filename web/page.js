@@ -75,6 +75,7 @@
   function finishCompute(failureText) {
     showListing();
     setRunning(false);
+    // Announced with its time, for whoever measures the page (its tests).
     const milliseconds = performance.now() - computeStarted;
     window.dispatchEvent(new CustomEvent("kelvora-computed", { detail: { milliseconds } }));
     if (failureText !== null) showFailure(failureText);
