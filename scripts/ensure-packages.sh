@@ -17,7 +17,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpfr-dev libgmp-dev
-  xvfb xauth x11-utils x11-xkb-utils xclip xdotool
+  xvfb xauth x11-utils x11-xkb-utils xclip xdotool openbox
   clang libclang-rt-14-dev
 )
 cross_packages=(

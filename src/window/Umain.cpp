@@ -16,6 +16,7 @@
 #include "plot/picture_sizes.h"
 #include "run/field_defaults.h"
 #include "window/artwork.h"
+#include "platform/qt/frame_extents.h"
 #include "platform/qt/keyboard_layouts.h"
 #include "window/memo_listing.h"
 #include "window/show_failure.h"
@@ -148,12 +149,16 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent), decimalSeparator(RegionalDeci
     connect(iimg, &PlotPictureWidget::clicked, this, [this] { guard.Run([this] { iimgClick(); }); });
     connect(iimg2, &PlotPictureWidget::clicked, this, [this] { guard.Run([this] { iimg2Click(); }); });
 
-    // Centred on the screen, but never beyond its top-left corner.
+    // Centred on the screen with the frame the window manager will give it,
+    // but never beyond the desktop's top-left corner. The window exists by
+    // now (its frame was asked for), so its client area is what is placed.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect desktop = screen->availableGeometry();
         const QRect whole = screen->geometry();
-        move(std::max(desktop.left(), (whole.width() - clientWidth) / 2),
-             std::max(desktop.top(), (whole.height() - clientHeight) / 2));
+        const QMargins frame = ExpectedFrameMargins(winId());
+        const int left = std::max(desktop.left(), (whole.width() - (clientWidth + frame.left() + frame.right())) / 2);
+        const int top = std::max(desktop.top(), (whole.height() - (clientHeight + frame.top() + frame.bottom())) / 2);
+        setGeometry(left + frame.left(), top + frame.top(), clientWidth, clientHeight);
     }
     bOk->setFocus();
     for (QWidget* child : findChildren<QWidget*>())

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 
 // Only an X server tells the layouts (through xkbcommon).
-#if defined(KELVORA_XKBCOMMON)
+#if defined(KELVORA_X11)
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
