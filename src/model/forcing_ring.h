@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cfenv>
 #include <cstdint>
@@ -15,25 +14,19 @@
 // The forcing of a run's steps, produced ahead on a thread of its own: it
 // depends on the step's index and the inputs only, so a second core can work
 // it out while the integrating thread follows the state's chain. Blocks of
-// steps go round a bounded ring and are taken in turn by whichever side comes
-// first: the producer takes the next block whenever the ring has room for it;
-// the integrating thread, when the block it needs is still being worked out,
-// works out the next free one itself rather than wait, so the two share the
-// work when the forcing is the slower side (the software type's cosines).
-// Each side waits (in the system, not spinning) only when nothing is left to
-// do. Every value is the one ForcingOfStep gives, so results do not change.
+// steps go round a bounded ring; each side waits (in the system, not spinning)
+// only when the other is behind: the integrating thread when it has caught
+// up, the producer when the ring is full. Every value is the one
+// ForcingOfStep gives in the same order, so results do not change.
 template <CosineFunction Cos>
 class ForcingRing {
 public:
     static constexpr std::int32_t blockSteps = 256;
-    static constexpr std::int32_t blocks = 8;
-    static constexpr std::int32_t capacity = blocks * blockSteps;
+    static constexpr std::int32_t capacity = 8 * blockSteps;
 
     ForcingRing(const OscillatorParams& params, std::int32_t steps)
         : params_(params), steps_(steps), slots_(static_cast<std::size_t>(capacity))
     {
-        for (std::atomic<std::int32_t>& block : ready_)
-            block.store(-1, std::memory_order_relaxed);
         // The producer computes in the integrating thread's environment (on
         // Windows a new thread starts at 53-bit x87 precision).
         std::fenv_t environment;
@@ -61,18 +54,14 @@ public:
         if (i % blockSteps == 0) {
             // Everything before this block is done with and may be refilled.
             // The producer is woken each half ring, in bursts, or at once
-            // when this thread has to wait for it.
-            const std::int32_t block = i / blockSteps;
-            std::atomic<std::int32_t>& ready = ready_[static_cast<std::size_t>(block % blocks)];
+            // when this thread has caught up and must wait for it.
             consumed_.store(i, std::memory_order_release);
-            if (ready.load(std::memory_order_acquire) != block) {
+            if (i >= available_) {
                 consumed_.notify_one();
-                while (ready.load(std::memory_order_acquire) != block) {
-                    if (FillNextFreeBlock(block))
-                        continue;
-                    const std::int32_t seen = ready.load(std::memory_order_acquire);
-                    if (seen != block)
-                        ready.wait(seen, std::memory_order_acquire);
+                available_ = produced_.load(std::memory_order_acquire);
+                while (available_ <= i) {
+                    produced_.wait(available_, std::memory_order_acquire);
+                    available_ = produced_.load(std::memory_order_acquire);
                 }
             } else if (i % (capacity / 2) == 0) {
                 consumed_.notify_one();
@@ -84,12 +73,9 @@ public:
 private:
     void Produce()
     {
-        for (;;) {
-            const std::int32_t block = next_.fetch_add(1, std::memory_order_acq_rel);
-            if (std::int64_t{block} * blockSteps >= steps_)
-                return;
-            // Room for the block once the one it replaces has been taken.
-            const std::int32_t needed = (block + 1 - blocks) * blockSteps;
+        StepForcing previous{};
+        for (std::int32_t first = 0; first < steps_; first += blockSteps) {
+            const std::int32_t needed = first + blockSteps - capacity;
             std::int32_t consumed = consumed_.load(std::memory_order_acquire);
             while (consumed < needed) {
                 consumed_.wait(consumed, std::memory_order_acquire);
@@ -97,45 +83,21 @@ private:
             }
             if (stop_.load(std::memory_order_relaxed))
                 return;
-            Fill(block);
-        }
-    }
-
-    // The integrating thread, waiting for `block`, takes the next block no
-    // one has taken if the ring has room for it (every block before `block`
-    // has been used). False when there is none.
-    bool FillNextFreeBlock(std::int32_t block)
-    {
-        std::int32_t next = next_.load(std::memory_order_relaxed);
-        while (next < block + blocks && std::int64_t{next} * blockSteps < steps_) {
-            if (next_.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel)) {
-                Fill(next);
-                return true;
+            const std::int32_t end = std::min(first + blockSteps, steps_);
+            for (std::int32_t i = first; i < end; ++i) {
+                previous = ForcingOfStep<Cos>(i, params_, i > 0 ? &previous : nullptr);
+                slots_[static_cast<std::size_t>(i % capacity)] = previous;
             }
+            produced_.store(end, std::memory_order_release);
+            produced_.notify_one();
         }
-        return false;
-    }
-
-    void Fill(std::int32_t block)
-    {
-        const std::int32_t first = block * blockSteps;
-        const std::int32_t end = std::min(first + blockSteps, steps_);
-        StepForcing previous{};
-        for (std::int32_t i = first; i < end; ++i) {
-            previous = ForcingOfStep<Cos>(i, params_, i > first ? &previous : nullptr);
-            slots_[static_cast<std::size_t>(i % capacity)] = previous;
-        }
-        std::atomic<std::int32_t>& ready = ready_[static_cast<std::size_t>(block % blocks)];
-        ready.store(block, std::memory_order_release);
-        ready.notify_one();
     }
 
     const OscillatorParams params_;
     const std::int32_t steps_;
     std::vector<StepForcing> slots_;
-    // The block each part of the ring holds when it is ready, -1 at first.
-    std::array<std::atomic<std::int32_t>, blocks> ready_;
-    alignas(64) std::atomic<std::int32_t> next_{0};
+    std::int32_t available_ = 0;  // the integrating thread's copy of produced_
+    alignas(64) std::atomic<std::int32_t> produced_{0};
     alignas(64) std::atomic<std::int32_t> consumed_{0};
     std::atomic<bool> stop_{false};
     std::thread producer_;

@@ -7,10 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "failure.h"
@@ -44,7 +41,6 @@ std::vector<std::uint32_t> PixelsOf(const RasterSurface& s)
 // The run as the program makes it: every point listed as it is stored, the
 // extreme values, both pictures; or the failure text after the points
 // stored before it.
-template <CosineFunction Cos = ExtendedCos>
 Outcome RunAsTheProgram(const OscillatorParams& p, bool secondProcessor)
 {
     std::vector<SamplePoint> XT(static_cast<std::size_t>(p.k)), XY(static_cast<std::size_t>(p.k));
@@ -55,7 +51,7 @@ Outcome RunAsTheProgram(const OscillatorParams& p, bool secondProcessor)
     Lines listing;
     try {
         AppendInitialBlock(listing, XT.data(), XY.data(), ",");
-        IntegrateWith<Cos>(
+        IntegrateWith<ExtendedCos>(
             p, XT.data(), XY.data(),
             [&](std::int32_t n) { AppendPointBlock(listing, n, XT.data(), XY.data(), ","); }, secondProcessor);
         const ExtremeValues e = FindExtremes(XT.data(), XY.data(), p.k);
@@ -84,23 +80,6 @@ OscillatorParams Params(std::int32_t k, double h = 0.1, double A3 = 5, double A2
     p.x0 = x0;
     p.y0 = y0;
     return p;
-}
-
-// A cosine far slower than the state's chain, as the software type's is,
-// that notes the threads it runs on.
-std::mutex cosineThreadsMutex;
-std::set<std::thread::id> cosineThreads;
-
-Extended SlowCos(double argument)
-{
-    {
-        const std::lock_guard<std::mutex> lock(cosineThreadsMutex);
-        cosineThreads.insert(std::this_thread::get_id());
-    }
-    volatile double delay = argument;
-    for (int i = 0; i < 400; ++i)
-        delay = delay * 0.5 + 1;
-    return ExtendedCos(argument);
 }
 
 constexpr std::int32_t threshold = forcingThreadSteps;
@@ -166,19 +145,4 @@ TEST(ForcingThread, AFailureInTheObserverStopsAndJoinsTheProducer)
                      true),
                  EOutOfMemory);
     EXPECT_EQ(last, 30000 + block / 2);
-}
-
-TEST(ForcingThread, WhenTheForcingIsTheSlowerSideBothThreadsWorkItOut)
-{
-    // The integrating thread works out the blocks it would otherwise wait
-    // for; the results are still those of one thread.
-    const OscillatorParams p = Params(4 * ring + block / 2);
-    const Outcome one = RunAsTheProgram<SlowCos>(p, false);
-    cosineThreads.clear();
-    const Outcome two = RunAsTheProgram<SlowCos>(p, true);
-    EXPECT_EQ(cosineThreads.size(), 2u);
-    EXPECT_EQ(two.failure, "");
-    EXPECT_TRUE(two.listing == one.listing);
-    EXPECT_TRUE(two.timePlot == one.timePlot);
-    EXPECT_TRUE(two.phasePlot == one.phasePlot);
 }
