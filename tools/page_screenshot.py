@@ -6,19 +6,14 @@ import pathlib
 import sys
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "web"))
+from headless_chromium import start_browser  # noqa: E402
 
 
 def main(page, picture):
-    options = webdriver.ChromeOptions()
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1000,800",
-                     "--force-device-scale-factor=1"]:
-        options.add_argument(argument)
-    options.add_experimental_option("prefs", {"intl.accept_languages": "ru-RU,ru"})
-    options.binary_location = "/usr/bin/chromium"
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = start_browser()
     try:
         driver.get(pathlib.Path(page).resolve().as_uri())
         while driver.execute_script("return document.body.dataset.ready") != "true":

@@ -63,7 +63,6 @@
   function drawPicture({ which, width, height, rgba }) {
     const canvas = canvases[which];
     canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
-    hasSurface[which] = true;
   }
 
   function setRunning(on) {

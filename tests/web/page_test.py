@@ -18,25 +18,13 @@ import unittest
 
 from PIL import Image
 from selenium import webdriver
-from selenium.common.exceptions import JavascriptException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+from headless_chromium import start_browser
+
 PAGE = None
 BATCH = None
-FIELDS = ["ex0", "ey0", "eh", "ek", "ea1", "ea2", "ea3"]
-
-
-def start_browser():
-    options = webdriver.ChromeOptions()
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1000,800",
-                     "--force-device-scale-factor=1"]:
-        options.add_argument(argument)
-    # The browser's language: Russian, whose decimal separator is the comma.
-    options.add_experimental_option("prefs", {"intl.accept_languages": "ru-RU,ru"})
-    options.binary_location = "/usr/bin/chromium"
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
 class PageSession:
