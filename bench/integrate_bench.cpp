@@ -14,7 +14,18 @@
 
 namespace {
 
+// A constant small enough that the oscillator keeps its limit cycle, so
+// that the state moves as in a real run.
 Extended ConstantCosine(double)
+{
+    return 0.0625;
+}
+
+// With a constant forcing of 0.5·A2 = 2.5 instead, the state settles on a
+// stable equilibrium within a few thousand steps and every value repeats
+// from then on, so every branch is predicted: a floor below any run that
+// moves, kept to be compared with the one above.
+Extended ConstantCosineAtRest(double)
 {
     return 0.5;
 }
@@ -53,9 +64,8 @@ void IntegrateBench(benchmark::State& state)
 }
 
 // The integrating thread's least work: the step with all its forcing worked
-// out beforehand, real cosines included. With a constant cosine the software
-// type's additions take the same branches step after step, so that floor is
-// below what any run of it can reach; this one is not.
+// out beforehand, real cosines included (the floor still works out the times
+// and arguments of each step).
 void BM_StepForcingDone(benchmark::State& state)
 {
     DefaultSeries series(static_cast<std::int32_t>(state.range(0)));
@@ -86,6 +96,7 @@ void BM_PlainDoubleLoop(benchmark::State& state)
 constexpr int points = 10000000;
 BENCHMARK(BM_PlainDoubleLoop)->Arg(points)->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ConstantCosine, false>)->Name("BM_ExactRoundingFloor")->Arg(points)->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegrateBench<ConstantCosineAtRest, false>)->Name("BM_ExactRoundingFloorAtRest")->Arg(points)->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ExtendedCos, true>)->Name("BM_Integrate")->Arg(points)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ExtendedCos, false>)->Name("BM_IntegrateOnOneThread")->Arg(points)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ExactlyReducedCos, true>)->Name("BM_IntegrateWithExactlyReducedCos")->Arg(points)->Unit(benchmark::kMillisecond);
@@ -102,6 +113,7 @@ double Smallest(const std::vector<double>& times)
 }  // namespace
 constexpr int shortRun = 300000;
 BENCHMARK(BM_StepForcingDone)->Arg(shortRun)->Repetitions(20)->ComputeStatistics("min", Smallest)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegrateBench<ConstantCosineAtRest, false>)->Name("BM_StepFloorAtRest")->Arg(shortRun)->Repetitions(20)->ComputeStatistics("min", Smallest)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ConstantCosine, false>)->Name("BM_StepFloor")->Arg(shortRun)->Repetitions(20)->ComputeStatistics("min", Smallest)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ExtendedCos, false>)->Name("BM_StepOnOneThread")->Arg(shortRun)->Repetitions(20)->ComputeStatistics("min", Smallest)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 BENCHMARK(IntegrateBench<ExtendedCos, true>)->Name("BM_Step")->Arg(shortRun)->Repetitions(20)->ComputeStatistics("min", Smallest)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);

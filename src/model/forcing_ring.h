@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cfenv>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <thread>
-#include <vector>
 
 #include "model/oscillator_params.h"
 #include "model/step_forcing.h"
@@ -22,10 +23,25 @@ template <CosineFunction Cos>
 class ForcingRing {
 public:
     static constexpr std::int32_t blockSteps = 256;
-    static constexpr std::int32_t capacity = 8 * blockSteps;
 
-    ForcingRing(const OscillatorParams& params, std::int32_t steps)
-        : params_(params), steps_(steps), slots_(static_cast<std::size_t>(capacity))
+    // Steps the ring holds for a run of `steps`: a power of two of blocks,
+    // about a 256th of the run, from 8 to 64 blocks. Each time one side
+    // sleeps, waking it costs the other side tens of microseconds here, so a
+    // longer ring, which lets them sleep less often, took 2 to 4 % off long
+    // runs; its memory, though, is fresh in a new process and costs about
+    // 10 µs a page the first time round, which a short run would feel.
+    static constexpr std::int32_t Capacity(std::int32_t steps)
+    {
+        const auto blocks = static_cast<std::uint32_t>(steps / (256 * blockSteps) + 1);
+        return static_cast<std::int32_t>(std::clamp(std::bit_ceil(blocks), 8u, 64u)) * blockSteps;
+    }
+
+    // `capacity`: a power of two of blocks.
+    ForcingRing(const OscillatorParams& params, std::int32_t steps, std::int32_t capacity)
+        : params_(params),
+          steps_(steps),
+          capacity_(capacity),
+          slots_(new StepForcing[static_cast<std::size_t>(capacity_)])
     {
         // The producer computes in the integrating thread's environment (on
         // Windows a new thread starts at 53-bit x87 precision).
@@ -63,11 +79,11 @@ public:
                     produced_.wait(available_, std::memory_order_acquire);
                     available_ = produced_.load(std::memory_order_acquire);
                 }
-            } else if (i % (capacity / 2) == 0) {
+            } else if ((i & (capacity_ / 2 - 1)) == 0) {
                 consumed_.notify_one();
             }
         }
-        return slots_[static_cast<std::size_t>(i % capacity)];
+        return slots_[static_cast<std::size_t>(i & (capacity_ - 1))];
     }
 
 private:
@@ -75,7 +91,7 @@ private:
     {
         StepForcing previous{};
         for (std::int32_t first = 0; first < steps_; first += blockSteps) {
-            const std::int32_t needed = first + blockSteps - capacity;
+            const std::int32_t needed = first + blockSteps - capacity_;
             std::int32_t consumed = consumed_.load(std::memory_order_acquire);
             while (consumed < needed) {
                 consumed_.wait(consumed, std::memory_order_acquire);
@@ -86,7 +102,7 @@ private:
             const std::int32_t end = std::min(first + blockSteps, steps_);
             for (std::int32_t i = first; i < end; ++i) {
                 previous = ForcingOfStep<Cos>(i, params_, i > 0 ? &previous : nullptr);
-                slots_[static_cast<std::size_t>(i % capacity)] = previous;
+                slots_[static_cast<std::size_t>(i & (capacity_ - 1))] = previous;
             }
             produced_.store(end, std::memory_order_release);
             produced_.notify_one();
@@ -95,7 +111,8 @@ private:
 
     const OscillatorParams params_;
     const std::int32_t steps_;
-    std::vector<StepForcing> slots_;
+    const std::int32_t capacity_;
+    const std::unique_ptr<StepForcing[]> slots_;  // not cleared: the producer writes each slot first
     std::int32_t available_ = 0;  // the integrating thread's copy of produced_
     alignas(64) std::atomic<std::int32_t> produced_{0};
     alignas(64) std::atomic<std::int32_t> consumed_{0};

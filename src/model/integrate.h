@@ -61,7 +61,7 @@ void IntegrateWith(const OscillatorParams& params, SamplePoint* XT, SamplePoint*
     if (steps < 1)
         return;
     if (secondProcessor && steps >= forcingThreadSteps) {
-        ForcingRing<Cos> ring(params, steps);
+        ForcingRing<Cos> ring(params, steps, ForcingRing<Cos>::Capacity(steps));
         IntegrateSteps(params, XT, XY, observer, [&](std::int32_t i, const StepForcing*) { return ring.Take(i); });
         return;
     }

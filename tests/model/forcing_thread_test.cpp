@@ -4,19 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "failure.h"
 #include "model/extreme_values.h"
 #include "model/integrate.h"
+#include "numeric/bit_cast.h"
 #include "plot/picture_sizes.h"
 #include "plot/plot_renderer.h"
 #include "plot/raster_surface.h"
 #include "run/listing_lines.h"
+#include "support/extended_values.h"
 
 namespace {
 
@@ -84,7 +88,8 @@ OscillatorParams Params(std::int32_t k, double h = 0.1, double A3 = 5, double A2
 
 constexpr std::int32_t threshold = forcingThreadSteps;
 constexpr std::int32_t block = ForcingRing<ExtendedCos>::blockSteps;
-constexpr std::int32_t ring = ForcingRing<ExtendedCos>::capacity;
+// The ring of the shorter runs below.
+constexpr std::int32_t ring = ForcingRing<ExtendedCos>::Capacity(threshold);
 
 }  // namespace
 
@@ -145,4 +150,41 @@ TEST(ForcingThread, AFailureInTheObserverStopsAndJoinsTheProducer)
                      true),
                  EOutOfMemory);
     EXPECT_EQ(last, 30000 + block / 2);
+}
+
+TEST(ForcingThread, EveryRingSizeGivesEachStepItsOwnForcing)
+{
+    // Each size of ring the runs use, over runs that end on and around its
+    // block and lap edges: step by step, the very bits ForcingOfStep gives.
+    // Once a lap this side pauses, so that the producer goes as far ahead as
+    // the ring lets it.
+    const auto same = [](const StepForcing& a, const StepForcing& b) {
+        const auto sameDouble = [](double x, double y) { return BitCast<std::uint64_t>(x) == BitCast<std::uint64_t>(y); };
+        return sameDouble(a.t, b.t) && sameDouble(a.tEnd, b.tEnd) && sameDouble(a.aStart, b.aStart) &&
+               sameDouble(a.aMid, b.aMid) && sameDouble(a.aEnd, b.aEnd) && SameBits(a.cStart, b.cStart) &&
+               SameBits(a.cMid, b.cMid) && SameBits(a.cEnd, b.cEnd) && a.overflow == b.overflow;
+    };
+    const OscillatorParams p = Params(0);
+    for (const std::int32_t capacity : {8 * block, 16 * block, 32 * block, 64 * block}) {
+        for (const std::int32_t steps : {block - 1, capacity, capacity + 1, 3 * capacity + block / 2}) {
+            ForcingRing<ExtendedCos> forcingRing(p, steps, capacity);
+            StepForcing previous{};
+            for (std::int32_t i = 0; i < steps; ++i) {
+                if (i % capacity == block / 2)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                const StepForcing expected = ForcingOfStep<ExtendedCos>(i, p, i > 0 ? &previous : nullptr);
+                ASSERT_TRUE(same(forcingRing.Take(i), expected)) << capacity << " " << steps << " " << i;
+                previous = expected;
+            }
+        }
+    }
+}
+
+TEST(ForcingThread, TheRingGrowsWithTheRun)
+{
+    const auto blocks = [](std::int32_t steps) { return ForcingRing<ExtendedCos>::Capacity(steps) / block; };
+    EXPECT_EQ(blocks(forcingThreadSteps), 8);
+    EXPECT_EQ(blocks(999999), 16);
+    EXPECT_EQ(blocks(9999999), 64);
+    EXPECT_EQ(blocks(INT32_MAX - 1), 64);
 }
