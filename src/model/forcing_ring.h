@@ -6,8 +6,8 @@
 #include <cfenv>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <thread>
+#include <vector>
 
 #include "model/oscillator_params.h"
 #include "model/step_forcing.h"
@@ -41,7 +41,7 @@ public:
         : params_(params),
           steps_(steps),
           capacity_(capacity),
-          slots_(new StepForcing[static_cast<std::size_t>(capacity_)])
+          slots_(static_cast<std::size_t>(capacity_))
     {
         // The producer computes in the integrating thread's environment (on
         // Windows a new thread starts at 53-bit x87 precision).
@@ -112,7 +112,10 @@ private:
     const OscillatorParams params_;
     const std::int32_t steps_;
     const std::int32_t capacity_;
-    const std::unique_ptr<StepForcing[]> slots_;  // not cleared: the producer writes each slot first
+    // Cleared by the integrating thread before the producer starts, so that
+    // the producer never meets a fresh page: it would fall behind, and each
+    // time the integrating thread waits for it costs up to a millisecond here.
+    std::vector<StepForcing> slots_;
     std::int32_t available_ = 0;  // the integrating thread's copy of produced_
     alignas(64) std::atomic<std::int32_t> produced_{0};
     alignas(64) std::atomic<std::int32_t> consumed_{0};
