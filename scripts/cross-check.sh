@@ -31,6 +31,13 @@ scripts/compare-runs.sh build/kelvora-batch "qemu-aarch64 build-arm64/kelvora-ba
 
 echo "== Windows under Wine"
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
+# The prefix is made once, before anything runs in it: otherwise the test
+# listings of the parallel build race to create it, and a test that starts
+# while the server of that start-up is going down loses its connection
+# ("recvmsg: Connection reset by peer", seen once from a fresh clone).
+mkdir -p build-windows
+wineboot -i
+wineserver -w
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake \
   -DCMAKE_BUILD_TYPE=Release -DKELVORA_CORE_ONLY=ON
 cmake --build build-windows -j"$jobs"
