@@ -33,9 +33,13 @@
       return ".";
     }
   }
-  // One printable character that means nothing else in a number.
+  // One printable character that means nothing else in a number, the batch
+  // tool's rule: no control, format or blank, no digit or number form of any
+  // script, no combining mark or variation selector, no sign or dash, and
+  // nothing whose compatibility form is a digit, a sign or an exponent letter.
   function usableSeparator(text) {
-    return [...text].length === 1 && !/[\p{C}\p{Z}\s0-9+\-eE]/u.test(text);
+    return [...text].length === 1 && !/[\p{C}\p{Z}\p{N}\p{M}\p{Pd}\p{Sm}\s]/u.test(text) &&
+      !/[0-9+\-eE]/.test(text.normalize("NFKC"));
   }
   const given = parameters.get("separator");
   const givenIsUsable = given !== null && usableSeparator(given);
@@ -93,7 +97,8 @@
         data.text.split("\n").forEach((text, i) => { $(fieldIds[i]).value = text; });
         if (!givenIsUsable && given !== null)
           failureText("parameter separator needs one printable character other than a digit, a sign, " +
-            "a blank or an exponent letter; the browser's separator is used");
+            "a blank or an exponent letter of any script or form, a combining mark or a format character; " +
+            "the browser's separator is used");
         break;
       case "warm":
         document.body.dataset.ready = "true";

@@ -1,8 +1,15 @@
 #include "batch/batch_options.h"
 
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include <QChar>
+#include <QString>
+
+#include "batch/output_file.h"
+#include "batch/utf8_text.h"
+#include "platform/output_files.h"
 
 #include "run/field_defaults.h"
 
@@ -21,57 +28,37 @@ const FieldOption fieldOptions[] = {
     {"--a3", Field::ea3, "forcing frequency A3"},
 };
 
-// The code point of a text that is exactly one well-formed UTF-8 character
-// (no overlong form, no surrogate, nothing beyond U+10FFFF); -1 otherwise.
-char32_t SingleCharacter(const std::string& text)
-{
-    constexpr char32_t none = static_cast<char32_t>(-1);
-    if (text.empty())
-        return none;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    // The lead byte gives the length, its payload bits and the smallest code
-    // point that needs that length.
-    struct Form {
-        unsigned char first, last, payload;
-        std::size_t length;
-        char32_t smallest;
-    };
-    constexpr Form forms[] = {
-        {0x00, 0x7F, 0x7F, 1, 0},
-        {0xC2, 0xDF, 0x1F, 2, 0x80},
-        {0xE0, 0xEF, 0x0F, 3, 0x800},
-        {0xF0, 0xF4, 0x07, 4, 0x10000},
-    };
-    const Form* form = nullptr;
-    for (const Form& candidate : forms)
-        if (lead >= candidate.first && lead <= candidate.last)
-            form = &candidate;
-    if (!form)
-        return none;
-    const std::size_t length = form->length;
-    const char32_t smallest = form->smallest;
-    char32_t code = lead & form->payload;
-    if (text.size() != length)
-        return none;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80)
-            return none;
-        code = code << 6 | (next & 0x3F);
-    }
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return none;
-    return code;
-}
-
-// A printable character that the number grammar gives no meaning of its own:
-// a digit, a sign, a blank or an exponent letter would make numbers ambiguous.
+// One printable character that no number can hold or be mistaken for.
+// Refused: blanks, controls and format characters, digits and number forms
+// of every script, combining marks and variation selectors (they change the
+// look of the digit before them), signs and dashes, and whatever reads as a
+// digit, a sign or an exponent letter once its compatibility form is taken
+// (fullwidth and mathematical letters and digits).
 bool IsUsableSeparator(const std::string& text)
 {
-    const char32_t c = SingleCharacter(text);
-    if (c == static_cast<char32_t>(-1) || !QChar::isPrint(c) || QChar::isSpace(c))
+    const Utf8Character c = DecodeUtf8(text, 0);
+    if (c.length == 0 || c.length != text.size() || !QChar::isPrint(c.code) || QChar::isSpace(c.code))
         return false;
-    return !(c == U'+' || c == U'-' || c == U'e' || c == U'E' || (c >= U'0' && c <= U'9'));
+    switch (QChar::category(c.code)) {
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Punctuation_Dash:
+    case QChar::Symbol_Math:
+        return false;
+    default:
+        break;
+    }
+    const QString folded = QString::fromUcs4(&c.code, 1).normalized(QString::NormalizationForm_KC);
+    for (const QChar q : folded) {
+        if (q.unicode() < 0x80 && std::string_view("0123456789+-eE").find(static_cast<char>(q.unicode())) !=
+                                      std::string_view::npos)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -105,7 +92,16 @@ std::string BatchUsage()
         "Exit codes: 0 success, 1 the Compute failed (its message is the last line of\n"
         "standard error), 2 a usage error, 3 an output could not be written (3 wins\n"
         "over 1). A file is written beside its target and renamed over it when\n"
-        "complete, so a failure leaves an existing file as it was.\n";
+        "complete, so a failure leaves an existing file as it was; the new file keeps\n"
+        "the old one's owner where the tool may give it, and a hard link to the old\n"
+        "file keeps the old content. A device, a pipe or the file that standard output\n"
+        "or error already goes to is written in place. A program that is running is\n"
+        "not replaced, and two outputs may not name the same file.\n"
+        "\n"
+        "Messages on standard error are one line each: a line feed, a tab and a\n"
+        "backslash in them are shown as \\n, \\t and \\\\, other control characters and\n"
+        "bytes that are no UTF-8 as \\xHH, the C1 controls and the line and paragraph\n"
+        "separators as \\uHHHH.\n";
     return usage;
 }
 
@@ -147,7 +143,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
             const std::string separator = takeValue();
             if (!IsUsableSeparator(separator))
                 throw UsageError{"option --separator needs one printable character other than "
-                                 "a digit, a sign, a blank or an exponent letter"};
+                                 "a digit, a sign, a blank or an exponent letter of any script "
+                                 "or form, a combining mark or a format character"};
             options.separator = separator;
         } else if (name == "--time-plot") {
             options.timePlotFile = takeValue();
@@ -166,6 +163,25 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
         }
     }
     return options;
+}
+
+void CheckDistinctOutputs(const BatchOptions& options)
+{
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--time-plot", &options.timePlotFile},
+        {"--phase-plot", &options.phasePlotFile},
+        {"--series", &options.seriesFile},
+    };
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            const auto& [firstName, first] = outputs[i];
+            const auto& [secondName, second] = outputs[j];
+            // A device or a pipe takes one output after the other.
+            if (*first && *second && NameTheSameFile(**first, **second) && !IsSpecialFile(**first))
+                throw UsageError{std::string("options ") + firstName + " and " + secondName +
+                                 " name the same file '" + **first + "'"};
+        }
+    }
 }
 
 std::string BatchFieldText(const BatchOptions& options, Field field, const std::string& separator)

@@ -28,6 +28,10 @@ struct UsageError {
 // so "--x0 -5" works. Throws UsageError on anything it does not know.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
 
+// Throws UsageError when two outputs name the same file (the one would
+// replace the other), unless that file is a device or a pipe.
+void CheckDistinctOutputs(const BatchOptions& options);
+
 // The text of a field as given, or else the window's default text with the
 // given separator in place of its decimal comma.
 std::string BatchFieldText(const BatchOptions& options, Field field, const std::string& separator);

@@ -2,22 +2,36 @@
 
 #include <cstdio>
 
-std::string EscapeControlCharacters(const std::string& text)
+#include "batch/utf8_text.h"
+
+std::string EscapeControlCharacters(std::string_view text)
 {
     std::string escaped;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
+    char code[8];
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Character c = DecodeUtf8(text, at);
+        if (c.length == 0) {
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(text[at]));
+            escaped += code;
+            ++at;
+            continue;
+        }
+        if (c.code == U'\n') {
             escaped += "\\n";
-        } else if (c == '\t') {
+        } else if (c.code == U'\t') {
             escaped += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char code[5];
-            std::snprintf(code, sizeof code, "\\x%02X", byte);
+        } else if (c.code == U'\\') {
+            escaped += "\\\\";
+        } else if (c.code < 0x20 || c.code == 0x7F) {
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(c.code));
+            escaped += code;
+        } else if ((c.code >= 0x80 && c.code <= 0x9F) || c.code == 0x2028 || c.code == 0x2029) {
+            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(c.code));
             escaped += code;
         } else {
-            escaped += c;
+            escaped += text.substr(at, c.length);
         }
+        at += c.length;
     }
     return escaped;
 }
@@ -34,7 +48,7 @@ void BatchReport::ListingNotWritten(const std::string& reason)
 
 void BatchReport::FileNotWritten(const std::string& path, const std::string& reason)
 {
-    lines.push_back("kelvora-batch: cannot write '" + path + "': " + reason);
+    lines.push_back(EscapeControlCharacters("kelvora-batch: cannot write '" + path + "': " + reason));
 }
 
 // Nothing is left to report a failing stderr to.

@@ -2,6 +2,7 @@
 // What the batch tool tells its caller: exit codes and the lines of stderr.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr int exitSuccess = 0;
@@ -10,9 +11,12 @@ inline constexpr int exitUsageError = 2;
 // An output could not be written; wins over a failed Compute.
 inline constexpr int exitOutputFailed = 3;
 
-// The failure box's text as one line: its control characters shown as \n,
-// \t or \xHH, so that the last line of stderr is always the whole text.
-std::string EscapeControlCharacters(const std::string& text);
+// A text as one line that a terminal shows as it is: a line feed and a tab
+// shown as \n and \t, a backslash as \\, the other C0 controls, DEL and
+// bytes that are no UTF-8 as \xHH, the C1 controls and the line and
+// paragraph separators as \uHHHH. So the last line of stderr is always the
+// whole failure text, and a typed "\n" never reads as a line break.
+std::string EscapeControlCharacters(std::string_view text);
 
 // What the tool has to say on stderr once it is done, and its exit code.
 // The lines wait until the end: libraries print on stderr too (fontconfig

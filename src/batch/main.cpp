@@ -12,6 +12,7 @@
 #include "batch/batch_output.h"
 #include "batch/batch_run.h"
 #include "failure.h"
+#include "platform/output_files.h"
 #include "platform/standard_descriptors.h"
 #include "platform/vector_state.h"
 #include "platform/qt/regional_separator.h"
@@ -35,8 +36,10 @@ int Run(int argc, char** argv, BatchReport& report)
     BatchOptions options;
     try {
         options = ParseBatchOptions(arguments);
+        CheckDistinctOutputs(options);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "kelvora-batch: %s\nTry 'kelvora-batch --help'.\n", error.message.c_str());
+        std::fprintf(stderr, "kelvora-batch: %s\nTry 'kelvora-batch --help'.\n",
+                     EscapeControlCharacters(error.message).c_str());
         return exitUsageError;
     }
     if (options.help)
@@ -72,6 +75,7 @@ int Run(int argc, char** argv, BatchReport& report)
 int main(int argc, char** argv)
 {
     KeepStandardDescriptorsTaken();
+    FailWritesPastTheSizeLimit();
     // Memory can run out anywhere, before the Compute as well; whatever
     // escapes is told as the window would tell it.
     BatchReport report;

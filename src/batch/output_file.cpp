@@ -1,12 +1,15 @@
 #include "batch/output_file.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include <QFile>
 #include <QSaveFile>
 
-namespace {
+#include "platform/output_files.h"
 
 bool IsSpecialFile(const std::string& path)
 {
@@ -15,19 +18,36 @@ bool IsSpecialFile(const std::string& path)
     return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
-}  // namespace
-
-OutputFile::OutputFile(const std::string& path)
+OutputFile::OutputFile(const std::string& path) : path_(path)
 {
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    // The file standard output or error already goes to is written through
+    // that descriptor, after what the stream holds: replacing it would lose
+    // the listing, or what the file held before the tool was started.
+    if (const int descriptor = StandardDescriptorOf(path); descriptor >= 0) {
+        std::fflush(descriptor == 2 ? stderr : stdout);
+        direct_ = true;
+        file_ = std::make_unique<QFile>();
+        errno = 0;
+        if (!static_cast<QFile&>(*file_).open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                              QFileDevice::DontCloseHandle))
+            Fail();
+        return;
+    }
     direct_ = IsSpecialFile(path);
-    if (direct_)
+    if (direct_) {
         file_ = std::make_unique<QFile>(name);
-    else
+    } else {
+        // What the system would refuse a plain write (a running program, a
+        // read-only file system) is refused here too, in its own words.
+        if (failure_ = WriteRefusal(path); !failure_.empty())
+            return;
         file_ = std::make_unique<QSaveFile>(name);
+    }
     // Unbuffered: every write reaches the system at once and its failure is
     // seen there. (A save file's commit overlooks a failure of its last
     // flush, which for a small file is its only write.)
+    errno = 0;
     if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Fail();
 }
@@ -37,11 +57,14 @@ OutputFile::~OutputFile() = default;
 
 void OutputFile::Fail()
 {
-    if (failure_.empty()) {
-        failure_ = file_->errorString().toStdString();
-        if (failure_.empty())
-            failure_ = "Unknown error";
-    }
+    if (!failure_.empty())
+        return;
+    // The system's reason where it gave one; Qt's words tell less (a write
+    // cut short is its "Unknown error").
+    const int error = errno;
+    failure_ = error != 0 ? std::strerror(error) : file_->errorString().toStdString();
+    if (failure_.empty())
+        failure_ = "Unknown error";
 }
 
 void OutputFile::Write(std::string_view bytes)
@@ -49,22 +72,26 @@ void OutputFile::Write(std::string_view bytes)
     if (!failure_.empty())
         return;
     const auto size = static_cast<qint64>(bytes.size());
+    errno = 0;
     if (file_->write(bytes.data(), size) != size)
         Fail();
 }
 
 std::string OutputFile::Commit()
 {
-    if (failure_.empty()) {
-        if (!direct_) {
-            if (!static_cast<QSaveFile&>(*file_).commit())
-                Fail();
-        } else {
-            // A device may report its error only when it is closed.
-            file_->close();
-            if (file_->error() != QFileDevice::NoError)
-                Fail();
-        }
+    if (!failure_.empty())
+        return failure_;
+    errno = 0;
+    if (direct_) {
+        // A device may report its error only when it is closed.
+        file_->close();
+        if (file_->error() != QFileDevice::NoError)
+            Fail();
+    } else {
+        auto& saveFile = static_cast<QSaveFile&>(*file_);
+        KeepOwnerOf(path_, saveFile.handle());
+        if (!saveFile.commit())
+            Fail();
     }
     return failure_;
 }

@@ -6,11 +6,16 @@
 
 class QFileDevice;
 
+// Whether something other than a regular file is at `path`: a device, a
+// FIFO, a terminal. Such a file cannot be replaced and is written in place.
+bool IsSpecialFile(const std::string& path);
+
 // A file the batch tool writes, either completely or with the reason it could
 // not be. A regular file, or a path where nothing exists yet, is written
 // beside its target and renamed over it only when complete, so a failure
-// leaves whatever was there before; a device, a FIFO or a terminal cannot be
-// replaced that way and is written directly.
+// leaves whatever was there before; the new file keeps the old one's owner
+// and group where the process may give them. A special file, and the file
+// standard input, output or error is open on, are written in place.
 class OutputFile {
 public:
     explicit OutputFile(const std::string& path);
@@ -27,6 +32,7 @@ public:
 private:
     void Fail();
 
+    std::string path_;
     bool direct_ = false;
     std::unique_ptr<QFileDevice> file_;  // a QSaveFile unless written directly
     std::string failure_;

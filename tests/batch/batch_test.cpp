@@ -210,6 +210,15 @@ TEST(Batch, TheSeparatorIsOnePrintableCharacterTheNumbersCannotMistake)
         "\\xC2\\xA0",        // a no-break space, a blank
         "\\xF4\\x90\\x80\\x80",  // beyond U+10FFFF
         ",,",
+        // Digits and number forms of other scripts and styles: Arabic-Indic,
+        // fullwidth and mathematical bold zero, subscript zero.
+        "\\xD9\\xA0", "\\xEF\\xBC\\x90", "\\xF0\\x9D\\x9F\\x8E", "\\xE2\\x82\\x80",
+        // Signs and dashes: the minus sign, the fullwidth plus, an en dash.
+        "\\xE2\\x88\\x92", "\\xEF\\xBC\\x8B", "\\xE2\\x80\\x93",
+        "\\xEF\\xBD\\x85",  // a fullwidth e
+        // What changes or hides next to a digit: a combining acute, the
+        // emoji variation selector, a zero-width space.
+        "\\xCC\\x81", "\\xEF\\xB8\\x8F", "\\xE2\\x80\\x8B",
     };
     for (const char* escaped : refused) {
         QProcess process;
@@ -228,22 +237,48 @@ TEST(Batch, TheSeparatorIsOnePrintableCharacterTheNumbersCannotMistake)
     }
 }
 
-TEST(Batch, ControlCharactersOfTheFailureTextAreEscapedOnItsOneLine)
+TEST(Batch, EveryMessageOnStderrIsOneLineATerminalShowsAsItIs)
 {
+    // Arguments as printf's %b escapes, so that bytes that are no UTF-8 reach
+    // the tool as they are.
     struct Case {
-        const char* x0;
+        std::vector<const char*> arguments;
+        int exitCode;
         const char* lastErrorLine;
     };
     const Case cases[] = {
-        {"1\n2", "'1\\n2' is not a valid floating point value."},
-        {"\t1\r", "'\\t1\\x0D' is not a valid floating point value."},
-        {"\x01\x1F\x7F|\\", "'\\x01\\x1F\\x7F|\\' is not a valid floating point value."},
+        {{"--x0", "1\\n2"}, 1, "'1\\n2' is not a valid floating point value."},
+        {{"--x0", "\\t1\\r"}, 1, "'\\t1\\x0D' is not a valid floating point value."},
+        // A typed backslash reads differently from a line break.
+        {{"--x0", "\\x01\\x1F\\x7F|\\\\n"}, 1, "'\\x01\\x1F\\x7F|\\\\n' is not a valid floating point value."},
+        // C1 controls (a CSI among them) and the line and paragraph separators.
+        {{"--x0", "1\\xC2\\x85\\xC2\\x9B2\\xE2\\x80\\xA8\\xE2\\x80\\xA9"}, 1,
+         "'1\\u0085\\u009B2\\u2028\\u2029' is not a valid floating point value."},
+        // Bytes that are no UTF-8, an 8-bit CSI among them; letters stay.
+        {{"--x0", "\\x9B31m\\xC3"}, 1, "'\\x9B31m\\xC3' is not a valid floating point value."},
+        {{"--x0", "\\xC3\\xA9\\xD0\\x96"}, 1, "'\u00E9\u0416' is not a valid floating point value."},
+        {{"--series", "no\\nsuch/\\e[2Jx"}, 3,
+         "kelvora-batch: cannot write 'no\\nsuch/\\x1B[2Jx': No such file or directory"},
+        {{"--bogus\\e[31m"}, 2, "Try 'kelvora-batch --help'."},
     };
     for (const Case& c : cases) {
-        const Outcome outcome = RunBatch({"--x0", c.x0});
-        EXPECT_EQ(outcome.exitCode, 1);
-        ASSERT_EQ(outcome.err.size(), 1u) << c.x0;
-        EXPECT_EQ(outcome.err.back(), c.lastErrorLine);
+        QStringList arguments = {"-c",
+                                 "for a in \"$@\"; do printf -v b %b \"$a\"; given+=(\"$b\"); done; "
+                                 "exec \"$0\" \"${given[@]}\"",
+                                 KELVORA_BATCH};
+        for (const char* argument : c.arguments)
+            arguments << argument;
+        QProcess process;
+        process.start("bash", arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const Lines err = SplitLines(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), c.exitCode) << c.lastErrorLine;
+        ASSERT_FALSE(err.empty());
+        EXPECT_EQ(err.back(), c.lastErrorLine);
+        if (c.exitCode == 2)
+            EXPECT_EQ(err, (Lines{"kelvora-batch: unknown argument --bogus\\x1B[31m", c.lastErrorLine}));
+        else
+            EXPECT_EQ(err.size(), 1u) << c.lastErrorLine;
     }
 }
 
@@ -430,3 +465,163 @@ TEST(Batch, UnderAnyAddressSpaceLimitTheFailureIsToldNeverAnAbort)
     EXPECT_GT(failed, 0);
 }
 #endif
+
+namespace {
+
+const QByteArray listingOf3 = "X[ 2 ]= 0.113917833569358\nY[ 2 ]= 0.99757956196382\nt  [ 2 ]= 0.2\n \n";
+const QByteArray seriesOf3 = "n,T,X,Y\n0,0,0.01,0.01\n"
+                             "1,0.10000000000000001,0.036762593615943584,0.52765046452882047\n"
+                             "2,0.20000000000000001,0.11391783356935804,0.99757956196382003\n";
+
+// A command line as a shell runs it, redirections and all, in `dir`, with
+// the tool as $B; its exit code and standard error.
+Outcome RunShell(const QString& dir, const QString& commandLine)
+{
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    process.start("bash", {"-c", "B=\"$0\"; " + commandLine, KELVORA_BATCH});
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), SplitLines(process.readAllStandardOutput()),
+            SplitLines(process.readAllStandardError())};
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+bool IsRoot()
+{
+    return geteuid() == 0;
+}
+
+}  // namespace
+
+TEST(Batch, AnOutputThatIsWhereStandardOutputOrErrorGoesIsWrittenThroughIt)
+{
+    const QString k3 = "\"$B\" --separator . --k 3 ";
+    struct Case {
+        QString commandLine;
+        QString file;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {k3 + "--series /dev/stdout > out", "out", listingOf3 + seriesOf3},
+        {"echo earlier > out; " + k3 + "--series /dev/fd/1 >> out", "out", "earlier\n" + listingOf3 + seriesOf3},
+        {k3 + "--series /proc/self/fd/1 > out", "out", listingOf3 + seriesOf3},
+        {k3 + "--series out > out", "out", listingOf3 + seriesOf3},
+        {"\"$B\" --separator . --k 1 --series /dev/stderr 2> err", "err",
+         "n,T,X,Y\n0,0,0.01,0.01\nFloating point division by zero.\n"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        RunShell(dir.path(), c.commandLine);
+        EXPECT_EQ(Contents(dir.filePath(c.file)), c.content) << c.commandLine.toStdString();
+    }
+
+    QTemporaryDir dir;
+    EXPECT_EQ(RunShell(dir.path(), k3 + "--time-plot /dev/stdout > out").exitCode, 0);
+    const QByteArray out = Contents(dir.filePath("out"));
+    ASSERT_TRUE(out.startsWith(listingOf3));
+    EXPECT_EQ(QImage::fromData(out.mid(listingOf3.size()), "PNG").size(), QSize(385, 281));
+}
+
+TEST(Batch, TwoOutputsNamingTheSameFileAreAUsageError)
+{
+    QTemporaryDir dir;
+    const QByteArray old = "kept\n";
+    QFile kept(dir.filePath("x"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly) && kept.write(old) == old.size());
+    kept.close();
+    ASSERT_EQ(symlink("x", dir.filePath("link").toLocal8Bit().constData()), 0);
+    struct Case {
+        QString commandLine;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\"$B\" --series x --time-plot ./x", "options --time-plot and --series name the same file './x'"},
+        {"\"$B\" --phase-plot link --series x", "options --phase-plot and --series name the same file 'link'"},
+        {"\"$B\" --time-plot new --phase-plot ../$(basename $PWD)/new",
+         "options --time-plot and --phase-plot name the same file 'new'"},
+        {"\"$B\" --time-plot /dev/stdout --series x > x",
+         "options --time-plot and --series name the same file '/dev/stdout'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunShell(dir.path(), c.commandLine);
+        EXPECT_EQ(outcome.exitCode, 2) << c.commandLine.toStdString();
+        EXPECT_TRUE(outcome.out.empty());
+        EXPECT_EQ(outcome.err, (Lines{std::string("kelvora-batch: ") + c.message, "Try 'kelvora-batch --help'."}));
+    }
+    EXPECT_EQ(Contents(dir.filePath("x")), "");  // the last case's shell emptied it, not the tool
+    EXPECT_FALSE(QFile::exists(dir.filePath("new")));
+}
+
+TEST(Batch, AFileThatCannotBeWrittenIsToldInTheSystemsOwnWords)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root to mount file systems";
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("small");
+    QDir(dir.path()).mkdir("ro");
+    const QByteArray small = dir.filePath("small").toLocal8Bit();
+    const QByteArray readOnly = dir.filePath("ro").toLocal8Bit();
+    ASSERT_EQ(mount("tmpfs", small.constData(), "tmpfs", 0, "size=1m"), 0);
+    ASSERT_EQ(mount("tmpfs", readOnly.constData(), "tmpfs", 0, "size=64k"), 0);
+    QFile old(dir.filePath("ro/old"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old\n") == 4);
+    old.close();
+    ASSERT_EQ(mount("tmpfs", readOnly.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+    // A program that is running, from a file of the test's own.
+    ASSERT_TRUE(QFile::copy("/bin/sleep", dir.filePath("program")));
+    QProcess running;
+    running.start(dir.filePath("program"), {"60"});
+    ASSERT_TRUE(running.waitForStarted());
+
+    struct Case {
+        QString commandLine;
+        const char* lastErrorLine;
+    };
+    const Case cases[] = {
+        // Full part-way through: the first blocks fit.
+        {"\"$B\" --k 40000 --series small/series.csv", "kelvora-batch: cannot write 'small/series.csv': No space left on device"},
+        {"ulimit -f 100; \"$B\" --k 40000 --series big.csv", "kelvora-batch: cannot write 'big.csv': File too large"},
+        {"ulimit -f 100; \"$B\" --details --k 40000 > listing", "kelvora-batch: cannot write the listing: File too large"},
+        {"\"$B\" --time-plot ro/old", "kelvora-batch: cannot write 'ro/old': Read-only file system"},
+        {"\"$B\" --series ro/new", "kelvora-batch: cannot write 'ro/new': Read-only file system"},
+        {"\"$B\" --series program", "kelvora-batch: cannot write 'program': Text file busy"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunShell(dir.path(), c.commandLine);
+        EXPECT_EQ(outcome.exitCode, 3) << c.commandLine.toStdString();
+        EXPECT_EQ(outcome.err, Lines{c.lastErrorLine}) << c.commandLine.toStdString();
+    }
+    running.kill();
+    running.waitForFinished();
+    EXPECT_EQ(Contents(dir.filePath("program")), Contents("/bin/sleep"));
+    EXPECT_EQ(Contents(dir.filePath("ro/old")), "old\n");
+    EXPECT_EQ(QDir(dir.filePath("small")).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    umount2(small.constData(), MNT_DETACH);
+    umount2(readOnly.constData(), MNT_DETACH);
+}
+
+TEST(Batch, AReplacedFileKeepsItsOwnerGroupAndPermissions)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root to give a file to another user";
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("series.csv").toLocal8Bit();
+    QFile file(dir.filePath("series.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("old\n") == 4);
+    file.close();
+    ASSERT_EQ(chown(path.constData(), 1234, 5678), 0);
+    ASSERT_EQ(chmod(path.constData(), 0640), 0);
+    const Outcome outcome = RunBatch({"--separator", ".", "--k", "3", "--series", dir.filePath("series.csv")});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(Contents(dir.filePath("series.csv")), seriesOf3);
+    struct stat status {};
+    ASSERT_EQ(stat(path.constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, 1234u);
+    EXPECT_EQ(status.st_gid, 5678u);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}

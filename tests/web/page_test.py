@@ -249,10 +249,17 @@ class PageBehaviour(unittest.TestCase):
         self.assertTrue(self.page.listing().startswith("X[ 999 ]= 1.66915244409969"))
         self.page.open("")
         self.assertEqual(self.page.element("eh").get_attribute("value"), "0,1")
-        self.page.open("?separator=5")
-        self.assertEqual(self.page.failure_text(),
-                         "parameter separator needs one printable character other than a digit, a sign, "
-                         "a blank or an exponent letter; the browser's separator is used.")
+        # The batch tool's refusals, the characters that look like digits or
+        # signs or show nothing among them.
+        for refused in ["5", "%E2%88%92", "%EF%BC%90", "%D9%A0", "%F0%9D%9F%8E", "%E2%82%80", "%EF%BC%8B",
+                        "%EF%BD%85", "%CC%81", "%EF%B8%8F", "%E2%80%8B", "%E2%80%93"]:
+            self.page.open("?separator=" + refused)
+            self.assertEqual(self.page.failure_text(),
+                             "parameter separator needs one printable character other than a digit, a sign, "
+                             "a blank or an exponent letter of any script or form, a combining mark or a "
+                             "format character; the browser's separator is used.", refused)
+        self.page.open("?separator=%D9%AB")
+        self.assertEqual(self.page.element("eh").get_attribute("value"), "0\u066b1")
 
     def clipboard(self):
         """The clipboard's types, and for a PNG its size and whether its pixels

@@ -1,0 +1,113 @@
+#include "platform/output_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The paths made absolute, with links and "." and ".." resolved as far as
+// they exist.
+bool SameAbsolutePath(const std::string& first, const std::string& second)
+{
+    std::error_code error;
+    const auto resolved = [&](const std::string& path) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    };
+    const std::filesystem::path a = resolved(first);
+    const std::filesystem::path b = resolved(second);
+    return error ? first == second : a == b;
+}
+
+}  // namespace
+
+#if defined(_WIN32)
+
+// Windows has no inodes in its C library's stat, no owner to keep and no
+// busy text files: a path is compared as written, and every check passes.
+int StandardDescriptorOf(const std::string&)
+{
+    return -1;
+}
+
+bool NameTheSameFile(const std::string& first, const std::string& second)
+{
+    return SameAbsolutePath(first, second);
+}
+
+std::string WriteRefusal(const std::string&)
+{
+    return {};
+}
+
+void KeepOwnerOf(const std::string&, int) {}
+
+void FailWritesPastTheSizeLimit() {}
+
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+bool SameInode(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+int StandardDescriptorOf(const std::string& path)
+{
+    struct stat target {};
+    if (stat(path.c_str(), &target) != 0)
+        return -1;
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        struct stat open {};
+        if (fstat(descriptor, &open) == 0 && SameInode(open, target))
+            return descriptor;
+    }
+    return -1;
+}
+
+bool NameTheSameFile(const std::string& first, const std::string& second)
+{
+    struct stat a {};
+    struct stat b {};
+    const bool firstExists = stat(first.c_str(), &a) == 0;
+    const bool secondExists = stat(second.c_str(), &b) == 0;
+    if (firstExists || secondExists)
+        return firstExists && secondExists && SameInode(a, b);
+    return SameAbsolutePath(first, second);
+}
+
+std::string WriteRefusal(const std::string& path)
+{
+    // Opening for writing, without truncating, changes nothing and meets
+    // every refusal the system has for this file.
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (descriptor >= 0) {
+        close(descriptor);
+        return {};
+    }
+    return errno == ENOENT ? std::string() : std::strerror(errno);
+}
+
+void KeepOwnerOf(const std::string& path, int descriptor)
+{
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) == 0 && fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
+        // Only root may give a file away: the new file stays the process's.
+    }
+}
+
+void FailWritesPastTheSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+#endif

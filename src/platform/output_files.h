@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// What the system knows of the files a tool writes, beyond their paths.
+
+// The standard descriptor (0, 1 or 2) that is open on the very file `path`
+// names, whatever names it (/dev/stdout, /proc/self/fd/1, the file's own
+// path); -1 when none is, or where the system cannot tell.
+int StandardDescriptorOf(const std::string& path);
+
+// Whether two paths name one file: the same device and inode where it
+// exists, the same absolute path where it does not yet.
+bool NameTheSameFile(const std::string& first, const std::string& second);
+
+// Why the existing file at `path` may not be written, in the system's own
+// words (a running program, a read-only file system, no permission); empty
+// when it may, or when nothing is there.
+std::string WriteRefusal(const std::string& path);
+
+// Gives the new file open as `descriptor` the owner and group of the file at
+// `path`, as far as the process may; nothing where no file is there.
+void KeepOwnerOf(const std::string& path, int descriptor);
+
+// A write past the file size limit (ulimit -f) fails with "File too large"
+// instead of ending the process.
+void FailWritesPastTheSizeLimit();
