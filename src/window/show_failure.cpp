@@ -3,8 +3,38 @@
 #include <cfenv>
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
+
+namespace {
+
+// A text too long for the screen (a field of a million blanks) is shown in
+// a scrolling area of half the screen, so that the box and its OK button
+// stay on the screen and every character can still be read.
+void KeepOnTheScreen(QMessageBox& box, const QWidget* owner)
+{
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!screen || !label || !grid)
+        return;
+    const QSize room = screen->availableGeometry().size() / 2;
+    label->setWordWrap(true);
+    if (label->heightForWidth(room.width()) <= room.height())
+        return;
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    delete grid->replaceWidget(label, area);
+    area->setWidget(label);
+    area->setFixedSize(room);
+}
+
+}  // namespace
 
 void ShowFailureBox(const QString& caption, const QString& text)
 {
@@ -16,7 +46,11 @@ void ShowFailureBox(const QString& caption, const QString& text)
                 owner = top;
     }
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    // The text exactly as it stands: a field's text is never markup, nor a
+    // reference to a picture on disk.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    KeepOnTheScreen(box, owner);
     box.exec();
 }
 

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QLocale>
 
 #include <cfenv>
@@ -12,6 +17,8 @@
 #include "app/application_title.h"
 #include "platform/floating_point_environment.h"
 #include "app/qt_translations.h"
+#include "window/Umain.h"
+#include "window/show_failure.h"
 
 TEST(ApplicationTitle, FromTheExecutablesFileName)
 {
@@ -54,5 +61,45 @@ TEST(QtTranslations, QtsOwnTextsFollowTheUsersLanguage)
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QString::fromUtf8("&Копировать"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "Select All"), QString::fromUtf8("Выделить всё"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+namespace {
+
+QImage WindowPixels()
+{
+    TfMain window;
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    return window.grab().toImage();
+}
+
+}  // namespace
+
+TEST(QtTranslations, ARightToLeftLanguageLeavesTheWindowAndTheBoxLeftToRight)
+{
+    const QImage usual = WindowPixels();
+    for (const QLocale::Language language : {QLocale::Arabic, QLocale::Persian}) {
+        QLocale::setDefault(QLocale(language));
+        InstallQtTranslations(*qApp);
+        QCoreApplication::processEvents();  // the language change reaches every widget
+        // Check box left of its text, glyphs left of the captions, the
+        // listing's scroll bar on the right: pixel for pixel as usual.
+        EXPECT_TRUE(WindowPixels() == usual) << QLocale::languageToString(language).toStdString();
+        // The failure box: the icon on the left, the text after it.
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            QLabel* icon = box->findChild<QLabel*>("qt_msgboxex_icon_label");
+            QLabel* text = box->findChild<QLabel*>("qt_msgbox_label");
+            ASSERT_TRUE(icon && text);
+            EXPECT_LT(icon->geometry().right(), text->geometry().left());
+            box->done(0);
+        });
+        ShowFailureBox("kelvora", "Floating point overflow.");
+    }
+    // Qt's own texts are still translated.
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
