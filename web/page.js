@@ -20,6 +20,7 @@
 
   let worker = null;
   let running = false;
+  let closed = false;
   let computeStarted = 0;
   let focusBeforeFailure = null;
 
@@ -47,6 +48,11 @@
   window.addEventListener("languagechange", () => {
     if (!givenIsUsable) separator = languageSeparator();
   });
+  // The fields hold their texts from the first paint: the core's texts at
+  // start, each in its parts around the decimal separator.
+  JSON.parse($("default-texts").textContent).forEach((parts, i) => {
+    $(fieldIds[i]).value = parts.join(separator);
+  });
 
   // The listing arrives in chunks; the box shows the end of it once a frame.
   const listing = new ListingBox($("mmemo-box"), mmemo, $("mmemo-extent"));
@@ -69,11 +75,16 @@
     canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
   }
 
+  // During a run the fields and the check box keep the run's inputs.
   function setRunning(on) {
     running = on;
     client.classList.toggle("busy", on);
     client.setAttribute("aria-busy", on ? "true" : "false");
+    fieldIds.forEach((id) => { $(id).readOnly = on; });
   }
+  $("cdat").addEventListener("click", (event) => {
+    if (running) event.preventDefault();
+  });
 
   function finishCompute(failureText) {
     showListing();
@@ -84,21 +95,12 @@
     if (failureText !== null) showFailure(failureText);
   }
 
-  // What the core sends back.
+  // What the core sends back; nothing once the program is closed.
   function onMessage({ data }) {
+    if (closed) return;
     switch (data.kind) {
       case "ready":
-        worker.postMessage({ kind: "defaults", separator });
-        break;
-      case "defaults":
-        // Only at start: a worker started anew leaves the fields as typed.
-        if (document.body.dataset.started) break;
-        document.body.dataset.started = "true";
-        data.text.split("\n").forEach((text, i) => { $(fieldIds[i]).value = text; });
-        if (!givenIsUsable && given !== null)
-          failureText("parameter separator needs one printable character other than a digit, a sign, " +
-            "a blank or an exponent letter of any script or form, a combining mark or a format character; " +
-            "the browser's separator is used");
+        worker.postMessage({ kind: "warm" });
         break;
       case "warm":
         document.body.dataset.ready = "true";
@@ -213,6 +215,10 @@
   // Close: a page may close only a window a script opened; otherwise the
   // program shows that it is closed, with a way to start it again.
   function closeWindow() {
+    // A run under way ends at once, and nothing of it appears afterwards.
+    closed = true;
+    worker.terminate();
+    setRunning(false);
     window.close();
     setTimeout(() => {
       if (window.closed) return;
@@ -269,5 +275,9 @@
   }));
 
   startWorker();
+  if (!givenIsUsable && given !== null)
+    failureText("parameter separator needs one printable character other than a digit, a sign, " +
+      "a blank or an exponent letter of any script or form, a combining mark or a format character; " +
+      "the browser's separator is used");
   $("bOk").focus({ preventScroll: true });
 })();

@@ -54,9 +54,7 @@ function handle(message) {
     case "about":
       core._kelvora_about();
       break;
-    case "defaults":
-      withTexts([message.separator], ([separator]) =>
-        core._kelvora_default_texts(separator.at, separator.length));
+    case "warm":
       core._kelvora_warm_up();
       postMessage({ kind: "warm" });
       break;

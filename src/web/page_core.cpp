@@ -1,4 +1,4 @@
-// The page's side of the core: Compute, About and the default texts, called
+// The page's side of the core: Compute, About and failure texts, called
 // from the page's worker. Results go back as messages through the functions
 // the worker's script defines (kelvoraPostText, kelvoraPostPicture).
 
@@ -15,13 +15,9 @@
 #include "plot/picture_sizes.h"
 #include "plot/raster_surface.h"
 #include "run/field_defaults.h"
+#include "web/page_fields.h"
 
 namespace {
-
-// The fields in the order the page passes their texts.
-constexpr Field fieldOrder[] = {Field::ex0, Field::ey0, Field::eh, Field::ek,
-                                Field::ea1, Field::ea2, Field::ea3};
-constexpr int fieldCount = sizeof fieldOrder / sizeof fieldOrder[0];
 
 // Text goes out with its length: a field's text in a failure may hold a NUL.
 EM_JS(void, PostText, (const char* kind, const char* text, std::size_t length), {
@@ -171,15 +167,6 @@ EMSCRIPTEN_KEEPALIVE void kelvora_about()
     for (std::size_t i = 0; i < lines.size(); ++i)
         text += (i ? "\n" : "") + lines[i];
     Post("about", text);
-}
-
-// The fields' texts at start, in fieldOrder, joined by line feeds.
-EMSCRIPTEN_KEEPALIVE void kelvora_default_texts(const char* separator, int separatorLength)
-{
-    std::string text;
-    for (int i = 0; i < fieldCount; ++i)
-        text += (i ? "\n" : "") + DefaultFieldText(fieldOrder[i], Text(separator, separatorLength));
-    Post("defaults", text);
 }
 
 // The failure box's text for a failure the page itself meets (the clipboard).

@@ -19,6 +19,7 @@ import unittest
 from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.keys import Keys
 
 from headless_chromium import start_browser
@@ -241,6 +242,76 @@ class PageBehaviour(unittest.TestCase):
         self.page.element("reopen").click()
         self.page.open("?separator=,")
         self.assertFalse(self.page.js("return document.getElementById('fMain').hidden"))
+
+    def test_after_close_nothing_of_the_window_shows_or_reacts(self):
+        x, y = self.page.js("""const r = document.getElementById('bOk').getBoundingClientRect();
+            return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]""")
+        self.page.element("bclose").click()
+        time.sleep(0.3)
+        shot = Image.open(io.BytesIO(self.page.driver.get_screenshot_as_png())).convert("RGB")
+        # Where the window was, the page's own grey; the note of the closed
+        # program above it.
+        self.assertEqual(shot.getpixel((x, y)), (128, 128, 128))
+        self.assertEqual(shot.getpixel((400, 200)), (128, 128, 128))
+        actions = ActionBuilder(self.page.driver)
+        actions.pointer_action.move_to_location(x, y).click()
+        actions.perform()
+        time.sleep(0.5)
+        self.assertEqual(self.page.listing(), "")
+        self.assertIsNone(self.page.failure_text())
+
+    def test_close_during_a_run_ends_it_and_nothing_appears_afterwards(self):
+        # A run of some seconds that ends in a failure.
+        self.page.set_fields({"ek": "3000000", "ea3": "1E16"}, False)
+        self.page.js("document.getElementById('bOk').click()")
+        time.sleep(0.5)
+        self.page.element("bclose").click()
+        time.sleep(6)
+        self.assertIsNone(self.page.failure_text())
+        self.assertEqual(self.page.listing(), "")
+
+    def test_the_fields_keep_the_runs_inputs_during_a_run(self):
+        self.page.set_fields({"ek": "3000000"}, False)
+        during = []
+
+        def start_and_type():
+            self.page.js("document.getElementById('bOk').click()")
+            self.page.element("ek").send_keys("9")
+            self.page.element("ea1").send_keys(Keys.BACKSPACE)
+            self.page.element("cdat").click()
+            during.append(self.page.js("""const $ = (id) => document.getElementById(id);
+                return [$('ek').value, $('ea1').value, $('cdat').checked]"""))
+        self.page.compute_with(start_and_type)
+        self.assertEqual(during, [["3000000", "1,5", False]])
+        self.assertTrue(self.page.listing().startswith("X[ 2999999 ]="))
+        self.page.element("ek").send_keys("9")
+        self.assertEqual(self.page.element("ek").get_attribute("value"), "30000009")
+
+    def test_the_fields_hold_their_texts_from_the_first_paint(self):
+        # Read in the first frame after the document is parsed, long before
+        # the core in its worker is ready.
+        self.page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(() => {
+              window.firstPaint = {
+                ready: document.body.dataset.ready === 'true',
+                values: ['ex0', 'ey0', 'eh', 'ek', 'ea1', 'ea2', 'ea3'].map((id) => document.getElementById(id).value),
+              };
+            }));"""})
+        for query, values in [("?separator=,", ["0,01", "0,01", "0,1", "1000", "1,5", "5,0", "5,0"]),
+                              ("?separator=.", ["0.01", "0.01", "0.1", "1000", "1.5", "5.0", "5.0"])]:
+            with self.subTest(query):
+                self.page.open(query)
+                self.assertEqual(self.page.js("return window.firstPaint"), {"ready": False, "values": values})
+
+    def test_the_failure_box_shows_a_fields_text_as_typed(self):
+        for text in ["<b>1</b>", "1&lt;2", '<img src="x.png">']:
+            with self.subTest(text):
+                self.page.set_fields({"ea1": text}, False)
+                self.page.compute()
+                self.assertEqual(self.page.js("""const box = document.getElementById('failure-text');
+                    return [box.innerText, box.children.length]"""),
+                                 [f"'{text}' is not a valid floating point value.", 0])
+                self.page.dismiss_failure()
 
     def test_the_separator_comes_from_the_language_or_the_parameter(self):
         self.page.open("?separator=.")
