@@ -57,6 +57,7 @@
   // The listing arrives in chunks; the box shows the end of it once a frame.
   const listing = new ListingBox($("mmemo-box"), mmemo, $("mmemo-extent"));
   mmemo.listingText = () => listing.text();
+  listing.onClipboardRefused = (error) => refusedClipboard(error);
   let showScheduled = false;
   function showListing() {
     showScheduled = false;
@@ -205,8 +206,11 @@
       const png = new Promise((resolve) => canvases[which].toBlob(resolve, "image/png"));
       await navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
     } catch (error) {
-      failureText("Cannot open clipboard: " + (error && error.message ? error.message : String(error)));
+      refusedClipboard(error);
     }
+  }
+  function refusedClipboard(error) {
+    failureText("Cannot open clipboard: " + (error && error.message ? error.message : String(error)));
   }
   canvases.forEach((canvas, which) => canvas.addEventListener("click", (event) => {
     if (event.button === 0) copyPicture(which);

@@ -93,6 +93,37 @@ class PageSession:
     def active(self):
         return self.js("return document.activeElement.id")
 
+    def visible_lines(self):
+        """The lines the listing box shows whole in its view."""
+        return self.js("""const a = document.getElementById('mmemo');
+            const style = getComputedStyle(a);
+            const height = parseFloat(style.lineHeight), padding = parseFloat(style.paddingTop);
+            const first = Math.ceil((a.scrollTop - padding) / height);
+            const last = Math.floor((a.scrollTop + a.clientHeight - padding) / height) - 1;
+            return a.value.split('\\n').slice(Math.max(first, 0), last + 1)""")
+
+    def keys(self, *keys, modifier=Keys.CONTROL):
+        chain = webdriver.ActionChains(self.driver).key_down(modifier)
+        for key in keys:
+            chain = chain.send_keys(key)
+        chain.key_up(modifier).perform()
+
+    def main_thread_time(self, action, event):
+        """Milliseconds from the start of `event` in the listing box to the
+        page's next task: how long the page was held by it."""
+        self.js("""window.held = null; const [event] = arguments;
+            document.getElementById('mmemo').addEventListener(event, () => {
+              const start = performance.now();
+              setTimeout(() => { window.held = performance.now() - start; }, 0);
+            }, {capture: true, once: true});""", event)
+        action()
+        deadline = time.time() + 60
+        while self.js("return window.held") is None:
+            if time.time() > deadline:
+                raise AssertionError(event + " never ended")
+            time.sleep(0.01)
+        return self.js("return window.held")
+
 
 def run_batch(texts, details, folder):
     """The batch tool's listing, failure text (or None) and pictures."""
@@ -386,6 +417,57 @@ class PageBehaviour(unittest.TestCase):
             b.dispatchEvent(new Event('scroll')); return document.getElementById('mmemo').value""")
         self.assertTrue(listing.startswith(shown))
 
+    def test_every_line_is_reachable_by_ctrl_end_and_the_scroll_bar(self):
+        # Past the browser's cap on a box's height (about 2.5 million lines);
+        # at k = 10^7 the listing ends where the page's memory does.
+        for k in ["1000000", "10000000"]:
+            with self.subTest(k):
+                self.page.open("?separator=,")
+                self.page.set_fields({"ek": k}, True)
+                self.page.compute()
+                if self.page.failure_text() is not None:
+                    self.assertEqual(self.page.failure_text(), "Out of memory.")
+                    self.page.dismiss_failure()
+                last = self.page.js("""const text = document.getElementById('mmemo').listingText();
+                    return text.slice(text.lastIndexOf('\\n') + 1)""")
+                self.assertEqual(self.page.visible_lines()[-1], last)
+                self.page.element("mmemo").click()
+                self.page.keys(Keys.HOME)
+                self.assertEqual(self.page.visible_lines()[0], "X[ 0 ]= 0,01")
+                self.page.keys(Keys.END)
+                time.sleep(0.2)
+                self.assertEqual(self.page.visible_lines()[-1], last)
+                # The scroll bar at its top, then at its bottom.
+                self.page.js("const b = document.getElementById('mmemo-box'); b.scrollTop = 0")
+                time.sleep(0.2)
+                self.assertEqual(self.page.visible_lines()[0], "X[ 0 ]= 0,01")
+                self.page.js("const b = document.getElementById('mmemo-box'); b.scrollTop = b.scrollHeight")
+                time.sleep(0.2)
+                self.assertEqual(self.page.visible_lines()[-1], last)
+                if k == "1000000":
+                    self.assertEqual(last, "Min ( XY[i].Y )= -4,16862173681523")
+
+    def test_select_all_then_delete_cut_or_typing_edits_the_whole_listing(self):
+        self.page.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                         {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.page.set_fields({"ek": "10000"}, True)
+        for keys, listing in [([Keys.DELETE], ""), ([Keys.BACKSPACE], ""), (["z"], "z"), ([Keys.ENTER], "\n")]:
+            with self.subTest(keys):
+                self.page.compute()
+                self.page.element("mmemo").click()
+                self.page.keys("a")
+                webdriver.ActionChains(self.page.driver).send_keys(*keys).perform()
+                self.assertEqual(self.page.listing(), listing)
+        self.page.compute()
+        whole = self.page.listing()
+        self.assertEqual(len(whole.split("\n")), 40008)
+        self.page.element("mmemo").click()
+        self.page.keys("a", "x")
+        time.sleep(0.3)
+        self.assertEqual(self.page.listing(), "")
+        self.assertEqual(self.page.driver.execute_async_script(
+            "navigator.clipboard.readText().then(arguments[0])"), whole)
+
 
 class PageSpeed(unittest.TestCase):
     """The figures, printed; the bounds are twice the targets, for a noisy
@@ -406,6 +488,33 @@ class PageSpeed(unittest.TestCase):
         self.assertLess(statistics.median(defaults), 100)
         self.assertLess(details, 6000)
         self.assertLess(million, 12000)
+
+    def test_a_listing_of_four_million_lines_copies_and_takes_keys_at_once(self):
+        page = PageSession()
+        try:
+            page.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                        {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+            page.set_fields({"ek": "1000000"}, True)
+            page.compute()
+            whole = len(page.listing())
+            page.element("mmemo").click()
+            keys = [page.main_thread_time(lambda: page.element("mmemo").send_keys("7"), "keydown") for _ in range(5)]
+            page.keys("a")
+            copy = page.main_thread_time(lambda: page.keys("c"), "copy")
+            deadline = time.time() + 30
+            copied = 0
+            while copied != whole + 5 and time.time() < deadline:
+                time.sleep(0.2)
+                copied = page.driver.execute_async_script(
+                    "navigator.clipboard.readText().then((t) => arguments[0](t.length), () => arguments[0](0))")
+        finally:
+            page.close()
+        print(f"4,000,008 lines: a key {keys} ms (median {statistics.median(keys):.0f}); "
+              f"select all + copy holds the page {copy:.0f} ms", file=sys.stderr)
+        # Every character on the clipboard, the five sevens typed included.
+        self.assertEqual(copied, whole + 5)
+        self.assertLess(statistics.median(keys), 100)
+        self.assertLess(copy, 2000)
 
 
 if __name__ == "__main__":
