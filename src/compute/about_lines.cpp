@@ -9,6 +9,8 @@ std::vector<std::string> AboutLines()
         " Операционная система: Windows",
         " ",
         std::string(" Версия: ") + kelvoraVersion,
-        " Сайт: https://kelvora.example.org/",
+        // The program has no web page of its own yet; an address here would
+        // be a promise nobody keeps.
+        " Сайт: нет",
     };
 }

@@ -237,7 +237,7 @@ class PageBehaviour(unittest.TestCase):
             " Операционная система: Windows",
             " ",
             " Версия: 1.1.0.0",
-            " Сайт: https://kelvora.example.org/",
+            " Сайт: нет",
         ])
 
     def test_alt_with_the_underlined_letter_presses_the_button(self):

@@ -326,7 +326,7 @@ TEST_F(WindowTest, AboutReplacesTheListingAndKeepsThePlots)
                                              "модернизированного генератора Ван-дер-Поля"),
                            QString::fromUtf8(" Операционная система: Windows"), " ",
                            QString::fromUtf8(" Версия: 1.1.0.0"),
-                           QString::fromUtf8(" Сайт: https://kelvora.example.org/")}));
+                           QString::fromUtf8(" Сайт: нет")}));
     EXPECT_EQ(ImageOf(window->iimg->Picture()), time);
     EXPECT_EQ(ImageOf(window->iimg2->Picture()), phase);
 }
