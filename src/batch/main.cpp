@@ -1,6 +1,7 @@
 // kelvora-batch: the window's Compute without a window.
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,11 +15,21 @@
 #include "failure.h"
 #include "platform/output_files.h"
 #include "platform/standard_descriptors.h"
+#include "platform/start_memory.h"
 #include "platform/vector_state.h"
 #include "platform/qt/regional_separator.h"
 #include "version.h"
 
 namespace {
+
+#if defined(__ELF__)
+// Before any library's start-up code runs (the C++ library's, Qt's static
+// objects, then its platform plugin), which aborts when it cannot allocate:
+// the tool needs some 4 MiB of address space beyond what is mapped when it
+// is loaded, and asks for twice that.
+[[gnu::section(".preinit_array"), gnu::used]] void (*const checkStart)(int, char**, char**) =
+    [](int, char**, char**) { EndUnlessTheStartFits(std::uint64_t{8} << 20, exitComputeFailed); };
+#endif
 
 // --help and --version: text on stdout, checked like the listing.
 int Print(const std::string& text)

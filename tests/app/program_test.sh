@@ -8,6 +8,8 @@
 # second keyboard layout, and a listing under a memory limit.
 set -uo pipefail
 program="$1"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
 
 fail() {
   echo "FAIL: $*"
@@ -153,4 +155,28 @@ xdotool key Return
 dismiss_box 600
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 stop
+
+# Started under address-space limits too tight for the toolkit (its threads,
+# its platform plugin), the program never hangs nor aborts: within seconds it
+# either shows its window or ends saying why, with exit code 0.
+for limit in 80000000 90000000 100000000 120000000; do
+  prlimit --as=$limit "$program" 2>"$WORK/start-err" &
+  pid=$!
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    [ -n "$(xdotool search --onlyvisible --class kelvora 2>/dev/null)" ] && break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    [ -n "$(xdotool search --onlyvisible --class kelvora 2>/dev/null)" ] || fail "no window and no end at $limit"
+    window=$(find_window 10 --class kelvora)
+    focus "$window"
+    stop
+  else
+    wait "$pid"
+    code=$?
+    [ "$code" -eq 0 ] || fail "exit code $code at $limit"
+    [ "$(tail -1 "$WORK/start-err")" = "Out of memory." ] || fail "at $limit: $(tail -1 "$WORK/start-err")"
+  fi
+done
 echo "PASS"

@@ -434,31 +434,44 @@ TEST(Batch, UnderAnyAddressSpaceLimitTheFailureIsToldNeverAnAbort)
 {
     // From limits too small to load the program's libraries (the loader's own
     // failure) up to ones where the run completes; on the way, every kind of
-    // allocation failure of start-up, series, surfaces, drawing and encoding.
+    // allocation failure of start-up (the libraries' static objects, Qt's
+    // platform plugin, both in the quarter megabytes just above the loader's
+    // limit), series, surfaces, drawing and encoding.
+    std::vector<int> kilobytes;
+    for (int limit = 40000; limit <= 160000; limit += 2000)
+        kilobytes.push_back(limit);
+    for (int limit = 70000; limit <= 82000; limit += 250)
+        kilobytes.push_back(limit);
+    QTemporaryDir dir;
+    const QStringList toDevices = {"--time-plot", "/dev/null", "--phase-plot", "/dev/null"};
+    const QStringList toFiles = {"--time-plot", dir.filePath("t.png"), "--phase-plot", dir.filePath("p.png"),
+                                 "--series", dir.filePath("s.csv")};
     int completed = 0;
     int failed = 0;
-    for (int megabytes = 40; megabytes <= 160; megabytes += 2) {
-        const QString limit = QString("--as=%1").arg(megabytes * 1000000);
-        QProcess process;
-        process.start("prlimit", {limit, KELVORA_BATCH, "--time-plot", "/dev/null", "--phase-plot", "/dev/null"});
-        ASSERT_TRUE(process.waitForFinished(60000));
-        ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << megabytes << " MB";
-        const Lines err = SplitLines(process.readAllStandardError());
-        const int code = process.exitCode();
-        if (code == 127) {
-            ASSERT_FALSE(err.empty());
-            EXPECT_NE(err.back().find("error while loading shared libraries"), std::string::npos);
-            continue;
-        }
-        EXPECT_TRUE(code == 0 || code == 1 || code == 3) << megabytes << " MB: " << code;
-        if (code == 0) {
-            ++completed;
-        } else {
-            ++failed;
-            ASSERT_FALSE(err.empty());
-            EXPECT_TRUE(err.back() == "Out of memory." || err.back() == "External exception EEFFACE." ||
-                        err.back().rfind("kelvora-batch: cannot write '/dev/null': ", 0) == 0)
-                << megabytes << " MB: " << err.back();
+    for (const int limit : kilobytes) {
+        for (const QStringList& outputs : {toDevices, toFiles}) {
+            const std::string name = std::to_string(limit) + " kB" + (outputs == toFiles ? ", files" : "");
+            QProcess process;
+            process.start("prlimit", QStringList{QString("--as=%1").arg(limit * 1000), KELVORA_BATCH} << outputs);
+            ASSERT_TRUE(process.waitForFinished(60000));
+            ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << name;
+            const Lines err = SplitLines(process.readAllStandardError());
+            const int code = process.exitCode();
+            if (code == 127) {
+                ASSERT_FALSE(err.empty());
+                EXPECT_NE(err.back().find("error while loading shared libraries"), std::string::npos);
+                continue;
+            }
+            EXPECT_TRUE(code == 0 || code == 1 || code == 3) << name << ": " << code;
+            if (code == 0) {
+                ++completed;
+            } else {
+                ++failed;
+                ASSERT_FALSE(err.empty()) << name;
+                EXPECT_TRUE(err.back() == "Out of memory." || err.back() == "External exception EEFFACE." ||
+                            err.back().rfind("kelvora-batch: cannot write '", 0) == 0)
+                    << name << ": " << err.back();
+            }
         }
     }
     EXPECT_GT(completed, 0);
