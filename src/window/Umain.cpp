@@ -16,6 +16,7 @@
 #include "plot/picture_sizes.h"
 #include "run/field_defaults.h"
 #include "window/artwork.h"
+#include "window/clipboard_memory.h"
 #include "platform/qt/frame_extents.h"
 #include "platform/qt/keyboard_layouts.h"
 #include "window/memo_listing.h"
@@ -163,6 +164,13 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent), decimalSeparator(RegionalDeci
     bOk->setFocus();
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    // The listing's selection weighed against the window's memory figures,
+    // whatever a test makes them.
+    mmemo->memoryProbe = [this] { return memoryProbe(); };
+    auto* clipboardMemory = new ClipboardMemoryGuard(memoryProbe, guard, this);
+    for (QLineEdit* field : {ex0, ey0, eh, ek, ea1, ea2, ea3})
+        clipboardMemory->Watch(field);
+    clipboardMemory->Watch(mmemo);
     // Compute looks like the default button whenever Enter would press it:
     // from a field, the check box or the button itself. A focused button
     // takes that look for itself (and loses it with the focus), as outside a

@@ -6,7 +6,28 @@
 #include <QStyleHints>
 #include <QTextCursor>
 
+#include "window/clipboard_memory.h"
+
 ListingBox::ListingBox(QWidget* parent) : QPlainTextEdit(parent) {}
+
+// The selection's text as the document's own plain text has it: its block
+// and line separators as line feeds, a no-break space as a space. Where it
+// would not fit, nothing goes to the clipboard: a copy the user asked for
+// has been refused with "Out of memory." before it got here.
+QMimeData* ListingBox::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!TextFits(cursor.selectionEnd() - cursor.selectionStart(), TextCosts::selection, memoryProbe))
+        return new QMimeData;
+    QString text = cursor.selectedText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1))
+            c = u'\n';
+        else if (c == QChar::Nbsp)
+            c = u' ';
+    }
+    return new ListingSelection(std::move(text), memoryProbe);
+}
 
 void ListingBox::keyPressEvent(QKeyEvent* event)
 {

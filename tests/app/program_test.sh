@@ -156,6 +156,56 @@ dismiss_box 600
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 stop
 
+# Under an address-space limit, another program reading the listing's
+# selection or pasting a large text never ends the program: what does not fit
+# is refused (the other program gets nothing; a paste or copy the user asked
+# for shows "Out of memory."), and the window keeps its listing.
+batch="$(dirname "$program")/kelvora-batch"
+start ru_RU.UTF-8
+click_at 330 386  # into k
+xdotool key ctrl+a
+xdotool type 200000
+click_at 272 496  # the details check box
+click_at 330 386
+xdotool key Return
+sleep 4
+limit_above() {
+  local mapped=$(( $(cut -d' ' -f1 "/proc/$pid/statm") * $(getconf PAGESIZE) ))
+  prlimit --pid "$pid" --as=$(( mapped + $1 )): || fail "prlimit"
+}
+# 100 MB above what is mapped: the 17 MB selection (100 MB to take out of the
+# box) does not fit.
+limit_above 100000000
+echo before | xclip -selection clipboard -i
+click_at 100 400  # into the listing
+xdotool key ctrl+a
+[ -z "$(timeout 20 xclip -selection primary -o 2>/dev/null)" ] || fail "the selection was served"
+kill -0 "$pid" 2>/dev/null || fail "serving the selection ended the program"
+[ -z "$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null)" ] || fail "a box for the selection"
+xdotool key ctrl+c
+dismiss_box 50
+[ "$(xclip -selection clipboard -o)" = "before" ] || fail "the clipboard changed"
+# 600 MB above: a 60 MB text read from the clipboard, too large for the box
+# and a field, is refused.
+limit_above 600000000
+head -c 60000000 /dev/zero | tr '\0' '7' | xclip -selection clipboard -i
+click_at 100 400
+xdotool key ctrl+v
+dismiss_box 100
+click_at 330 410  # into A1
+xdotool key ctrl+v
+dismiss_box 100
+kill -0 "$pid" 2>/dev/null || fail "the paste ended the program"
+# With room, the selection is served: the listing as it was, A1 as it was.
+limit_above 3000000000
+click_at 100 400
+xdotool key ctrl+a
+"$batch" --separator , --k 200000 --details > "$WORK/listing"
+timeout 60 xclip -selection primary -o > "$WORK/served"
+printf '\n' >> "$WORK/served"
+cmp -s "$WORK/listing" "$WORK/served" || fail "the served listing differs"
+stop
+
 # Started under address-space limits too tight for the toolkit (its threads,
 # its platform plugin), the program never hangs nor aborts: within seconds it
 # either shows its window or ends saying why, with exit code 0.
