@@ -3,8 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-packages.sh run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELVORA_BUILD_TESTS=OFF
-cmake --build build -j"$(nproc)"
+# A build folder that test.sh has set up (tests on) is used as it is: only
+# the two programs are built, and nothing is configured back and forth.
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELVORA_BUILD_TESTS=OFF
+fi
+cmake --build build -j"$(nproc)" --target kelvora kelvora-batch
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/kelvora
 fi
