@@ -10,6 +10,20 @@ std::string FailureBoxText(const std::string& message)
     return message;
 }
 
+Exception MemoryFailure(MemoryShortage shortage)
+{
+    if (shortage == MemoryShortage::elsewhere)
+        return EOutOfMemory();
+    return EExternalException();
+}
+
+void ThrowMemoryFailure(MemoryShortage shortage)
+{
+    if (shortage == MemoryShortage::elsewhere)
+        throw EOutOfMemory();
+    throw EExternalException();
+}
+
 Exception CurrentFailure()
 {
     try {
@@ -17,7 +31,7 @@ Exception CurrentFailure()
     } catch (const Exception& failure) {
         return failure;
     } catch (const std::bad_alloc&) {
-        return EExternalException();
+        return MemoryFailure(MemoryShortage::untold);
     } catch (...) {
         return Exception("");
     }

@@ -53,7 +53,17 @@ public:
 // code lies above that of the period itself.
 std::string FailureBoxText(const std::string& message);
 
+// The one rule for memory that runs out. The series of a run that cannot be
+// reserved, and an allocation failure that reaches the guard untold, are the
+// language's own allocation failure, which the failure box tells as
+// "External exception EEFFACE"; memory that a listing, a pasted or copied
+// text, a picture or a file could not get is "Out of memory".
+enum class MemoryShortage { series, untold, elsewhere };
+Exception MemoryFailure(MemoryShortage shortage);
+[[noreturn]] void ThrowMemoryFailure(MemoryShortage shortage);
+
 // Turns whatever is being handled in the current catch block into the
 // Exception the user is shown: Exceptions as they are, an allocation failure
-// as EExternalException, anything else as an Exception with an empty text.
+// as the memory rule has it, anything else as an Exception with an empty
+// text.
 Exception CurrentFailure();

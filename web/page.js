@@ -146,7 +146,8 @@
         setRunning(false);
       }
       const message = String(event.message || "");
-      failureText(/memory|allocation/i.test(message) ? "Out of memory" : message);
+      if (/memory|allocation/i.test(message)) worker.postMessage({ kind: "memory-failure" });
+      else failureText(message);
     };
   }
 

@@ -58,6 +58,9 @@ function handle(message) {
       core._kelvora_warm_up();
       postMessage({ kind: "warm" });
       break;
+    case "memory-failure":
+      core._kelvora_memory_failure_text();
+      break;
     case "failure-text":
       withTexts([message.message], ([text]) => core._kelvora_failure_text(text.at, text.length));
       break;

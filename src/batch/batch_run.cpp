@@ -109,7 +109,7 @@ std::string Reason(Write write)
     try {
         return write();
     } catch (const std::bad_alloc&) {
-        return "Out of memory";
+        return MemoryFailure(MemoryShortage::elsewhere).Message();
     }
 }
 

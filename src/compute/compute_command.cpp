@@ -6,7 +6,6 @@
 #include "platform/floating_point_environment.h"
 #include "plot/plot_renderer.h"
 #include "run/run_computation.h"
-#include "run/series_memory.h"
 
 void ComputeAndDraw(const RunInputs& inputs, ListingSink& listing, std::string_view separator,
                     PlotPicture& iimg, PlotPicture& iimg2, const MemoryProbe& memory,
@@ -24,9 +23,7 @@ void ComputeAndDraw(const RunInputs& inputs, ListingSink& listing, std::string_v
         const ExtremeValues& e = result.extremes;
         DrawTimePlot(iimg.Surface(), result.XT.get(), p.k, p.h, e.minX, e.maxX);
         DrawPhasePlot(iimg2.Surface(), result.XY.get(), p.k, e.minX, e.maxX, e.minY, e.maxY);
-    } catch (const SeriesAllocationFailure&) {
-        throw;
     } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
+        ThrowMemoryFailure(MemoryShortage::elsewhere);
     }
 }

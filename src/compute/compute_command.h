@@ -13,7 +13,8 @@
 // pictures, run, draw the time plot and then the phase portrait. A failure
 // leaves at once with what was listed and drawn before it; the series are
 // released on every way out. Memory that runs out after the series were
-// reserved (surfaces, listing, drawing) is EOutOfMemory. `onSeries`, when
+// reserved (surfaces, listing, drawing) is told as the memory rule of
+// failure.h has it. `onSeries`, when
 // given, sees the run's result before anything is drawn.
 void ComputeAndDraw(const RunInputs& inputs, ListingSink& listing, std::string_view separator,
                     PlotPicture& iimg, PlotPicture& iimg2,

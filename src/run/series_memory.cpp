@@ -1,5 +1,8 @@
 #include "run/series_memory.h"
 
+#include <new>
+
+#include "failure.h"
 #include "platform/memory_headroom.h"
 
 namespace {
@@ -24,6 +27,6 @@ void ReserveSeries(std::int32_t k, std::unique_ptr<SamplePoint[]>& XT,
         if (bytes >= populatedBytes)
             pages = BackgroundPagePopulation(XT.get(), XY.get(), bytes);
     } catch (const std::bad_alloc&) {
-        throw SeriesAllocationFailure();
+        ThrowMemoryFailure(MemoryShortage::series);
     }
 }

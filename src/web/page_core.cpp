@@ -63,7 +63,7 @@ public:
         const double units = static_cast<double>(CodeUnits(line) + 1);
         if (used_ + units > budget_) {
             Flush();
-            throw EOutOfMemory();
+            ThrowMemoryFailure(MemoryShortage::elsewhere);
         }
         used_ += units;
         buffer_ += line;
@@ -173,6 +173,12 @@ EMSCRIPTEN_KEEPALIVE void kelvora_about()
 EMSCRIPTEN_KEEPALIVE void kelvora_failure_text(const char* message, int length)
 {
     Post("failure-text", FailureBoxText(std::string(Text(message, length))));
+}
+
+// The failure box's text for memory the browser refused the core's worker.
+EMSCRIPTEN_KEEPALIVE void kelvora_memory_failure_text()
+{
+    Post("failure-text", FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()));
 }
 
 // Runs the default inputs with every line listed and nothing sent, so that

@@ -117,7 +117,7 @@ bool ClipboardMemoryGuard::SelectionFits(QPlainTextEdit* box) const
 
 void ClipboardMemoryGuard::Refuse() const
 {
-    failures_.Run([] { throw EOutOfMemory(); });
+    failures_.Run([] { ThrowMemoryFailure(MemoryShortage::elsewhere); });
 }
 
 // The control's own menu, its paste (and the box's copy and cut) weighed

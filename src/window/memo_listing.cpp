@@ -87,10 +87,10 @@ void MemoListing::AppendLine(const std::string& line)
             uncheckedLines_ = 0;
             heldBytes_ += std::uint64_t{checkLines} * boxBytesPerLine;
             if (MemoryHeadroom(memory_) <= heldBytes_)
-                throw EOutOfMemory();
+                ThrowMemoryFailure(MemoryShortage::elsewhere);
         }
     } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
+        ThrowMemoryFailure(MemoryShortage::elsewhere);
     }
 }
 
@@ -99,7 +99,7 @@ void MemoListing::Finish()
     try {
         Flush();
     } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
+        ThrowMemoryFailure(MemoryShortage::elsewhere);
     }
 }
 

@@ -227,7 +227,7 @@ TEST(RunComputation, SeriesBeyondTheMemoryHeadroomAreAnAllocationFailure)
         inputs.texts[Field::ex0] = "not read";  // stops the run right after reserving
         Lines listing;
         if (c.fails)
-            EXPECT_THROW(RunComputation(inputs, listing, ",", memory), SeriesAllocationFailure) << c.k;
+            EXPECT_THROW(RunComputation(inputs, listing, ",", memory), EExternalException) << c.k;
         else
             EXPECT_THROW(RunComputation(inputs, listing, ",", memory), EConvertError) << c.k;
         EXPECT_TRUE(listing.lines.empty());
