@@ -183,10 +183,3 @@ void CheckDistinctOutputs(const BatchOptions& options)
         }
     }
 }
-
-std::string BatchFieldText(const BatchOptions& options, Field field, const std::string& separator)
-{
-    if (const auto given = options.fields.find(field); given != options.fields.end())
-        return given->second;
-    return DefaultFieldText(field, separator);
-}

@@ -32,9 +32,5 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
 // replace the other), unless that file is a device or a pipe.
 void CheckDistinctOutputs(const BatchOptions& options);
 
-// The text of a field as given, or else the window's default text with the
-// given separator in place of its decimal comma.
-std::string BatchFieldText(const BatchOptions& options, Field field, const std::string& separator);
-
 // The text of --help, with the window's default field texts.
 std::string BatchUsage();

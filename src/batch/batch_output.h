@@ -1,15 +1,12 @@
 #pragma once
-// What the batch tool tells its caller: exit codes and the lines of stderr.
+// What the batch tool tells its caller: the lines of stderr and its exit
+// code (the codes are the compute session's).
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-inline constexpr int exitSuccess = 0;
-inline constexpr int exitComputeFailed = 1;
-inline constexpr int exitUsageError = 2;
-// An output could not be written; wins over a failed Compute.
-inline constexpr int exitOutputFailed = 3;
+#include "compute/compute_session.h"
 
 // A text as one line that a terminal shows as it is: a line feed and a tab
 // shown as \n and \t, a backslash as \\, the other C0 controls, DEL and

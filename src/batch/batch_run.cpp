@@ -16,30 +16,14 @@
 #include "batch/batch_output.h"
 #include "batch/output_file.h"
 #include "failure.h"
-#include "compute/compute_command.h"
-#include "plot/picture_sizes.h"
-#include "plot/raster_surface.h"
+#include "compute/compute_session.h"
 #include "plot/qt/raster_image.h"
 
 namespace {
 
-class BatchInputs : public RunInputs {
-public:
-    BatchInputs(const BatchOptions& options, const std::string& separator)
-        : options_(options), separator_(separator) {}
-    std::string FieldText(Field field) const override
-    {
-        return BatchFieldText(options_, field, separator_);
-    }
-    bool DetailsShown() const override { return options_.details; }
-
-private:
-    const BatchOptions& options_;
-    const std::string& separator_;
-};
-
 // Standard output that failed: the run stops at once.
-struct ListingNotWritten {
+struct ListingNotWritten : ListingStopped {
+    explicit ListingNotWritten(std::string why) : reason(std::move(why)) {}
     std::string reason;
 };
 
@@ -117,42 +101,33 @@ std::string Reason(Write write)
 
 BatchReport RunBatch(const BatchOptions& options, const std::string& separator)
 {
-    BatchInputs inputs(options, separator);
+    const GivenFields inputs(options.fields, options.details, separator);
     StdoutListing listing;
-    RasterPicture iimg(timePlotWidth, timePlotHeight);
-    RasterPicture iimg2(phasePlotWidth, phasePlotHeight);
+    ComputeSession session;
     BatchReport report;
     std::vector<std::pair<std::string, std::string>> unwritten;  // file, reason
-    std::optional<std::string> failure;
     try {
-        try {
-            ComputeAndDraw(inputs, listing, separator, iimg, iimg2, SystemMemoryLimits,
-                           [&](const RunResult& result) {
-                               if (!options.seriesFile)
-                                   return;
-                               std::string reason =
-                                   Reason([&] { return WriteSeries(*options.seriesFile, result); });
-                               if (!reason.empty())
-                                   unwritten.emplace_back(*options.seriesFile, std::move(reason));
-                           });
-        } catch (const ListingNotWritten&) {
-            throw;
-        } catch (...) {
-            failure = FailureBoxText(CurrentFailure().Message());
-        }
+        session.Run(inputs, listing, SystemMemoryLimits, [&](const RunResult& result) {
+            if (!options.seriesFile)
+                return;
+            std::string reason = Reason([&] { return WriteSeries(*options.seriesFile, result); });
+            if (!reason.empty())
+                unwritten.emplace_back(*options.seriesFile, std::move(reason));
+        });
         // The lines before a failure are written too.
         listing.Finish();
     } catch (const ListingNotWritten& stopped) {
         report.ListingNotWritten(stopped.reason);
-        if (failure)
-            report.Failure(*failure);
+        if (session.Failure())
+            report.Failure(*session.Failure());
         report.exitCode = exitOutputFailed;
         return report;
     }
+    const std::optional<std::string>& failure = session.Failure();
 
     // The pictures are written whatever became of the Compute.
-    for (const auto& [file, picture] : {std::pair{options.timePlotFile, &iimg},
-                                        std::pair{options.phasePlotFile, &iimg2}}) {
+    for (const auto& [file, picture] : {std::pair{options.timePlotFile, &session.iimg},
+                                        std::pair{options.phasePlotFile, &session.iimg2}}) {
         if (!file)
             continue;
         std::string reason = Reason([&] { return WritePicture(*picture, *file); });
@@ -164,6 +139,6 @@ BatchReport RunBatch(const BatchOptions& options, const std::string& separator)
     // The Compute's failure is always the last line.
     if (failure)
         report.Failure(*failure);
-    report.exitCode = !unwritten.empty() ? exitOutputFailed : failure ? exitComputeFailed : exitSuccess;
+    report.exitCode = !unwritten.empty() ? exitOutputFailed : session.ExitCode();
     return report;
 }

@@ -2,6 +2,13 @@
 
 #include <string>
 
+// What a sink throws when the listing's own destination fails (standard
+// output that went away): it ends the session without being the Compute's
+// failure.
+struct ListingStopped {
+    virtual ~ListingStopped() = default;
+};
+
 // Where the listing goes, one line at a time, each appended at once.
 class ListingSink {
 public:

@@ -5,16 +5,15 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "compute/about_lines.h"
-#include "compute/compute_command.h"
+#include "compute/compute_session.h"
 #include "failure.h"
-#include "plot/picture_sizes.h"
 #include "plot/raster_surface.h"
-#include "run/field_defaults.h"
 #include "web/page_fields.h"
 
 namespace {
@@ -32,24 +31,6 @@ void Post(const char* kind, std::string_view text)
 {
     PostText(kind, text.data(), text.size());
 }
-
-class PageInputs : public RunInputs {
-public:
-    PageInputs(std::vector<std::string> texts, bool details) : texts_(std::move(texts)), details_(details) {}
-
-    std::string FieldText(Field field) const override
-    {
-        for (int i = 0; i < fieldCount; ++i)
-            if (fieldOrder[i] == field)
-                return texts_[static_cast<std::size_t>(i)];
-        return {};
-    }
-    bool DetailsShown() const override { return details_; }
-
-private:
-    std::vector<std::string> texts_;
-    bool details_;
-};
 
 // Lines sent to the page a megabyte at a time, each ending in a line feed.
 // A page's text has a most it can hold (in UTF-16 code units); a listing
@@ -137,26 +118,17 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void kelvora_compute(const char* const* texts, const int* lengths, int details,
                                           const char* separator, int separatorLength, double listingBudget)
 {
-    std::vector<std::string> fields;
+    std::map<Field, std::string> fields;
     for (int i = 0; i < fieldCount; ++i)
-        fields.emplace_back(Text(texts[i], lengths[i]));
-    const std::string decimalSeparator(Text(separator, separatorLength));
-    PageInputs inputs(std::move(fields), details != 0);
+        fields[fieldOrder[i]] = Text(texts[i], lengths[i]);
+    const GivenFields inputs(std::move(fields), details != 0, std::string(Text(separator, separatorLength)));
     PageListing listing(listingBudget);
-    RasterPicture iimg(timePlotWidth, timePlotHeight);
-    RasterPicture iimg2(phasePlotWidth, phasePlotHeight);
-    std::string failure;
-    bool failed = false;
-    try {
-        ComputeAndDraw(inputs, listing, decimalSeparator, iimg, iimg2);
-    } catch (...) {
-        failed = true;
-        failure = FailureBoxText(CurrentFailure().Message());
-    }
+    ComputeSession session;
+    session.Run(inputs, listing);
     listing.Flush();
-    PostPictureOf(0, iimg);
-    PostPictureOf(1, iimg2);
-    Post(failed ? "failure" : "done", failure);
+    PostPictureOf(0, session.iimg);
+    PostPictureOf(1, session.iimg2);
+    Post(session.Failure() ? "failure" : "done", session.Failure().value_or(""));
 }
 
 // About's lines, joined by line feeds.
@@ -185,14 +157,10 @@ EMSCRIPTEN_KEEPALIVE void kelvora_memory_failure_text()
 // the browser has compiled the hot code fully before the first Compute.
 EMSCRIPTEN_KEEPALIVE void kelvora_warm_up()
 {
-    std::vector<std::string> fields;
-    for (const Field field : fieldOrder)
-        fields.push_back(DefaultFieldText(field, ","));
-    const PageInputs inputs(std::move(fields), true);
+    const GivenFields inputs({}, true, ",");
     NoListing listing;
-    RasterPicture iimg(timePlotWidth, timePlotHeight);
-    RasterPicture iimg2(phasePlotWidth, phasePlotHeight);
+    ComputeSession session;
     for (int run = 0; run < 3; ++run)
-        ComputeAndDraw(inputs, listing, ",", iimg, iimg2);
+        session.Run(inputs, listing);
 }
 }

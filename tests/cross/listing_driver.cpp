@@ -7,38 +7,20 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
 #endif
 
-#include "compute/compute_command.h"
-#include "failure.h"
-#include "plot/picture_sizes.h"
-#include "plot/raster_surface.h"
-#include "run/field_defaults.h"
+#include "compute/compute_session.h"
 
 namespace {
 
 const std::map<std::string, Field> fieldOptions = {
     {"--x0", Field::ex0}, {"--y0", Field::ey0}, {"--h", Field::eh},  {"--k", Field::ek},
     {"--a1", Field::ea1}, {"--a2", Field::ea2}, {"--a3", Field::ea3},
-};
-
-class DriverInputs : public RunInputs {
-public:
-    std::map<Field, std::string> texts;
-    std::string separator = ",";
-    bool details = false;
-
-    std::string FieldText(Field field) const override
-    {
-        if (const auto given = texts.find(field); given != texts.end())
-            return given->second;
-        return DefaultFieldText(field, separator);
-    }
-    bool DetailsShown() const override { return details; }
 };
 
 class StdoutLines : public ListingSink {
@@ -76,44 +58,38 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    DriverInputs inputs;
+    std::map<Field, std::string> texts;
+    std::string separator = ",";
+    bool details = false;
     std::string timePlot, phasePlot;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
         if (option == "--details")
-            inputs.details = true;
+            details = true;
         else if (option == "--separator" && hasValue)
-            inputs.separator = argv[++i];
+            separator = argv[++i];
         else if (option == "--time-plot" && hasValue)
             timePlot = argv[++i];
         else if (option == "--phase-plot" && hasValue)
             phasePlot = argv[++i];
         else if (fieldOptions.count(option) && hasValue)
-            inputs.texts[fieldOptions.at(option)] = argv[++i];
+            texts[fieldOptions.at(option)] = argv[++i];
         else {
             std::fprintf(stderr, "listing-driver: unknown option %s\n", option.c_str());
-            return 2;
+            return exitUsageError;
         }
     }
 
     StdoutLines listing;
-    RasterPicture iimg(timePlotWidth, timePlotHeight);
-    RasterPicture iimg2(phasePlotWidth, phasePlotHeight);
-    std::string failure;
-    try {
-        ComputeAndDraw(inputs, listing, inputs.separator, iimg, iimg2, SystemMemoryLimits);
-    } catch (...) {
-        failure = FailureBoxText(CurrentFailure().Message());
-    }
+    ComputeSession session;
+    session.Run(GivenFields(std::move(texts), details, separator), listing);
     std::fflush(stdout);
     if (!timePlot.empty())
-        WritePpm(iimg, timePlot);
+        WritePpm(session.iimg, timePlot);
     if (!phasePlot.empty())
-        WritePpm(iimg2, phasePlot);
-    if (!failure.empty()) {
-        std::fprintf(stderr, "%s\n", failure.c_str());
-        return 1;
-    }
-    return 0;
+        WritePpm(session.iimg2, phasePlot);
+    if (session.Failure())
+        std::fprintf(stderr, "%s\n", session.Failure()->c_str());
+    return session.ExitCode();
 }
