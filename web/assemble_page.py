@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Makes the page one self-contained file: the template web/kelvora.html with
-its styles, its script, the fields' texts at start, the worker (the core's JavaScript with the WebAssembly
+its styles, its script, what it takes from the core (page-data), the worker (the core's JavaScript with the WebAssembly
 embedded, then worker.js) and its pictures put in place of the @name@ marks."""
 import argparse
 import base64
@@ -17,7 +17,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--core", required=True, help="the core's JavaScript, WebAssembly embedded")
     parser.add_argument("--images", required=True, help="folder of the pictures the page shows")
-    parser.add_argument("--default-texts", required=True, help="the fields' texts at start, as JSON")
+    parser.add_argument("--page-data", required=True, help="what the page takes from the core, as JSON")
     parser.add_argument("--out", required=True)
     parser.add_argument("web", help="the folder of the page's sources")
     args = parser.parse_args()
@@ -29,8 +29,8 @@ def main():
         if name == "worker":
             core = pathlib.Path(args.core).read_text(encoding="utf-8")
             return script_text(core + "\n" + (web / "worker.js").read_text(encoding="utf-8"))
-        if name == "default-texts":
-            return pathlib.Path(args.default_texts).read_text(encoding="utf-8").strip()
+        if name == "page-data":
+            return pathlib.Path(args.page_data).read_text(encoding="utf-8").strip()
         if name.endswith(".png"):
             data = base64.b64encode((images / name).read_bytes()).decode("ascii")
             return "data:image/png;base64," + data

@@ -34,13 +34,22 @@
       return ".";
     }
   }
-  // One printable character that means nothing else in a number, the batch
-  // tool's rule: no control, format or blank, no digit or number form of any
-  // script, no combining mark or variation selector, no sign or dash, and
-  // nothing whose compatibility form is a digit, a sign or an exponent letter.
+  // What the core gives the page when it is assembled.
+  const core = JSON.parse($("page-data").textContent);
+  // The core's separator rule: one character among its usable code points
+  // (pairs of first and last, in ascending order).
   function usableSeparator(text) {
-    return [...text].length === 1 && !/[\p{C}\p{Z}\p{N}\p{M}\p{Pd}\p{Sm}\s]/u.test(text) &&
-      !/[0-9+\-eE]/.test(text.normalize("NFKC"));
+    if ([...text].length !== 1) return false;
+    const code = text.codePointAt(0);
+    const ranges = core.usableSeparators;
+    let low = 0;
+    let high = ranges.length / 2;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (ranges[2 * middle + 1] < code) low = middle + 1;
+      else high = middle;
+    }
+    return low < ranges.length / 2 && ranges[2 * low] <= code;
   }
   const given = parameters.get("separator");
   const givenIsUsable = given !== null && usableSeparator(given);
@@ -50,7 +59,7 @@
   });
   // The fields hold their texts from the first paint: the core's texts at
   // start, each in its parts around the decimal separator.
-  JSON.parse($("default-texts").textContent).forEach((parts, i) => {
+  core.defaultTexts.forEach((parts, i) => {
     $(fieldIds[i]).value = parts.join(separator);
   });
 
@@ -281,8 +290,6 @@
 
   startWorker();
   if (!givenIsUsable && given !== null)
-    failureText("parameter separator needs one printable character other than a digit, a sign, " +
-      "a blank or an exponent letter of any script or form, a combining mark or a format character; " +
-      "the browser's separator is used");
+    failureText(`parameter separator needs ${core.separatorRequirement}; the browser's separator is used`);
   $("bOk").focus({ preventScroll: true });
 })();

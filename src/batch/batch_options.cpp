@@ -1,17 +1,12 @@
 #include "batch/batch_options.h"
 
 #include <iterator>
-#include <string_view>
 #include <utility>
 
-#include <QChar>
-#include <QString>
-
 #include "batch/output_file.h"
-#include "batch/utf8_text.h"
 #include "platform/output_files.h"
-
 #include "run/field_defaults.h"
+#include "run/separator_rule.h"
 
 namespace {
 
@@ -27,39 +22,6 @@ const FieldOption fieldOptions[] = {
     {"--a1", Field::ea1, "nonlinear damping A1"}, {"--a2", Field::ea2, "forcing amplitude A2"},
     {"--a3", Field::ea3, "forcing frequency A3"},
 };
-
-// One printable character that no number can hold or be mistaken for.
-// Refused: blanks, controls and format characters, digits and number forms
-// of every script, combining marks and variation selectors (they change the
-// look of the digit before them), signs and dashes, and whatever reads as a
-// digit, a sign or an exponent letter once its compatibility form is taken
-// (fullwidth and mathematical letters and digits).
-bool IsUsableSeparator(const std::string& text)
-{
-    const Utf8Character c = DecodeUtf8(text, 0);
-    if (c.length == 0 || c.length != text.size() || !QChar::isPrint(c.code) || QChar::isSpace(c.code))
-        return false;
-    switch (QChar::category(c.code)) {
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Punctuation_Dash:
-    case QChar::Symbol_Math:
-        return false;
-    default:
-        break;
-    }
-    const QString folded = QString::fromUcs4(&c.code, 1).normalized(QString::NormalizationForm_KC);
-    for (const QChar q : folded) {
-        if (q.unicode() < 0x80 && std::string_view("0123456789+-eE").find(static_cast<char>(q.unicode())) !=
-                                      std::string_view::npos)
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -142,9 +104,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
         } else if (name == "--separator") {
             const std::string separator = takeValue();
             if (!IsUsableSeparator(separator))
-                throw UsageError{"option --separator needs one printable character other than "
-                                 "a digit, a sign, a blank or an exponent letter of any script "
-                                 "or form, a combining mark or a format character"};
+                throw UsageError{"option --separator needs " + std::string(separatorRequirement)};
             options.separator = separator;
         } else if (name == "--time-plot") {
             options.timePlotFile = takeValue();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "batch/utf8_text.h"
+#include "run/utf8_text.h"
 
 std::string EscapeControlCharacters(std::string_view text)
 {

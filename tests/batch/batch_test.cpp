@@ -219,6 +219,9 @@ TEST(Batch, TheSeparatorIsOnePrintableCharacterTheNumbersCannotMistake)
         // What changes or hides next to a digit: a combining acute, the
         // emoji variation selector, a zero-width space.
         "\\xCC\\x81", "\\xEF\\xB8\\x8F", "\\xE2\\x80\\x8B",
+        // Assigned in Unicode 15, after the rule's tables: refused, as the
+        // page refuses them.
+        "\\xF0\\x9F\\xAB\\xA8", "\\xF0\\x91\\xBC\\x80",
     };
     for (const char* escaped : refused) {
         QProcess process;

@@ -354,7 +354,10 @@ class PageBehaviour(unittest.TestCase):
         # The batch tool's refusals, the characters that look like digits or
         # signs or show nothing among them.
         for refused in ["5", "%E2%88%92", "%EF%BC%90", "%D9%A0", "%F0%9D%9F%8E", "%E2%82%80", "%EF%BC%8B",
-                        "%EF%BD%85", "%CC%81", "%EF%B8%8F", "%E2%80%8B", "%E2%80%93"]:
+                        "%EF%BD%85", "%CC%81", "%EF%B8%8F", "%E2%80%8B", "%E2%80%93",
+                        # Assigned in Unicode 15, which the browser knows and the
+                        # core's rule does not: refused, as the batch tool does.
+                        "%F0%9F%AB%A8", "%F0%91%BC%80"]:
             self.page.open("?separator=" + refused)
             self.assertEqual(self.page.failure_text(),
                              "parameter separator needs one printable character other than a digit, a sign, "

@@ -1,4 +1,4 @@
-#include "batch/utf8_text.h"
+#include "run/utf8_text.h"
 
 Utf8Character DecodeUtf8(std::string_view text, std::size_t at)
 {
