@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +14,7 @@
 
 #include "compute/about_lines.h"
 #include "compute/compute_command.h"
+#include "compute/window_controls.h"
 #include "platform/qt/regional_separator.h"
 #include "plot/picture_sizes.h"
 #include "run/field_defaults.h"
@@ -28,8 +31,6 @@ TfMain* fMain = nullptr;
 
 namespace {
 
-constexpr int clientWidth = 894;
-constexpr int clientHeight = 561;
 constexpr int toolTipMilliseconds = 2500;
 
 // "MS Sans Serif" where the system has it, a sans-serif face otherwise; the
@@ -42,34 +43,107 @@ QFont WindowFont(int pixelSize)
     return font;
 }
 
-QLabel* MakeLabel(QWidget* parent, int left, int top, const QString& text, bool big)
+QLabel* MakeLabel(QWidget* parent, const ControlSpec& spec, bool big)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(QString::fromUtf8(spec.text), parent);
     if (big)
         label->setFont(WindowFont(19));
-    label->move(left, top);
+    label->move(spec.left, spec.top);
     label->adjustSize();  // labels size themselves to their text
     return label;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, int left, int top, Field field)
+QLineEdit* MakeEdit(QWidget* parent, const ControlSpec& spec)
 {
-    auto* edit = new QLineEdit(QString::fromUtf8(DefaultFieldText(field)), parent);
-    edit->setGeometry(left, top, 89, 21);
+    auto* edit = new QLineEdit(QString::fromUtf8(DefaultFieldText(spec.field)), parent);
+    edit->setGeometry(spec.left, spec.top, spec.width, spec.height);
     // The whole text is read, however long: a cut text could still be a
     // number, just not the one typed.
     edit->setMaxLength(std::numeric_limits<int>::max());
+    if (*spec.toolTip) {
+        edit->setToolTip(QString::fromUtf8(spec.toolTip));
+        edit->setToolTipDuration(toolTipMilliseconds);
+    }
     return edit;
 }
 
-QPushButton* MakeButton(QWidget* parent, int left, int top, int width, const QString& caption,
-                        const QIcon& glyph)
+QIcon Glyph(const std::string_view name)
 {
-    auto* button = new QPushButton(glyph, caption, parent);
+    if (name == "glyph-check")
+        return CheckMarkGlyph();
+    if (name == "glyph-question")
+        return QuestionMarkGlyph();
+    return OpenDoorGlyph();
+}
+
+QPushButton* MakeButton(QWidget* parent, const ControlSpec& spec)
+{
+    auto* button = new QPushButton(Glyph(spec.glyph), QString::fromUtf8(spec.text), parent);
     button->setIconSize(QSize(18, 18));
-    button->setGeometry(left, top, width, 25);
+    button->setGeometry(spec.left, spec.top, spec.width, spec.height);
     button->setAutoDefault(true);  // Enter on a focused button presses it
+    button->setDefault(spec.isDefault);
     return button;
+}
+
+ListingBox* MakeListing(QWidget* parent, const ControlSpec& spec)
+{
+    auto* box = new ListingBox(parent);
+    box->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    box->setPalette(palette);
+    return box;
+}
+
+QWidget* MakeControl(QWidget* parent, const ControlSpec& spec)
+{
+    switch (spec.kind) {
+    case ControlKind::picture: {
+        auto* picture = new PlotPictureWidget(spec.width, spec.height, parent);
+        picture->move(spec.left, spec.top);
+        return picture;
+    }
+    case ControlKind::listing:
+        return MakeListing(parent, spec);
+    case ControlKind::bigLabel:
+    case ControlKind::label:
+        return MakeLabel(parent, spec, spec.kind == ControlKind::bigLabel);
+    case ControlKind::field:
+        return MakeEdit(parent, spec);
+    case ControlKind::checkBox: {
+        auto* box = new QCheckBox(QString::fromUtf8(spec.text), parent);
+        box->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        return box;
+    }
+    case ControlKind::equation: {
+        auto* image = new QLabel(parent);
+        image->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        image->setScaledContents(true);  // 323 × 64 into 313 × 57, aspect not kept
+        image->setPixmap(QPixmap::fromImage(EquationImage()));
+        return image;
+    }
+    case ControlKind::bevel: {
+        auto* bevel = new QFrame(parent);
+        bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        bevel->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        return bevel;
+    }
+    case ControlKind::button:
+        return MakeButton(parent, spec);
+    }
+    return nullptr;
+}
+
+// The control the table names, created by now.
+template <typename Control>
+Control* Named(QWidget* window, const char* name)
+{
+    return window->findChild<Control*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace
@@ -83,66 +157,47 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent), decimalSeparator(RegionalDeci
     background.setColor(QPalette::Window, background.color(QPalette::Button));
     setPalette(background);
     setAutoFillBackground(true);
-    resize(clientWidth, clientHeight);
+    resize(windowClientWidth, windowClientHeight);
 
-    // Created bottom-up where they overlap: the bevel lies under the buttons.
-    Bevel1 = new QFrame(this);
-    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Bevel1->setGeometry(472, 496, 313, 41);
-
-    iimg = new PlotPictureWidget(timePlotWidth, timePlotHeight, this);
-    iimg->move(8, 8);
-    iimg2 = new PlotPictureWidget(phasePlotWidth, phasePlotHeight, this);
-    iimg2->move(400, 8);
-
-    mmemo = new ListingBox(this);
-    mmemo->setGeometry(16, 296, 193, 257);
-    mmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mmemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmemo->setTabChangesFocus(true);
-    QPalette memoPalette = mmemo->palette();
-    memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
-    mmemo->setPalette(memoPalette);
-
-    Label9 = MakeLabel(this, 232, 293, "x0 = ", true);
-    ex0 = MakeEdit(this, 288, 296, Field::ex0);
-    Label10 = MakeLabel(this, 232, 317, "y0 = ", true);
-    ey0 = MakeEdit(this, 288, 320, Field::ey0);
-    Label1 = MakeLabel(this, 232, 349, "h = ", true);
-    eh = MakeEdit(this, 288, 352, Field::eh);
-    Label2 = MakeLabel(this, 232, 373, "k = ", true);
-    ek = MakeEdit(this, 288, 376, Field::ek);
-    Label3 = MakeLabel(this, 224, 406, "A1 = ", true);
-    ea1 = MakeEdit(this, 288, 408, Field::ea1);
-    Label4 = MakeLabel(this, 224, 430, "A2 = ", true);
-    ea2 = MakeEdit(this, 288, 432, Field::ea2);
-    Label5 = MakeLabel(this, 224, 454, "A3 = ", true);
-    ea3 = MakeEdit(this, 288, 456, Field::ea3);
-    eh->setToolTip("Point of step");
-    eh->setToolTipDuration(toolTipMilliseconds);
-    ek->setToolTip("Quantity of steps");
-    ek->setToolTipDuration(toolTipMilliseconds);
-
-    cdat = new QCheckBox(QString::fromUtf8("Показывать детали"), this);
-    cdat->setGeometry(264, 488, 137, 17);
-    Label6 = MakeLabel(this, 240, 520, QString::fromUtf8("( Ограничение:  A2>=0 )"), false);
-    Label7 = MakeLabel(this, 224, 538, QString::fromUtf8("( Ограничение:  0.1<= A3 <=10 )"), false);
-
-    Image1 = new QLabel(this);
-    Image1->setGeometry(472, 424, 313, 57);
-    Image1->setScaledContents(true);  // 323 × 64 into 313 × 57, aspect not kept
-    Image1->setPixmap(QPixmap::fromImage(EquationImage()));
-
-    bOk = MakeButton(this, 480, 504, 91, QString::fromUtf8("&Вычислить"), CheckMarkGlyph());
-    bOk->setDefault(true);
-    bhelp = MakeButton(this, 576, 504, 105, QString::fromUtf8("&О программе"), QuestionMarkGlyph());
-    bclose = MakeButton(this, 686, 504, 91, QString::fromUtf8("&Закрыть"), OpenDoorGlyph());
+    // From the one table of the window's controls, in its order (the one
+    // below first where two overlap), each named as in the table.
+    for (std::size_t i = 0; i < windowControlCount; ++i)
+        MakeControl(this, windowControls[i])->setObjectName(QString::fromUtf8(windowControls[i].name));
+    bOk = Named<QPushButton>(this, "bOk");
+    bclose = Named<QPushButton>(this, "bclose");
+    mmemo = Named<ListingBox>(this, "mmemo");
+    iimg = Named<PlotPictureWidget>(this, "iimg");
+    iimg2 = Named<PlotPictureWidget>(this, "iimg2");
+    eh = Named<QLineEdit>(this, "eh");
+    ek = Named<QLineEdit>(this, "ek");
+    ea1 = Named<QLineEdit>(this, "ea1");
+    ea2 = Named<QLineEdit>(this, "ea2");
+    ea3 = Named<QLineEdit>(this, "ea3");
+    Label1 = Named<QLabel>(this, "Label1");
+    Label2 = Named<QLabel>(this, "Label2");
+    Label3 = Named<QLabel>(this, "Label3");
+    Label4 = Named<QLabel>(this, "Label4");
+    Label5 = Named<QLabel>(this, "Label5");
+    Label6 = Named<QLabel>(this, "Label6");
+    Label7 = Named<QLabel>(this, "Label7");
+    Image1 = Named<QLabel>(this, "Image1");
+    bhelp = Named<QPushButton>(this, "bhelp");
+    Bevel1 = Named<QFrame>(this, "Bevel1");
+    ex0 = Named<QLineEdit>(this, "ex0");
+    ey0 = Named<QLineEdit>(this, "ey0");
+    Label9 = Named<QLabel>(this, "Label9");
+    Label10 = Named<QLabel>(this, "Label10");
+    cdat = Named<QCheckBox>(this, "cdat");
 
     // The tab order of the form, which differs from the visual one.
-    const QList<QWidget*> tabOrder = {bOk, bclose, mmemo, eh, ek, ea1, ea2, ea3, bhelp, ex0, ey0, cdat};
-    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    std::vector<const ControlSpec*> tabOrder;
+    for (std::size_t i = 0; i < windowControlCount; ++i)
+        if (windowControls[i].tabIndex >= 0)
+            tabOrder.push_back(&windowControls[i]);
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const ControlSpec* a, const ControlSpec* b) { return a->tabIndex < b->tabIndex; });
+    for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(Named<QWidget>(this, tabOrder[i]->name), Named<QWidget>(this, tabOrder[i + 1]->name));
 
     connect(bOk, &QPushButton::clicked, this, [this] { guard.Run([this] { bOkClick(); }); });
     connect(bhelp, &QPushButton::clicked, this, [this] { guard.Run([this] { bhelpClick(); }); });
@@ -157,9 +212,9 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent), decimalSeparator(RegionalDeci
         const QRect desktop = screen->availableGeometry();
         const QRect whole = screen->geometry();
         const QMargins frame = ExpectedFrameMargins(winId());
-        const int left = std::max(desktop.left(), (whole.width() - (clientWidth + frame.left() + frame.right())) / 2);
-        const int top = std::max(desktop.top(), (whole.height() - (clientHeight + frame.top() + frame.bottom())) / 2);
-        setGeometry(left + frame.left(), top + frame.top(), clientWidth, clientHeight);
+        const int left = std::max(desktop.left(), (whole.width() - (windowClientWidth + frame.left() + frame.right())) / 2);
+        const int top = std::max(desktop.top(), (whole.height() - (windowClientHeight + frame.top() + frame.bottom())) / 2);
+        setGeometry(left + frame.left(), top + frame.top(), windowClientWidth, windowClientHeight);
     }
     bOk->setFocus();
     for (QWidget* child : findChildren<QWidget*>())
