@@ -4,9 +4,13 @@
 "use strict";
 (() => {
   const $ = (id) => document.getElementById(id);
-  // The fields in the order the core takes their texts.
-  const fieldIds = ["ex0", "ey0", "eh", "ek", "ea1", "ea2", "ea3"];
-  const tabOrder = ["bOk", "bclose", "mmemo", "eh", "ek", "ea1", "ea2", "ea3", "bhelp", "ex0", "ey0", "cdat"];
+  // What the core gives the page when it is assembled: the window's
+  // controls, the fields in the order the core takes their texts, their
+  // texts at start, the separator rule.
+  const core = JSON.parse($("page-data").textContent);
+  const fieldIds = core.fields;
+  const tabOrder = core.controls.filter((c) => c.tabIndex >= 0)
+    .sort((a, b) => a.tabIndex - b.tabIndex).map((c) => c.name);
   const parameters = new URLSearchParams(location.search);
   // The longest string the browser's JavaScript holds (V8: 2^29 − 24 code
   // units): a listing beyond it cannot be the text box's text. A smaller
@@ -34,8 +38,6 @@
       return ".";
     }
   }
-  // What the core gives the page when it is assembled.
-  const core = JSON.parse($("page-data").textContent);
   // The core's separator rule: one character among its usable code points
   // (pairs of first and last, in ascending order).
   function usableSeparator(text) {
@@ -251,11 +253,15 @@
   // computes; Tab wraps round the window's order; Alt with a caption's
   // underlined letter presses its button, on the Russian layout or on the
   // same key of any other.
-  const accelerators = [
-    { button: "bOk", letter: "в", key: "KeyD" },
-    { button: "bhelp", letter: "о", key: "KeyJ" },
-    { button: "bclose", letter: "з", key: "KeyP" },
-  ];
+  // The letters of the Russian layout and the keys that carry them.
+  const russianLetters = "ёйцукенгшщзхъфывапролджэячсмитьбю";
+  const keysOfRussianLetters = ["Backquote", "KeyQ", "KeyW", "KeyE", "KeyR", "KeyT", "KeyY", "KeyU", "KeyI", "KeyO",
+    "KeyP", "BracketLeft", "BracketRight", "KeyA", "KeyS", "KeyD", "KeyF", "KeyG", "KeyH", "KeyJ", "KeyK", "KeyL",
+    "Semicolon", "Quote", "KeyZ", "KeyX", "KeyC", "KeyV", "KeyB", "KeyN", "KeyM", "Comma", "Period"];
+  const accelerators = core.controls.filter((c) => c.kind === "button").map((c) => {
+    const letter = c.text[c.text.indexOf("&") + 1].toLowerCase();
+    return { button: c.name, letter, key: keysOfRussianLetters[russianLetters.indexOf(letter)] };
+  });
   let enteredByKeyboard = false;
   document.addEventListener("keydown", (event) => {
     if (failure.open || $("fMain").hidden) return;

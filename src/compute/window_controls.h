@@ -38,6 +38,10 @@ struct ControlSpec {
 extern const ControlSpec windowControls[];
 extern const std::size_t windowControlCount;
 
+// The window's caption.
+inline constexpr const char* windowCaption =
+    "Программа для изучения работы модернизированного генератора Ван-дер-Поля";
+
 // The window's client area.
 inline constexpr int windowClientWidth = 894;
 inline constexpr int windowClientHeight = 561;

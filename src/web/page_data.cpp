@@ -1,21 +1,93 @@
 // Prints what the page takes from the core when it is assembled, as one JSON
 // object, so that it holds it from its first paint, before the core in its
-// worker is ready: the fields' texts at start, in the page's order, each as
-// its parts around the decimal comma (the page joins them with its own
-// separator), and the separator rule (the usable code points as ranges, and
-// what a refused separator is told). The texts are digits, commas and plain
-// English, nothing JSON would have to escape.
+// worker is ready: the window's caption and controls (the page's HTML is
+// made from them), the fields in the order the core takes their texts, the fields'
+// texts at start, each as its parts around the decimal comma (the page joins
+// them with its own separator), and the separator rule (the usable code
+// points as ranges, and what a refused separator is told).
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "compute/window_controls.h"
 #include "run/field_defaults.h"
 #include "run/separator_rule.h"
 #include "web/page_fields.h"
 
+namespace {
+
+// A JSON string: the quote, the backslash and the controls escaped.
+std::string Quoted(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+            quoted += code;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+const char* KindName(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::picture:
+        return "picture";
+    case ControlKind::listing:
+        return "listing";
+    case ControlKind::bigLabel:
+        return "bigLabel";
+    case ControlKind::label:
+        return "label";
+    case ControlKind::field:
+        return "field";
+    case ControlKind::checkBox:
+        return "checkBox";
+    case ControlKind::equation:
+        return "equation";
+    case ControlKind::bevel:
+        return "bevel";
+    case ControlKind::button:
+        return "button";
+    }
+    return "";
+}
+
+const char* ControlOf(Field field)
+{
+    for (std::size_t i = 0; i < windowControlCount; ++i)
+        if (windowControls[i].kind == ControlKind::field && windowControls[i].field == field)
+            return windowControls[i].name;
+    return "";
+}
+
+}  // namespace
+
 int main()
 {
-    std::string json = "{\"defaultTexts\": [";
+    std::string json = "{\"controls\": [";
+    for (std::size_t i = 0; i < windowControlCount; ++i) {
+        const ControlSpec& c = windowControls[i];
+        json += std::string(i ? ",\n" : "\n") + "{\"name\": " + Quoted(c.name) + ", \"kind\": " + Quoted(KindName(c.kind)) +
+                ", \"left\": " + std::to_string(c.left) + ", \"top\": " + std::to_string(c.top) +
+                ", \"width\": " + std::to_string(c.width) + ", \"height\": " + std::to_string(c.height) +
+                ", \"text\": " + Quoted(c.text) + ", \"buddy\": " + Quoted(c.buddy) +
+                ", \"toolTip\": " + Quoted(c.toolTip) + ", \"tabIndex\": " + std::to_string(c.tabIndex) +
+                ", \"glyph\": " + Quoted(c.glyph) + ", \"isDefault\": " + (c.isDefault ? "true" : "false") + "}";
+    }
+    json += "],\n\"caption\": " + Quoted(windowCaption) + ",\n\"clientWidth\": " + std::to_string(windowClientWidth) +
+            ", \"clientHeight\": " + std::to_string(windowClientHeight) + ",\n\"fields\": [";
+    for (int i = 0; i < fieldCount; ++i)
+        json += (i ? ", " : "") + Quoted(ControlOf(fieldOrder[i]));
+    json += "],\n\"defaultTexts\": [";
     for (int i = 0; i < fieldCount; ++i) {
         const std::string text = DefaultFieldText(fieldOrder[i]);
         const auto comma = text.find(',');
@@ -23,7 +95,7 @@ int main()
         json += comma == std::string::npos ? text : text.substr(0, comma) + "\", \"" + text.substr(comma + 1);
         json += "\"]";
     }
-    json += "],\n\"separatorRequirement\": \"" + std::string(separatorRequirement) + "\",\n\"usableSeparators\": [";
+    json += "],\n\"separatorRequirement\": " + Quoted(separatorRequirement) + ",\n\"usableSeparators\": [";
     for (std::size_t i = 0; i < usableSeparatorCount; ++i)
         json += (i ? "," : "") + std::to_string(usableSeparators[i].first) + "," +
                 std::to_string(usableSeparators[i].last);

@@ -150,8 +150,7 @@ Control* Named(QWidget* window, const char* name)
 
 TfMain::TfMain(QWidget* parent) : QWidget(parent), decimalSeparator(RegionalDecimalSeparator())
 {
-    setWindowTitle(QString::fromUtf8(
-        "Программа для изучения работы модернизированного генератора Ван-дер-Поля"));
+    setWindowTitle(QString::fromUtf8(windowCaption));
     setFont(WindowFont(11));
     QPalette background = palette();
     background.setColor(QPalette::Window, background.color(QPalette::Button));
