@@ -51,9 +51,9 @@ def controls_html(data, images):
             lines.append(f'    <div class="note" style="{place(c)}">{text}</div>')
         elif kind == "field":
             title = f' title="{html.escape(c["toolTip"])}"' if c["toolTip"] else ""
-            lines.append(f'    <input id="{name}" type="text"{tab(c)}{title} style="{place(c)}">')
+            lines.append(f'    <input id="{name}" type="text"{tab(c)}{title} style="{place(c, "width", "height")}">')
         elif kind == "checkBox":
-            lines.append(f'    <label class="check" style="{place(c)}"><input id="{name}" type="checkbox"{tab(c)}>'
+            lines.append(f'    <label class="check" style="{place(c, "width", "height")}"><input id="{name}" type="checkbox"{tab(c)}>'
                          f'{text}</label>')
         elif kind == "equation":
             lines.append(f'    <img id="{name}" alt="" src="{data_uri(images / "equation.png")}" '
@@ -62,7 +62,7 @@ def controls_html(data, images):
             lines.append(f'    <div id="{name}" style="{place(c, "width", "height")}"></div>')
         elif kind == "button":
             default = ' class="default"' if c["isDefault"] else ""
-            lines.append(f'    <button id="{name}"{default}{tab(c)} style="{place(c, "width")}">')
+            lines.append(f'    <button id="{name}"{default}{tab(c)} style="{place(c, "width", "height")}">')
             lines.append(f'      <img alt="" src="{data_uri(images / (c["glyph"] + ".png"))}">'
                          f'<span>{caption(c["text"])}</span></button>')
         else:
