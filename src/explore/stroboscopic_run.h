@@ -1,0 +1,49 @@
+#pragma once
+// The explorer's stroboscopic run: the state at the end of each forcing
+// period, after some periods let pass. Its points are the points of the
+// window's own integration with the period's step, to the last digit: the
+// run is that integration, read once a period.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct StroboscopicInputs {
+    double x0 = 0;
+    double y0 = 0;
+    double A1 = 0;
+    double A2 = 0;
+    double A3 = 0;
+    std::int32_t stepsPerPeriod = 256;
+    std::int32_t transientPeriods = 100;
+    std::int32_t periods = 100;
+};
+
+// The step of m steps a forcing period T = 2π/A3: 2π/(A3·m) worked out in
+// extended precision and rounded to double once. A3 = 0 is the division by
+// zero failure; a step too large for a double the overflow.
+double StroboscopicStep(double A3, std::int32_t stepsPerPeriod);
+
+// The points a run integrates: (transient + recorded periods) · m steps and
+// the first point; empty when that passes the largest point count.
+std::optional<std::int32_t> StroboscopicPointCount(const StroboscopicInputs& inputs);
+
+struct StrobePoint {
+    double x;
+    double y;
+};
+
+struct StroboscopicRun {
+    double h = 0;
+    // The state after step (transient + j)·m, j = 1 … periods, as far as the
+    // run got.
+    std::vector<StrobePoint> points;
+    // The failure box's text of a run that failed (an overflow, say); the
+    // points before it stay.
+    std::optional<std::string> failure;
+};
+
+// Runs one stroboscopic run; its failure is a result, not a throw.
+// StroboscopicPointCount must have a value for the inputs.
+StroboscopicRun RunStroboscopic(const StroboscopicInputs& inputs);

@@ -1,0 +1,156 @@
+// The explorer's stroboscopic runs and their classes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "explore/run_class.h"
+#include "explore/stroboscopic_run.h"
+#include "failure.h"
+#include "run/number_text.h"
+
+namespace {
+
+StroboscopicInputs Inputs(double A1, double A2, double A3)
+{
+    StroboscopicInputs inputs;
+    inputs.x0 = 0.01;
+    inputs.y0 = 0.01;
+    inputs.A1 = A1;
+    inputs.A2 = A2;
+    inputs.A3 = A3;
+    return inputs;
+}
+
+}  // namespace
+
+TEST(StroboscopicRun, TheStepIsAPeriodOverItsStepsRoundedOnce)
+{
+    EXPECT_EQ(StroboscopicStep(1.0, 1), 6.283185307179586);  // 2π
+    EXPECT_EQ(StroboscopicStep(2.0, 2), 1.5707963267948966);  // π/2
+    EXPECT_THROW(StroboscopicStep(0.0, 256), EZeroDivide);
+    EXPECT_THROW(StroboscopicStep(1e-320, 256), EOverflow);
+}
+
+TEST(StroboscopicRun, PointCountsThatDoNotFitAreRefused)
+{
+    StroboscopicInputs inputs = Inputs(0.1, 5, 1.5);
+    EXPECT_EQ(StroboscopicPointCount(inputs), 200 * 256 + 1);
+    inputs.periods = 0;
+    EXPECT_FALSE(StroboscopicPointCount(inputs));
+    inputs.periods = 100;
+    inputs.stepsPerPeriod = 0;
+    EXPECT_FALSE(StroboscopicPointCount(inputs));
+    inputs.stepsPerPeriod = 1 << 24;
+    EXPECT_FALSE(StroboscopicPointCount(inputs));  // 200 · 2^24 points
+}
+
+TEST(StroboscopicRun, AFailureIsAResultWithThePointsBeforeIt)
+{
+    // The state overflows after some periods.
+    StroboscopicInputs inputs = Inputs(1.5, 5, 5);
+    inputs.x0 = 1e100;
+    inputs.transientPeriods = 0;
+    const StroboscopicRun run = RunStroboscopic(inputs);
+    ASSERT_TRUE(run.failure);
+    EXPECT_EQ(*run.failure, "Floating point overflow.");
+    EXPECT_LT(run.points.size(), 100u);
+    EXPECT_EQ(Classify(run).kind, RunClass::Kind::failed);
+}
+
+TEST(RunClass, TheSmallestPeriodWithinTheTolerance)
+{
+    const auto runOf = [](std::vector<StrobePoint> points) {
+        StroboscopicRun run;
+        run.points = std::move(points);
+        return run;
+    };
+    std::vector<StrobePoint> three;
+    for (int j = 0; j < 30; ++j)
+        three.push_back({j % 3 + 1e-9 * (j % 2), -2.0 * (j % 3)});
+    const RunClass period3 = Classify(runOf(three));
+    EXPECT_EQ(period3.kind, RunClass::Kind::periodic);
+    EXPECT_EQ(period3.period, 3);
+    std::vector<StrobePoint> wandering;
+    for (int j = 0; j < 100; ++j)
+        wandering.push_back({std::cos(j * 0.7), std::sin(j * 0.7)});
+    EXPECT_EQ(Classify(runOf(wandering)).kind, RunClass::Kind::notPeriodic);
+    // Seventeen forcing periods is beyond the longest period.
+    std::vector<StrobePoint> seventeen;
+    for (int j = 0; j < 100; ++j)
+        seventeen.push_back({static_cast<double>(j % 17), 0});
+    EXPECT_EQ(Classify(runOf(seventeen)).kind, RunClass::Kind::notPeriodic);
+}
+
+TEST(RunClass, TheTextbookCases)
+{
+    // Locked, quasi-periodic and chaotic, 256 steps a period, 100 periods
+    // let pass and 100 recorded.
+    const RunClass locked = Classify(RunStroboscopic(Inputs(0.1, 5, 1.5)));
+    EXPECT_EQ(locked.kind, RunClass::Kind::periodic);
+    EXPECT_EQ(locked.period, 1);
+    EXPECT_EQ(Classify(RunStroboscopic(Inputs(0.2, 0.2, 1.1))).kind, RunClass::Kind::notPeriodic);
+    EXPECT_EQ(Classify(RunStroboscopic(Inputs(3, 5, 1.788))).kind, RunClass::Kind::notPeriodic);
+}
+
+#ifdef KELVORA_BATCH
+namespace {
+
+// The lines of kelvora-batch's listing.
+std::vector<std::string> BatchLines(const std::string& arguments)
+{
+    std::vector<std::string> lines;
+    std::FILE* pipe = popen((std::string(KELVORA_BATCH) + " " + arguments + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return lines;
+    std::string line;
+    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    pclose(pipe);
+    return lines;
+}
+
+std::string SeventeenDigits(double value)
+{
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr);
+}
+
+}  // namespace
+
+TEST(ExplorerAgainstTheBatchTool, StroboscopicPointsAreItsPointsToTheLastBit)
+{
+    StroboscopicInputs inputs = Inputs(3, 5, 1.788);
+    inputs.transientPeriods = 3;
+    inputs.periods = 3;
+    const StroboscopicRun run = RunStroboscopic(inputs);
+    ASSERT_FALSE(run.failure);
+    ASSERT_EQ(run.points.size(), 3u);
+    for (int j = 1; j <= 3; ++j) {
+        const int n = (inputs.transientPeriods + j) * inputs.stepsPerPeriod;
+        // The listing, then the series with 17 digits, both on stdout.
+        const std::vector<std::string> lines =
+            BatchLines("--separator . --details --x0 0.01 --y0 0.01 --a1 3 --a2 5 --a3 1.788 --h " +
+                       SeventeenDigits(run.h) + " --k " + std::to_string(n + 1) + " --series /dev/stdout");
+        const std::string x = "X[ " + std::to_string(n) + " ]= " + FormatNumber(run.points[j - 1].x, ".");
+        const std::string y = "Y[ " + std::to_string(n) + " ]= " + FormatNumber(run.points[j - 1].y, ".");
+        EXPECT_NE(std::find(lines.begin(), lines.end(), x), lines.end()) << x;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), y), lines.end()) << y;
+        const std::string row = "," + SeventeenDigits(run.points[j - 1].x) + "," + SeventeenDigits(run.points[j - 1].y);
+        const std::string& last = lines.back();
+        EXPECT_EQ(last.substr(0, last.find(',')), std::to_string(n));
+        EXPECT_TRUE(last.size() > row.size() && last.compare(last.size() - row.size(), row.size(), row) == 0)
+            << last << " against " << row;
+    }
+}
+#endif
