@@ -1,10 +1,14 @@
 #include "explore/stroboscopic_run.h"
 
-#include <memory>
+#include <algorithm>
+#include <cmath>
 
+#include "explore/tangent_step.h"
 #include "failure.h"
-#include "model/integrate.h"
+#include "model/runge_kutta_step.h"
+#include "model/step_forcing.h"
 #include "numeric/checked.h"
+#include "numeric/natural_log.h"
 
 namespace {
 
@@ -26,10 +30,48 @@ std::optional<std::int32_t> StroboscopicPointCount(const StroboscopicInputs& inp
     return static_cast<std::int32_t>(steps + 1);
 }
 
+namespace {
+
+// A product of positive factors kept as a value and a power of two, so that
+// no number of them overflows; its logarithm at the end.
+class GrowthProduct {
+public:
+    void Multiply(Extended factor)
+    {
+        value_ = value_ * factor;
+        while (value_ >= two64_) {
+            value_ = value_ / two64_;
+            exponent_ += 64;
+        }
+        while (value_ < 1 / two64_) {
+            value_ = value_ * two64_;
+            exponent_ -= 64;
+        }
+    }
+    Extended Log() const { return NaturalLog(value_) + Extended(exponent_) * NaturalLog(2); }
+
+private:
+    const Extended two64_ = 18446744073709551616.0;
+    Extended value_ = 1;
+    long long exponent_ = 0;
+};
+
+// The displacement scaled back to a largest component of 1; its former
+// largest component.
+Extended Renormalise(Displacement& d)
+{
+    const double largest = std::max(std::fabs(d.dx), std::fabs(d.dy));
+    if (!(largest > 0))
+        throw EInvalidOp();
+    d = {RoundToDouble(CheckedDivide(d.dx, largest)), RoundToDouble(CheckedDivide(d.dy, largest))};
+    return largest;
+}
+
+}  // namespace
+
 StroboscopicRun RunStroboscopic(const StroboscopicInputs& inputs)
 {
     StroboscopicRun run;
-    std::int32_t stored = 0;
     try {
         run.h = StroboscopicStep(inputs.A3, inputs.stepsPerPeriod);
         OscillatorParams params;
@@ -40,21 +82,38 @@ StroboscopicRun RunStroboscopic(const StroboscopicInputs& inputs)
         params.A3 = inputs.A3;
         params.x0 = inputs.x0;
         params.y0 = inputs.y0;
-        const auto XT = std::make_unique<SamplePoint[]>(static_cast<std::size_t>(params.k));
-        const auto XY = std::make_unique<SamplePoint[]>(static_cast<std::size_t>(params.k));
-        XT[0].X = inputs.x0;
-        XT[0].T = 0.0;
-        XY[0].X = inputs.x0;
-        XY[0].Y = inputs.y0;
-        const std::int32_t m = inputs.stepsPerPeriod;
-        const std::int32_t first = inputs.transientPeriods * m;
-        try {
-            Integrate(params, XT.get(), XY.get(), [&](std::int32_t n) { stored = n; }, false);
-        } catch (...) {
-            run.failure = FailureBoxText(CurrentFailure().Message());
+        const std::int64_t m = inputs.stepsPerPeriod;
+        const std::int64_t first = inputs.transientPeriods * m;
+        const std::int64_t steps = params.k - 1;
+        double x = inputs.x0;
+        double y = inputs.y0;
+        Displacement d{1, 0};
+        GrowthProduct growth;
+        // The window's integration step by step (IntegrateSteps), the next
+        // step's forcing formed ahead from the one before.
+        StepForcing forcing = ForcingOfStep<ExtendedCos>(0, params, nullptr);
+        for (std::int64_t n = 1; n <= steps; ++n) {
+            const StepForcing next = n < steps ? ForcingOfStep<ExtendedCos>(n, params, &forcing) : StepForcing{};
+            if (inputs.lyapunov)
+                d = TangentStep(x, y, d, params, forcing);
+            const StepResult r = RungeKuttaStep(x, y, params, forcing);
+            // A point time too large for a double fails there as well.
+            RoundToDouble(n < steps ? Extended(next.t) : PointTime(n, params.h));
+            x = r.xn;
+            y = r.yn;
+            forcing = next;
+            if (n % m != 0 || n < first)
+                continue;
+            if (n > first)
+                run.points.push_back({x, y});
+            if (inputs.lyapunov) {
+                const Extended factor = Renormalise(d);
+                if (n > first)
+                    growth.Multiply(factor);
+            }
         }
-        for (std::int32_t n = first + m; n <= stored; n += m)
-            run.points.push_back({XY[n].X, XY[n].Y});
+        if (inputs.lyapunov)
+            run.lyapunov = RoundToDouble(growth.Log() / (Extended(run.h) * m * inputs.periods));
     } catch (...) {
         run.failure = FailureBoxText(CurrentFailure().Message());
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The explorer's stroboscopic run: the state at the end of each forcing
 // period, after some periods let pass. Its points are the points of the
-// window's own integration with the period's step, to the last digit: the
-// run is that integration, read once a period.
+// window's own integration with the period's step, to the last bit: the same
+// step with the same forcing, read once a period.
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +18,8 @@ struct StroboscopicInputs {
     std::int32_t stepsPerPeriod = 256;
     std::int32_t transientPeriods = 100;
     std::int32_t periods = 100;
+    // Whether the largest Lyapunov exponent is worked out (twice the work).
+    bool lyapunov = false;
 };
 
 // The step of m steps a forcing period T = 2π/A3: 2π/(A3·m) worked out in
@@ -39,6 +41,11 @@ struct StroboscopicRun {
     // The state after step (transient + j)·m, j = 1 … periods, as far as the
     // run got.
     std::vector<StrobePoint> points;
+    // The largest Lyapunov exponent, per unit of time, when asked for and
+    // the run completed: Benettin's method, the displacement carried by the
+    // linearised step (TangentStep) from the first recorded period on and
+    // renormalised at the end of each.
+    std::optional<double> lyapunov;
     // The failure box's text of a run that failed (an overflow, say); the
     // points before it stay.
     std::optional<std::string> failure;

@@ -461,8 +461,12 @@ TEST(Batch, UnderAnyAddressSpaceLimitTheFailureIsToldNeverAnAbort)
             const Lines err = SplitLines(process.readAllStandardError());
             const int code = process.exitCode();
             if (code == 127) {
+                // The system's loader, in its own words, before any code of
+                // the tool runs.
                 ASSERT_FALSE(err.empty());
-                EXPECT_NE(err.back().find("error while loading shared libraries"), std::string::npos);
+                EXPECT_TRUE(err.back().find("error while loading shared libraries") != std::string::npos ||
+                            err.back() == "out of memory")
+                    << name << ": " << err.back();
                 continue;
             }
             EXPECT_TRUE(code == 0 || code == 1 || code == 3) << name << ": " << code;

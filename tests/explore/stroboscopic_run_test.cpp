@@ -97,6 +97,73 @@ TEST(RunClass, TheTextbookCases)
     EXPECT_EQ(Classify(RunStroboscopic(Inputs(3, 5, 1.788))).kind, RunClass::Kind::notPeriodic);
 }
 
+namespace {
+
+// The exponent estimated without the linearised step: a second run started
+// 10^-9 away from the first at the start of each recorded period, its
+// separation after the period measured and scaled back (the forcing's phase
+// restarts with each period, some 10^-16 off).
+double TwoRunEstimate(StroboscopicInputs inputs)
+{
+    inputs.lyapunov = false;
+    inputs.periods = 1;
+    const StroboscopicRun start = RunStroboscopic(inputs);
+    StrobePoint point = start.points.at(0);
+    inputs.transientPeriods = 0;
+    const double apart = 1e-9;
+    double dx = apart;
+    double dy = 0;
+    double sum = 0;
+    const int periods = 100;
+    for (int j = 0; j < periods; ++j) {
+        inputs.x0 = point.x;
+        inputs.y0 = point.y;
+        const StrobePoint a = RunStroboscopic(inputs).points.at(0);
+        inputs.x0 = point.x + dx;
+        inputs.y0 = point.y + dy;
+        const StrobePoint b = RunStroboscopic(inputs).points.at(0);
+        const double separation = std::hypot(b.x - a.x, b.y - a.y);
+        sum += std::log(separation / apart);
+        dx = (b.x - a.x) / separation * apart;
+        dy = (b.y - a.y) / separation * apart;
+        point = a;
+    }
+    return sum / (periods * inputs.stepsPerPeriod * start.h);
+}
+
+}  // namespace
+
+TEST(Lyapunov, LockedQuasiPeriodicAndChaoticAgainstTwoNearbyRuns)
+{
+    struct Case {
+        double A1, A2, A3;
+        double low, high;  // where the exponent must lie
+    };
+    // The bounds hold the figures of a plain double RK4 outside the project
+    // (−0.31, 0.001, 0.16) and a hundred periods' spread.
+    const Case cases[] = {
+        {0.1, 5, 1.5, -0.34, -0.28},
+        {0.2, 0.2, 1.1, -0.01, 0.01},
+        {3, 5, 1.788, 0.1, 0.3},
+    };
+    for (const Case& c : cases) {
+        StroboscopicInputs inputs = Inputs(c.A1, c.A2, c.A3);
+        inputs.lyapunov = true;
+        const StroboscopicRun run = RunStroboscopic(inputs);
+        ASSERT_TRUE(run.lyapunov) << c.A1;
+        EXPECT_GT(*run.lyapunov, c.low) << c.A1;
+        EXPECT_LT(*run.lyapunov, c.high) << c.A1;
+        EXPECT_NEAR(*run.lyapunov, TwoRunEstimate(inputs), 0.05) << c.A1;
+        // Asked for or not, the points are the same.
+        inputs.lyapunov = false;
+        const StroboscopicRun plain = RunStroboscopic(inputs);
+        EXPECT_FALSE(plain.lyapunov);
+        ASSERT_EQ(plain.points.size(), run.points.size());
+        for (std::size_t j = 0; j < run.points.size(); ++j)
+            EXPECT_TRUE(plain.points[j].x == run.points[j].x && plain.points[j].y == run.points[j].y);
+    }
+}
+
 #ifdef KELVORA_BATCH
 namespace {
 
