@@ -32,30 +32,6 @@ std::optional<std::int32_t> StroboscopicPointCount(const StroboscopicInputs& inp
 
 namespace {
 
-// A product of positive factors kept as a value and a power of two, so that
-// no number of them overflows; its logarithm at the end.
-class GrowthProduct {
-public:
-    void Multiply(Extended factor)
-    {
-        value_ = value_ * factor;
-        while (value_ >= two64_) {
-            value_ = value_ / two64_;
-            exponent_ += 64;
-        }
-        while (value_ < 1 / two64_) {
-            value_ = value_ * two64_;
-            exponent_ -= 64;
-        }
-    }
-    Extended Log() const { return NaturalLog(value_) + Extended(exponent_) * NaturalLog(2); }
-
-private:
-    const Extended two64_ = 18446744073709551616.0;
-    Extended value_ = 1;
-    long long exponent_ = 0;
-};
-
 // The displacement scaled back to a largest component of 1; its former
 // largest component.
 Extended Renormalise(Displacement& d)
@@ -88,7 +64,7 @@ StroboscopicRun RunStroboscopic(const StroboscopicInputs& inputs)
         double x = inputs.x0;
         double y = inputs.y0;
         Displacement d{1, 0};
-        GrowthProduct growth;
+        Extended growth = 0;  // the sum of the logarithms of the periods' factors
         // The window's integration step by step (IntegrateSteps), the next
         // step's forcing formed ahead from the one before.
         StepForcing forcing = ForcingOfStep<ExtendedCos>(0, params, nullptr);
@@ -109,11 +85,11 @@ StroboscopicRun RunStroboscopic(const StroboscopicInputs& inputs)
             if (inputs.lyapunov) {
                 const Extended factor = Renormalise(d);
                 if (n > first)
-                    growth.Multiply(factor);
+                    growth = growth + NaturalLog(factor);
             }
         }
         if (inputs.lyapunov)
-            run.lyapunov = RoundToDouble(growth.Log() / (Extended(run.h) * m * inputs.periods));
+            run.lyapunov = RoundToDouble(growth / (Extended(run.h) * m * inputs.periods));
     } catch (...) {
         run.failure = FailureBoxText(CurrentFailure().Message());
     }
