@@ -92,7 +92,7 @@ copy_phase_plot() {
   xclip -selection clipboard -i /dev/null
   for _ in $(seq 1 50); do
     click_at 600 200
-    xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -q image/png && return
+    xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep image/png >/dev/null && return
   done
   fail "no plot on the clipboard"
 }
@@ -135,7 +135,9 @@ setxkbmap -layout us
 
 # AddressSanitizer's shadow memory takes terabytes of address space: no limit
 # on it can be set in that build.
-if ldd "$program" | grep -q libasan; then
+# (grep reads all of ldd's output: with -q it could stop early, ldd would
+# die of SIGPIPE, and pipefail would make the test go on.)
+if ldd "$program" | grep libasan >/dev/null; then
   echo "PASS"
   exit 0
 fi
