@@ -13,8 +13,8 @@ class ListingBox {
     this.box = box;
     this.area = area;
     this.extent = extent;
-    this.lineHeight = parseFloat(getComputedStyle(area).lineHeight);
     const style = getComputedStyle(area);
+    this.lineHeight = parseFloat(style.lineHeight);
     this.padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
     this.charWidth = ListingBox.measure(area, "0");
     // Pieces of whole lines, each ending in a line feed, with their counts;

@@ -6,7 +6,7 @@ constexpr Field none = Field::ek;  // the field of a control that is no field
 
 // Sizes at 96 pixels per inch. Labels size themselves to their text; their
 // sizes here are the designer's.
-const ControlSpec windowControls[] = {
+const WindowControl windowControls[] = {
     {"Bevel1", ControlKind::bevel, 472, 496, 313, 41, "", none, "", "", -1, "", false},
     {"iimg", ControlKind::picture, 8, 8, 385, 281, "", none, "", "", -1, "", false},
     {"iimg2", ControlKind::picture, 400, 8, 489, 401, "", none, "", "", -1, "", false},

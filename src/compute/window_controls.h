@@ -20,7 +20,7 @@ enum class ControlKind {
     button,    // a push button with a glyph; "&" marks its accelerator
 };
 
-struct ControlSpec {
+struct WindowControl {
     const char* name;
     ControlKind kind;
     int left, top, width, height;
@@ -35,7 +35,7 @@ struct ControlSpec {
 
 // In the order the window creates them: where two overlap, the one below
 // comes first (the bevel under the buttons).
-extern const ControlSpec windowControls[];
+extern const WindowControl windowControls[];
 extern const std::size_t windowControlCount;
 
 // The window's caption.

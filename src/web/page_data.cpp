@@ -75,7 +75,7 @@ int main()
 {
     std::string json = "{\"controls\": [";
     for (std::size_t i = 0; i < windowControlCount; ++i) {
-        const ControlSpec& c = windowControls[i];
+        const WindowControl& c = windowControls[i];
         json += std::string(i ? ",\n" : "\n") + "{\"name\": " + Quoted(c.name) + ", \"kind\": " + Quoted(KindName(c.kind)) +
                 ", \"left\": " + std::to_string(c.left) + ", \"top\": " + std::to_string(c.top) +
                 ", \"width\": " + std::to_string(c.width) + ", \"height\": " + std::to_string(c.height) +

@@ -43,25 +43,14 @@ QFont WindowFont(int pixelSize)
     return font;
 }
 
-QLabel* MakeLabel(QWidget* parent, const ControlSpec& spec, bool big)
+QLineEdit* MakeEdit(QWidget* parent, const WindowControl& control)
 {
-    auto* label = new QLabel(QString::fromUtf8(spec.text), parent);
-    if (big)
-        label->setFont(WindowFont(19));
-    label->move(spec.left, spec.top);
-    label->adjustSize();  // labels size themselves to their text
-    return label;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const ControlSpec& spec)
-{
-    auto* edit = new QLineEdit(QString::fromUtf8(DefaultFieldText(spec.field)), parent);
-    edit->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    auto* edit = new QLineEdit(QString::fromUtf8(DefaultFieldText(control.field)), parent);
     // The whole text is read, however long: a cut text could still be a
     // number, just not the one typed.
     edit->setMaxLength(std::numeric_limits<int>::max());
-    if (*spec.toolTip) {
-        edit->setToolTip(QString::fromUtf8(spec.toolTip));
+    if (*control.toolTip) {
+        edit->setToolTip(QString::fromUtf8(control.toolTip));
         edit->setToolTipDuration(toolTipMilliseconds);
     }
     return edit;
@@ -76,20 +65,18 @@ QIcon Glyph(const std::string_view name)
     return OpenDoorGlyph();
 }
 
-QPushButton* MakeButton(QWidget* parent, const ControlSpec& spec)
+QPushButton* MakeButton(QWidget* parent, const WindowControl& control)
 {
-    auto* button = new QPushButton(Glyph(spec.glyph), QString::fromUtf8(spec.text), parent);
+    auto* button = new QPushButton(Glyph(control.glyph), QString::fromUtf8(control.text), parent);
     button->setIconSize(QSize(18, 18));
-    button->setGeometry(spec.left, spec.top, spec.width, spec.height);
     button->setAutoDefault(true);  // Enter on a focused button presses it
-    button->setDefault(spec.isDefault);
+    button->setDefault(control.isDefault);
     return button;
 }
 
-ListingBox* MakeListing(QWidget* parent, const ControlSpec& spec)
+ListingBox* MakeListing(QWidget* parent)
 {
     auto* box = new ListingBox(parent);
-    box->setGeometry(spec.left, spec.top, spec.width, spec.height);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -100,29 +87,26 @@ ListingBox* MakeListing(QWidget* parent, const ControlSpec& spec)
     return box;
 }
 
-QWidget* MakeControl(QWidget* parent, const ControlSpec& spec)
+QWidget* MakeWidget(QWidget* parent, const WindowControl& control)
 {
-    switch (spec.kind) {
-    case ControlKind::picture: {
-        auto* picture = new PlotPictureWidget(spec.width, spec.height, parent);
-        picture->move(spec.left, spec.top);
-        return picture;
-    }
+    switch (control.kind) {
+    case ControlKind::picture:
+        return new PlotPictureWidget(control.width, control.height, parent);
     case ControlKind::listing:
-        return MakeListing(parent, spec);
+        return MakeListing(parent);
     case ControlKind::bigLabel:
-    case ControlKind::label:
-        return MakeLabel(parent, spec, spec.kind == ControlKind::bigLabel);
-    case ControlKind::field:
-        return MakeEdit(parent, spec);
-    case ControlKind::checkBox: {
-        auto* box = new QCheckBox(QString::fromUtf8(spec.text), parent);
-        box->setGeometry(spec.left, spec.top, spec.width, spec.height);
-        return box;
+    case ControlKind::label: {
+        auto* label = new QLabel(QString::fromUtf8(control.text), parent);
+        if (control.kind == ControlKind::bigLabel)
+            label->setFont(WindowFont(19));
+        return label;
     }
+    case ControlKind::field:
+        return MakeEdit(parent, control);
+    case ControlKind::checkBox:
+        return new QCheckBox(QString::fromUtf8(control.text), parent);
     case ControlKind::equation: {
         auto* image = new QLabel(parent);
-        image->setGeometry(spec.left, spec.top, spec.width, spec.height);
         image->setScaledContents(true);  // 323 × 64 into 313 × 57, aspect not kept
         image->setPixmap(QPixmap::fromImage(EquationImage()));
         return image;
@@ -130,13 +114,27 @@ QWidget* MakeControl(QWidget* parent, const ControlSpec& spec)
     case ControlKind::bevel: {
         auto* bevel = new QFrame(parent);
         bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        bevel->setGeometry(spec.left, spec.top, spec.width, spec.height);
         return bevel;
     }
     case ControlKind::button:
-        return MakeButton(parent, spec);
+        return MakeButton(parent, control);
     }
     return nullptr;
+}
+
+// The control in its place: labels size themselves to their text, every
+// other control takes the table's size.
+QWidget* MakeControl(QWidget* parent, const WindowControl& control)
+{
+    QWidget* widget = MakeWidget(parent, control);
+    if (control.kind == ControlKind::bigLabel || control.kind == ControlKind::label) {
+        widget->move(control.left, control.top);
+        widget->adjustSize();
+    } else {
+        widget->setGeometry(control.left, control.top, control.width, control.height);
+    }
+    widget->setObjectName(QString::fromUtf8(control.name));
+    return widget;
 }
 
 // The control the table names, created by now.
@@ -161,7 +159,7 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent), decimalSeparator(RegionalDeci
     // From the one table of the window's controls, in its order (the one
     // below first where two overlap), each named as in the table.
     for (std::size_t i = 0; i < windowControlCount; ++i)
-        MakeControl(this, windowControls[i])->setObjectName(QString::fromUtf8(windowControls[i].name));
+        MakeControl(this, windowControls[i]);
     bOk = Named<QPushButton>(this, "bOk");
     bclose = Named<QPushButton>(this, "bclose");
     mmemo = Named<ListingBox>(this, "mmemo");
@@ -189,12 +187,12 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent), decimalSeparator(RegionalDeci
     cdat = Named<QCheckBox>(this, "cdat");
 
     // The tab order of the form, which differs from the visual one.
-    std::vector<const ControlSpec*> tabOrder;
+    std::vector<const WindowControl*> tabOrder;
     for (std::size_t i = 0; i < windowControlCount; ++i)
         if (windowControls[i].tabIndex >= 0)
             tabOrder.push_back(&windowControls[i]);
     std::sort(tabOrder.begin(), tabOrder.end(),
-              [](const ControlSpec* a, const ControlSpec* b) { return a->tabIndex < b->tabIndex; });
+              [](const WindowControl* a, const WindowControl* b) { return a->tabIndex < b->tabIndex; });
     for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(Named<QWidget>(this, tabOrder[i]->name), Named<QWidget>(this, tabOrder[i + 1]->name));
 
