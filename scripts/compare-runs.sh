@@ -15,12 +15,22 @@ run() {  # command, directory, options
   local command="$1" dir="$2"
   shift 2
   mkdir -p "$dir"
-  set +e
-  # shellcheck disable=SC2086
-  $command "$@" --details --time-plot "$dir/time.png" --phase-plot "$dir/phase.png" \
-    >"$dir/listing" 2>"$dir/errors"
-  echo $? >"$dir/exit"
-  set -e
+  local attempt code
+  # A run takes seconds even under an emulator. One that has not ended in
+  # ten minutes is an emulator's stall, not the program's result: it is
+  # said and run once more, so that a stall fails the comparison instead of
+  # holding it until the CI's limit.
+  for attempt in 1 2; do
+    set +e
+    # shellcheck disable=SC2086
+    timeout --kill-after=10 600 $command "$@" --details --time-plot "$dir/time.png" \
+      --phase-plot "$dir/phase.png" >"$dir/listing" 2>"$dir/errors"
+    code=$?
+    set -e
+    [ "$code" -ne 124 ] && [ "$code" -ne 137 ] && break
+    echo "STALLED (attempt $attempt): $command $*" >&2
+  done
+  echo "$code" >"$dir/exit"
   # Only the failure text, the last line, is the program's; what an emulator
   # or a runtime prints before it is not compared.
   tail -n 1 "$dir/errors" >"$dir/failure"

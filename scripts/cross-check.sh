@@ -39,6 +39,13 @@ export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
 mkdir -p build-windows
 wineboot -i
 wineserver -w
+# One server for everything that follows, booted once: with the default
+# server, that goes down three seconds after its last program, each run
+# that found none booted the prefix anew (wineboot, its services), and a run
+# that started while such a server was going down could wait for the boot
+# forever, no CPU used (seen twice in the run comparison below).
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake \
   -DCMAKE_BUILD_TYPE=Release -DKELVORA_CORE_ONLY=ON
 cmake --build build-windows -j"$jobs"
