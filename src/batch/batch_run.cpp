@@ -1,7 +1,6 @@
 #include "batch/batch_run.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -18,6 +17,7 @@
 #include "failure.h"
 #include "compute/compute_session.h"
 #include "plot/qt/raster_image.h"
+#include "run/number_text.h"
 
 namespace {
 
@@ -43,14 +43,6 @@ public:
             throw ListingNotWritten{std::strerror(errno)};
     }
 };
-
-std::string SeventeenDigits(double value)
-{
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::general, 17).ptr;
-    return std::string(buffer, end);
-}
 
 // CSV of both series with a point as decimal separator and 17 significant
 // digits, enough to give back every double exactly.

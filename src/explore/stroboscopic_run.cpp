@@ -51,7 +51,7 @@ StroboscopicRun RunStroboscopic(const StroboscopicInputs& inputs)
     try {
         run.h = StroboscopicStep(inputs.A3, inputs.stepsPerPeriod);
         OscillatorParams params;
-        params.h = run.h;
+        params.h = *run.h;
         params.k = *StroboscopicPointCount(inputs);
         params.A1 = inputs.A1;
         params.A2 = inputs.A2;
@@ -89,7 +89,7 @@ StroboscopicRun RunStroboscopic(const StroboscopicInputs& inputs)
             }
         }
         if (inputs.lyapunov)
-            run.lyapunov = RoundToDouble(growth / (Extended(run.h) * m * inputs.periods));
+            run.lyapunov = RoundToDouble(growth / (Extended(*run.h) * m * inputs.periods));
     } catch (...) {
         run.failure = FailureBoxText(CurrentFailure().Message());
     }

@@ -37,7 +37,8 @@ struct StrobePoint {
 };
 
 struct StroboscopicRun {
-    double h = 0;
+    // None when the step itself failed (A3 = 0, say).
+    std::optional<double> h;
     // The state after step (transient + j)·m, j = 1 … periods, as far as the
     // run got.
     std::vector<StrobePoint> points;

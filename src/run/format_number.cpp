@@ -69,3 +69,9 @@ std::string FormatNumber(double value, std::string_view separator)
     AppendNumber(text, value, separator);
     return text;
 }
+
+std::string SeventeenDigits(double value)
+{
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17).ptr);
+}

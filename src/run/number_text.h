@@ -19,3 +19,7 @@ std::string FormatNumber(double value, std::string_view separator);
 
 // The same text, appended to `text`.
 void AppendNumber(std::string& text, double value, std::string_view separator);
+
+// 17 significant digits, enough to give back every double exactly, with a
+// point as decimal separator whatever the user's: for files other programs read.
+std::string SeventeenDigits(double value);

@@ -128,7 +128,7 @@ double TwoRunEstimate(StroboscopicInputs inputs)
         dy = (b.y - a.y) / separation * apart;
         point = a;
     }
-    return sum / (periods * inputs.stepsPerPeriod * start.h);
+    return sum / (periods * inputs.stepsPerPeriod * *start.h);
 }
 
 }  // namespace
@@ -187,12 +187,6 @@ std::vector<std::string> BatchLines(const std::string& arguments)
     return lines;
 }
 
-std::string SeventeenDigits(double value)
-{
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr);
-}
-
 }  // namespace
 
 TEST(ExplorerAgainstTheBatchTool, StroboscopicPointsAreItsPointsToTheLastBit)
@@ -208,7 +202,7 @@ TEST(ExplorerAgainstTheBatchTool, StroboscopicPointsAreItsPointsToTheLastBit)
         // The listing, then the series with 17 digits, both on stdout.
         const std::vector<std::string> lines =
             BatchLines("--separator . --details --x0 0.01 --y0 0.01 --a1 3 --a2 5 --a3 1.788 --h " +
-                       SeventeenDigits(run.h) + " --k " + std::to_string(n + 1) + " --series /dev/stdout");
+                       SeventeenDigits(*run.h) + " --k " + std::to_string(n + 1) + " --series /dev/stdout");
         const std::string x = "X[ " + std::to_string(n) + " ]= " + FormatNumber(run.points[j - 1].x, ".");
         const std::string y = "Y[ " + std::to_string(n) + " ]= " + FormatNumber(run.points[j - 1].y, ".");
         EXPECT_NE(std::find(lines.begin(), lines.end(), x), lines.end()) << x;

@@ -1,0 +1,77 @@
+#include "explore/sweep_inputs.h"
+
+#include <array>
+#include <utility>
+
+#include "numeric/checked.h"
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, Field>, 5> variedFields{{
+    {"x0", Field::ex0}, {"y0", Field::ey0}, {"a1", Field::ea1}, {"a2", Field::ea2}, {"a3", Field::ea3}}};
+
+double& InputOf(StroboscopicInputs& inputs, Field field)
+{
+    switch (field) {
+    case Field::ex0:
+        return inputs.x0;
+    case Field::ey0:
+        return inputs.y0;
+    case Field::ea1:
+        return inputs.A1;
+    case Field::ea2:
+        return inputs.A2;
+    default:
+        return inputs.A3;
+    }
+}
+
+}  // namespace
+
+std::optional<Field> VariedField(std::string_view name)
+{
+    for (const auto& [text, field] : variedFields)
+        if (text == name)
+            return field;
+    return std::nullopt;
+}
+
+std::string_view VariedName(Field field)
+{
+    for (const auto& [text, known] : variedFields)
+        if (known == field)
+            return text;
+    return {};
+}
+
+double VariedValue(const Variation& variation, std::int32_t i)
+{
+    if (variation.count <= 1)
+        return variation.from;
+    const Extended from(variation.from);
+    return RoundToDouble(from + Extended(i) * (Extended(variation.to) - from) / Extended(variation.count - 1));
+}
+
+std::int64_t SweepInputs::RunCount() const
+{
+    std::int64_t count = 1;
+    for (const Variation& v : varied)
+        count *= v.count;
+    return count;
+}
+
+SweepPoint PointOfSweep(const SweepInputs& sweep, std::int64_t index)
+{
+    SweepPoint point;
+    point.index = index;
+    point.inputs = sweep.base;
+    const Variation& first = sweep.varied.at(0);
+    point.v1 = VariedValue(first, static_cast<std::int32_t>(index % first.count));
+    InputOf(point.inputs, first.field) = point.v1;
+    if (sweep.varied.size() > 1) {
+        const Variation& second = sweep.varied[1];
+        point.v2 = VariedValue(second, static_cast<std::int32_t>(index / first.count));
+        InputOf(point.inputs, second.field) = *point.v2;
+    }
+    return point;
+}

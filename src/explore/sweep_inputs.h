@@ -1,0 +1,48 @@
+#pragma once
+// A sweep: one input varied over N values (an orbit diagram) or two over
+// N1 × N2 (a map), every other input as typed, each run a stroboscopic run
+// of its own.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "explore/stroboscopic_run.h"
+#include "run/run_inputs.h"
+
+// One varied input: `count` values from `from` to `to`, both ends included.
+struct Variation {
+    Field field = Field::ea3;  // ex0, ey0, ea1, ea2 or ea3
+    double from = 0;
+    double to = 0;
+    std::int32_t count = 1;
+};
+
+// The name a sweep gives an input ("x0", "y0", "a1", "a2", "a3"), and back;
+// the other fields cannot be varied.
+std::optional<Field> VariedField(std::string_view name);
+std::string_view VariedName(Field field);
+
+// Value i (0-based): from + i·(to − from)/(count − 1) worked out in extended
+// precision and rounded to double once; `from` when count is 1.
+double VariedValue(const Variation& variation, std::int32_t i);
+
+struct SweepInputs {
+    // The inputs every run shares; the varied ones are replaced run by run.
+    StroboscopicInputs base;
+    // One or two; with two, the second is the outer one.
+    std::vector<Variation> varied;
+
+    std::int64_t RunCount() const;
+};
+
+// Run `index` of the sweep (the first variation's values inner, the second's
+// outer) with the values it gives its varied inputs.
+struct SweepPoint {
+    std::int64_t index = 0;
+    double v1 = 0;
+    std::optional<double> v2;
+    StroboscopicInputs inputs;
+};
+SweepPoint PointOfSweep(const SweepInputs& sweep, std::int64_t index);

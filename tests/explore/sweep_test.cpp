@@ -1,0 +1,167 @@
+// Sweeps: their values, their order, and their tables, whatever the threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "explore/sweep_csv.h"
+#include "explore/sweep_runner.h"
+
+namespace {
+
+// An orbit diagram of A3 or a map of A3 (inner) and A2 (outer), small
+// enough to run in a moment, with locked, not periodic and failed runs.
+SweepInputs Sweep(std::int32_t n1, std::int32_t n2 = 0)
+{
+    SweepInputs sweep;
+    sweep.base.x0 = 0.01;
+    sweep.base.y0 = 0.01;
+    sweep.base.A1 = 3;
+    sweep.base.A2 = 5;
+    sweep.base.stepsPerPeriod = 32;
+    sweep.base.transientPeriods = 4;
+    sweep.base.periods = 5;
+    sweep.varied.push_back({Field::ea3, 0, 2, n1});
+    if (n2 > 0)
+        sweep.varied.push_back({Field::ea2, 0, 8, n2});
+    return sweep;
+}
+
+struct Tables {
+    std::string points = pointsHeader;
+    std::string runs = runsHeader;
+    std::vector<std::int64_t> order;
+};
+
+Tables RunTables(const SweepInputs& sweep, int threads, SweepRange range)
+{
+    Tables tables;
+    RunSweepInOrder(sweep, range, threads, [&](SweepResult&& result) {
+        tables.order.push_back(result.point.index);
+        AppendPointRows(tables.points, result);
+        AppendRunRow(tables.runs, result);
+    });
+    return tables;
+}
+
+}  // namespace
+
+TEST(Sweep, ValuesRunFromTheFirstToTheLast)
+{
+    const Variation a3{Field::ea3, 1.5, 2.0, 11};
+    const double expected[] = {1.5, 1.55, 1.6, 1.65, 1.7, 1.75, 1.8, 1.85, 1.9, 1.95, 2.0};
+    for (std::int32_t i = 0; i < 11; ++i)
+        EXPECT_EQ(VariedValue(a3, i), expected[i]) << i;
+    EXPECT_EQ(VariedValue({Field::ea1, 0.1, 0.1, 1}, 0), 0.1);
+    EXPECT_EQ(VariedValue({Field::ex0, -1, 1, 2}, 1), 1.0);
+    // The step worked out in extended precision: 1/3 of the way to 1 from 0
+    // is the double nearest 1/3, not 0 + a double third.
+    EXPECT_EQ(VariedValue({Field::ea2, 0, 1, 4}, 1), 1.0 / 3);
+    EXPECT_EQ(VariedValue({Field::ea2, 1e300, 1.5e300, 3}, 1), 1.25e300);
+}
+
+TEST(Sweep, TheFirstVariationIsInnerAndTheOthersInputsStayAsTyped)
+{
+    const SweepInputs sweep = Sweep(3, 2);
+    EXPECT_EQ(sweep.RunCount(), 6);
+    const SweepPoint p = PointOfSweep(sweep, 4);  // A3 value 1, A2 value 1
+    EXPECT_EQ(p.v1, 1.0);
+    EXPECT_EQ(p.v2, 8.0);
+    EXPECT_EQ(p.inputs.A3, 1.0);
+    EXPECT_EQ(p.inputs.A2, 8.0);
+    EXPECT_EQ(p.inputs.A1, 3.0);
+    EXPECT_EQ(p.inputs.x0, 0.01);
+    EXPECT_EQ(p.inputs.periods, 5);
+    EXPECT_FALSE(PointOfSweep(Sweep(3), 2).v2);
+    EXPECT_EQ(VariedField("a3"), Field::ea3);
+    EXPECT_EQ(VariedField("k"), std::nullopt);
+    EXPECT_EQ(VariedName(Field::ey0), "y0");
+}
+
+TEST(Sweep, TheTablesAreTheSameBytesWhateverTheThreads)
+{
+    const SweepInputs sweep = Sweep(7, 5);
+    const Tables one = RunTables(sweep, 1, {0, sweep.RunCount()});
+    ASSERT_EQ(one.order.size(), 35u);
+    for (std::size_t i = 0; i < one.order.size(); ++i)
+        EXPECT_EQ(one.order[i], static_cast<std::int64_t>(i));
+    for (int threads : {2, 3, 8, 64}) {
+        const Tables many = RunTables(sweep, threads, {0, sweep.RunCount()});
+        EXPECT_EQ(many.points, one.points) << threads;
+        EXPECT_EQ(many.runs, one.runs) << threads;
+    }
+    // A part of the sweep is that part of the whole.
+    const Tables part = RunTables(sweep, 2, {10, 20});
+    EXPECT_EQ(part.order.front(), 10);
+    EXPECT_EQ(part.order.back(), 19);
+    std::string rows;
+    for (std::int64_t i = 10; i < 20; ++i)
+        AppendRunRow(rows, RunOfSweep(sweep, i));
+    EXPECT_EQ(part.runs, runsHeader + rows);
+}
+
+TEST(Sweep, TheRowsOfLockedNotPeriodicAndFailedRuns)
+{
+    SweepInputs sweep = Sweep(2);
+    sweep.base.lyapunov = true;
+    sweep.varied = {{Field::ea3, 0, 1.5, 2}};
+    sweep.base.A1 = 0.1;
+    sweep.base.stepsPerPeriod = 256;
+    sweep.base.transientPeriods = 100;
+    sweep.base.periods = 100;
+    const Tables tables = RunTables(sweep, 2, {0, 2});
+    // A3 = 0 has no step at all; A3 = 1.5 locks with period 1.
+    const std::string failed = "0,,,failed,,,Floating point division by zero.\n";
+    ASSERT_EQ(tables.runs.substr(0, std::string(runsHeader).size() + failed.size()), runsHeader + failed);
+    const std::string locked = tables.runs.substr(std::string(runsHeader).size() + failed.size());
+    EXPECT_EQ(locked.substr(0, std::string("1.5,,0.016362461737446841,periodic,1,-0.3").size()),
+              "1.5,,0.016362461737446841,periodic,1,-0.3")
+        << locked;
+    EXPECT_EQ(locked.substr(locked.size() - 2), ",\n");
+    // Without the exponent its column stays empty; a not periodic run has no period.
+    sweep.base.lyapunov = false;
+    sweep.base.A1 = 0.2;
+    sweep.base.A2 = 0.2;
+    sweep.varied = {{Field::ea3, 1.1, 1.1, 1}};
+    EXPECT_EQ(RunTables(sweep, 1, {0, 1}).runs, std::string(runsHeader) + "1.1000000000000001,,0.022312447823791142,not periodic,,,\n");
+    // The points of a run: j from 1, both values.
+    sweep = Sweep(1, 1);
+    sweep.varied = {{Field::ea3, 1.5, 1.5, 1}, {Field::ea2, 5, 5, 1}};
+    sweep.base.stepsPerPeriod = 256;
+    std::string points;
+    const SweepResult result = RunOfSweep(sweep, 0);
+    ASSERT_FALSE(result.run.failure) << result.run.failure.value_or("");
+    AppendPointRows(points, result);
+    EXPECT_EQ(points.substr(0, 8), "1.5,5,1,");
+    EXPECT_EQ(points.substr(points.rfind('\n', points.size() - 2) + 1, 8), "1.5,5,5,");
+}
+
+TEST(Sweep, CsvQuotesOnlyWhatNeedsIt)
+{
+    EXPECT_EQ(CsvField("Floating point overflow."), "Floating point overflow.");
+    EXPECT_EQ(CsvField("'1,5' is not a number"), "\"'1,5' is not a number\"");
+    EXPECT_EQ(CsvField("say \"no\""), "\"say \"\"no\"\"\"");
+    EXPECT_EQ(CsvField("two\nlines"), "\"two\nlines\"");
+}
+
+TEST(Sweep, CancelOrAFailingConsumerStopsTheRuns)
+{
+    const SweepInputs sweep = Sweep(200, 10);
+    std::atomic<bool> cancel = false;
+    std::int64_t seen = 0;
+    const std::int64_t consumed = RunSweepInOrder(
+        sweep, {0, sweep.RunCount()}, 2,
+        [&](SweepResult&& result) {
+            EXPECT_EQ(result.point.index, seen++);
+            if (seen == 5)
+                cancel = true;
+        },
+        &cancel);
+    EXPECT_EQ(consumed, seen);
+    EXPECT_LT(consumed, 5 + 2 * 8 + 2);  // at most the runs already started
+    EXPECT_THROW(RunSweepInOrder(sweep, {0, sweep.RunCount()}, 2,
+                                 [](SweepResult&&) { throw std::runtime_error("disk full"); }),
+                 std::runtime_error);
+}
