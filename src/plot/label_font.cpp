@@ -7,7 +7,7 @@ namespace {
 
 // Rows top to bottom; in each, '#' is ink. The baseline is under row 8.
 struct Glyph {
-    char letter;
+    char32_t letter;
     int advance;
     std::array<const char*, labelCellHeight> rows;
 };
@@ -18,12 +18,39 @@ constexpr Glyph glyphs[] = {
     {'T', 8, {"       ", "#######", "   #   ", "   #   ", "   #   ", "   #   ", "   #   ", "   #   ",
               "   #   ", "       ", "       "}},
     {'\'', 3, {"  ", " #", " #", " #", "  ", "  ", "  ", "  ", "  ", "  ", "  "}},
+    // Digits, signs and the few letters of the explorer's axes and legend.
+    {'0', 6, {"     ", " ### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### ", "     ", "     "}},
+    {'1', 6, {"     ", "  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### ", "     ", "     "}},
+    {'2', 6, {"     ", " ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#    ", "#####", "     ", "     "}},
+    {'3', 6, {"     ", " ### ", "#   #", "    #", "  ## ", "    #", "    #", "#   #", " ### ", "     ", "     "}},
+    {'4', 6, {"     ", "   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # ", "   # ", "     ", "     "}},
+    {'5', 6, {"     ", "#####", "#    ", "#### ", "    #", "    #", "    #", "#   #", " ### ", "     ", "     "}},
+    {'6', 6, {"     ", "  ## ", " #   ", "#    ", "#### ", "#   #", "#   #", "#   #", " ### ", "     ", "     "}},
+    {'7', 6, {"     ", "#####", "    #", "   # ", "   # ", "  #  ", "  #  ", " #   ", " #   ", "     ", "     "}},
+    {'8', 6, {"     ", " ### ", "#   #", "#   #", " ### ", "#   #", "#   #", "#   #", " ### ", "     ", "     "}},
+    {'9', 6, {"     ", " ### ", "#   #", "#   #", "#   #", " ####", "    #", "   # ", " ##  ", "     ", "     "}},
+    {'.', 3, {"  ", "  ", "  ", "  ", "  ", "  ", "  ", "  ", " #", "  ", "  "}},
+    {'-', 4, {"   ", "   ", "   ", "   ", "   ", "###", "   ", "   ", "   ", "   ", "   "}},
+    {'+', 6, {"     ", "     ", "     ", "  #  ", "  #  ", "#####", "  #  ", "  #  ", "     ", "     ", "     "}},
+    {'/', 5, {"    ", "   #", "   #", "  # ", "  # ", " #  ", " #  ", "#   ", "#   ", "    ", "    "}},
+    {' ', 3, {"  ", "  ", "  ", "  ", "  ", "  ", "  ", "  ", "  ", "  ", "  "}},
+    {'A', 7, {"      ", "  #   ", "  #   ", " # #  ", " # #  ", "#   # ", "##### ", "#   # ", "#   # ", "      ", "      "}},
+    {'a', 6, {"     ", "     ", "     ", " ### ", "    #", " ####", "#   #", "#   #", " ####", "     ", "     "}},
+    {'e', 6, {"     ", "     ", "     ", " ### ", "#   #", "#####", "#    ", "#   #", " ### ", "     ", "     "}},
+    {'f', 4, {"   ", "  #", " # ", " # ", "###", " # ", " # ", " # ", " # ", "   ", "   "}},
+    {'i', 2, {" ", "#", " ", "#", "#", "#", "#", "#", "#", " ", " "}},
+    {'l', 2, {" ", "#", "#", "#", "#", "#", "#", "#", "#", " ", " "}},
+    {'n', 6, {"     ", "     ", "     ", "#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "     ", "     "}},
+    {'p', 6, {"     ", "     ", "     ", "#### ", "#   #", "#   #", "#   #", "#   #", "#### ", "#    ", "#    "}},
+    {'x', 6, {"     ", "     ", "     ", "#   #", " # # ", "  #  ", "  #  ", " # # ", "#   #", "     ", "     "}},
+    {'y', 6, {"     ", "     ", "     ", "#   #", "#   #", " # # ", " # # ", "  #  ", "  #  ", " #   ", "#    "}},
+    {U'\u03BB', 6, {"     ", "##   ", "  #  ", "  #  ", " # # ", " # # ", "#   #", "#   #", "#   #", "     ", "     "}},  // λ
     // Any other character: an empty box, as fonts show a missing glyph.
-    {'\0', 6, {"     ", "#### ", "#  # ", "#  # ", "#  # ", "#  # ", "#  # ", "#  # ", "#### ", "     ",
+    {U'\0', 6, {"     ", "#### ", "#  # ", "#  # ", "#  # ", "#  # ", "#  # ", "#  # ", "#### ", "     ",
                "     "}},
 };
 
-const Glyph& GlyphOf(char letter)
+const Glyph& GlyphOf(char32_t letter)
 {
     for (const Glyph& g : glyphs)
         if (g.letter == letter)
@@ -31,13 +58,32 @@ const Glyph& GlyphOf(char letter)
     return glyphs[std::size(glyphs) - 1];
 }
 
+// The characters of a UTF-8 text; a byte that starts no character of it
+// stands for a character of its own that no glyph has.
+template <typename Each>
+void ForEachCharacter(std::string_view text, Each each)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> length);
+        bool whole = length > 0 && i + length <= text.size();
+        for (int k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        each(whole ? c : char32_t{0xFFFD});
+        i += whole ? length : 1;
+    }
+}
+
 }  // namespace
 
 int LabelWidth(std::string_view text)
 {
     int width = 0;
-    for (char c : text)
-        width += GlyphOf(c).advance;
+    ForEachCharacter(text, [&](char32_t c) { width += GlyphOf(c).advance; });
     return width;
 }
 
@@ -48,7 +94,7 @@ void DrawLabel(std::uint32_t* pixels, int width, int height, std::int64_t x, std
         if (px >= 0 && py >= 0 && px < width && py < height)
             pixels[py * width + px] = color;
     };
-    for (char c : text) {
+    ForEachCharacter(text, [&](char32_t c) {
         const Glyph& g = GlyphOf(c);
         for (int row = 0; row < labelCellHeight; ++row) {
             const std::string_view bits = g.rows[static_cast<std::size_t>(row)];
@@ -58,5 +104,5 @@ void DrawLabel(std::uint32_t* pixels, int width, int height, std::int64_t x, std
             }
         }
         x += g.advance;
-    }
+    });
 }

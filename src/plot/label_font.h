@@ -1,7 +1,8 @@
 #pragma once
-// The few letters the pictures carry (X, T and the prime), as bitmaps of our
-// own in the style of an 8-point sans-serif screen font: the same pixels on
-// every machine, whatever fonts it has.
+// The few characters the pictures carry (X, T and the prime; the digits, signs
+// and letters of the explorer's axes and legend), as bitmaps of our own in the
+// style of an 8-point sans-serif screen font: the same pixels on every
+// machine, whatever fonts it has. Texts are UTF-8.
 
 #include <cstdint>
 #include <string_view>

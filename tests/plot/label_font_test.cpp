@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/label_font.h"
 #include "plot/raster_surface.h"
 
 namespace {
@@ -72,6 +73,21 @@ TEST(Labels, TheCellIsClippedToTheRaster)
         "....r",
         ".....",
         "...##",
+    };
+    EXPECT_EQ(Picture(s), expected);
+}
+
+TEST(Labels, TextsAreUtf8AndAByteOutOfPlaceIsAMissingGlyph)
+{
+    EXPECT_EQ(LabelWidth("1.5e-3"), 6 + 3 + 6 + 6 + 4 + 6);
+    EXPECT_EQ(LabelWidth("\xCE\xBB"), 6);       // λ, one glyph
+    EXPECT_EQ(LabelWidth("\xCE" "x"), 6 + 6);   // a lone lead byte: the box, then x
+    EXPECT_EQ(LabelWidth("\xBB"), 6);           // a lone continuation byte
+    RasterSurface s = Red(7, 11);
+    s.TextOut(0, 0, "\xCE\xBB");
+    const std::vector<std::string> expected = {
+        "......r", "##....r", "..#...r", "..#...r", ".#.#..r", ".#.#..r",
+        "#...#.r", "#...#.r", "#...#.r", "......r", "......r",
     };
     EXPECT_EQ(Picture(s), expected);
 }
