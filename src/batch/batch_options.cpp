@@ -3,7 +3,7 @@
 #include <iterator>
 #include <utility>
 
-#include "batch/output_file.h"
+#include "platform/qt/output_file.h"
 #include "platform/output_files.h"
 #include "run/field_defaults.h"
 #include "run/separator_rule.h"

@@ -7,13 +7,8 @@
 #include <vector>
 
 #include "compute/compute_session.h"
+#include "numeric/utf8_text.h"
 
-// A text as one line that a terminal shows as it is: a line feed and a tab
-// shown as \n and \t, a backslash as \\, the other C0 controls, DEL and
-// bytes that are no UTF-8 as \xHH, the C1 controls and the line and
-// paragraph separators as \uHHHH. So the last line of stderr is always the
-// whole failure text, and a typed "\n" never reads as a line break.
-std::string EscapeControlCharacters(std::string_view text);
 
 // What the tool has to say on stderr once it is done, and its exit code.
 // The lines wait until the end: libraries print on stderr too (fontconfig

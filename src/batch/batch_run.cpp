@@ -13,7 +13,7 @@
 #include <QImage>
 
 #include "batch/batch_output.h"
-#include "batch/output_file.h"
+#include "platform/qt/output_file.h"
 #include "failure.h"
 #include "compute/compute_session.h"
 #include "plot/qt/raster_image.h"

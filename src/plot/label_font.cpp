@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "numeric/utf8_text.h"
+
 namespace {
 
 // Rows top to bottom; in each, '#' is ink. The baseline is under row 8.
@@ -58,23 +60,15 @@ const Glyph& GlyphOf(char32_t letter)
     return glyphs[std::size(glyphs) - 1];
 }
 
-// The characters of a UTF-8 text; a byte that starts no character of it
-// stands for a character of its own that no glyph has.
+// The characters of a UTF-8 text; a byte that starts no well-formed
+// character stands for a character of its own that no glyph has.
 template <typename Each>
 void ForEachCharacter(std::string_view text, Each each)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        char32_t c = length == 1 ? lead : lead & (0x3F >> length);
-        bool whole = length > 0 && i + length <= text.size();
-        for (int k = 1; whole && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            whole = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        each(whole ? c : char32_t{0xFFFD});
-        i += whole ? length : 1;
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Character c = DecodeUtf8(text, at);
+        each(c.length > 0 ? c.code : char32_t{0xFFFD});
+        at += c.length > 0 ? c.length : 1;
     }
 }
 

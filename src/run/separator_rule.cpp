@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "run/utf8_text.h"
+#include "numeric/utf8_text.h"
 
 bool IsUsableSeparator(std::string_view text)
 {

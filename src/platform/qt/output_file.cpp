@@ -1,4 +1,4 @@
-#include "batch/output_file.h"
+#include "platform/qt/output_file.h"
 
 #include <cerrno>
 #include <cstdio>

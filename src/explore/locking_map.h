@@ -1,0 +1,42 @@
+#pragma once
+// The locking map: one cell per run of a two-input sweep, the first input
+// across and the second up, coloured by the run's class: period 1 … 16 in
+// sixteen colours, not periodic graded by its Lyapunov exponent (or in one
+// colour when it was not worked out), failed in dark grey; a legend beside it.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "explore/sweep_runner.h"
+#include "plot/drawing_surface.h"
+#include "plot/raster_surface.h"
+
+// The colour of a run's cell.
+Color CellColor(const SweepResult& result);
+
+// The Lyapunov exponent at which the grading of not periodic runs reaches
+// its darkest colour; from 0 (and below: slowly settling runs) to there it
+// goes from pale yellow to dark red.
+inline constexpr double darkestExponent = 0.25;
+
+class LockingMap {
+public:
+    // Two variations, each from its lowest value to its highest: the first
+    // across, the second up.
+    LockingMap(const Variation& across, const Variation& up, bool lyapunov);
+    int Width() const;
+    int Height() const;
+    // The run's cell; cells not added yet stay white.
+    void Add(const SweepResult& result);
+    void Draw(RasterSurface& surface) const;
+    // The run whose cell holds the pixel, if any.
+    std::optional<std::int64_t> RunAt(int x, int y) const;
+
+private:
+    Variation across_;
+    Variation up_;
+    bool lyapunov_;
+    int cell_;
+    std::vector<Color> cells_;
+};

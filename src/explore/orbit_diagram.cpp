@@ -1,0 +1,36 @@
+#include "explore/orbit_diagram.h"
+
+#include <algorithm>
+
+#include "explore/picture_frame.h"
+
+void OrbitDiagram::Add(const SweepResult& result)
+{
+    Column column{result.point.v1, {}};
+    column.xs.reserve(result.run.points.size());
+    for (const StrobePoint& p : result.run.points)
+        column.xs.push_back(p.x);
+    columns_.push_back(std::move(column));
+}
+
+void OrbitDiagram::Draw(RasterSurface& surface) const
+{
+    surface.FillRect(0, 0, surface.Width(), surface.Height());
+    const PlotArea area{90, 20, orbitDiagramWidth - 20, orbitDiagramHeight - 40};
+    // The points' range; a sweep without points has [0, 0].
+    bool any = false;
+    double low = 0;
+    double high = 0;
+    for (const Column& column : columns_)
+        for (double x : column.xs) {
+            low = any ? std::min(low, x) : x;
+            high = any ? std::max(high, x) : x;
+            any = true;
+        }
+    for (const Column& column : columns_) {
+        const int across = area.left + PixelAlong(column.value, varied_.from, varied_.to, area.Width());
+        for (double x : column.xs)
+            surface.SetPixel(across, area.bottom - 1 - PixelAlong(x, low, high, area.Height()), colorBlack);
+    }
+    DrawFrame(surface, area, varied_.from, varied_.to, low, high, AxisName(VariedName(varied_.field)), "x");
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The orbit diagram: the varied input across, the recorded x of every run
+// up, one black dot per point.
+
+#include <vector>
+
+#include "explore/sweep_runner.h"
+#include "plot/raster_surface.h"
+
+inline constexpr int orbitDiagramWidth = 800;
+inline constexpr int orbitDiagramHeight = 500;
+
+// The recorded x of the runs handed to it, for drawing once the range of
+// them all is known: eight bytes a point.
+class OrbitDiagram {
+public:
+    // The variation from its lowest value to its highest.
+    explicit OrbitDiagram(const Variation& varied) : varied_(varied) {}
+    void Add(const SweepResult& result);
+    // Draws what has been added; a run not added yet leaves its column empty.
+    void Draw(RasterSurface& surface) const;
+
+private:
+    struct Column {
+        double value;
+        std::vector<double> xs;
+    };
+    Variation varied_;
+    std::vector<Column> columns_;
+};
