@@ -3,27 +3,11 @@
 #include <iterator>
 #include <utility>
 
+#include "compute/field_options.h"
 #include "platform/qt/output_file.h"
 #include "platform/output_files.h"
 #include "run/field_defaults.h"
 #include "run/separator_rule.h"
-
-namespace {
-
-struct FieldOption {
-    const char* option;
-    Field field;
-    const char* role;
-};
-
-const FieldOption fieldOptions[] = {
-    {"--x0", Field::ex0, "initial displacement"}, {"--y0", Field::ey0, "initial velocity"},
-    {"--h", Field::eh, "step size"},              {"--k", Field::ek, "number of points"},
-    {"--a1", Field::ea1, "nonlinear damping A1"}, {"--a2", Field::ea2, "forcing amplitude A2"},
-    {"--a3", Field::ea3, "forcing frequency A3"},
-};
-
-}  // namespace
 
 std::string BatchUsage()
 {
@@ -127,19 +111,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
 
 void CheckDistinctOutputs(const BatchOptions& options)
 {
-    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
-        {"--time-plot", &options.timePlotFile},
-        {"--phase-plot", &options.phasePlotFile},
-        {"--series", &options.seriesFile},
-    };
-    for (std::size_t i = 0; i < std::size(outputs); ++i) {
-        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
-            const auto& [firstName, first] = outputs[i];
-            const auto& [secondName, second] = outputs[j];
-            // A device or a pipe takes one output after the other.
-            if (*first && *second && NameTheSameFile(**first, **second) && !IsSpecialFile(**first))
-                throw UsageError{std::string("options ") + firstName + " and " + secondName +
-                                 " name the same file '" + **first + "'"};
-        }
-    }
+    if (const auto clash = SameFileTwice({{"--time-plot", options.timePlotFile},
+                                          {"--phase-plot", options.phasePlotFile},
+                                          {"--series", options.seriesFile}}))
+        throw UsageError{*clash};
 }

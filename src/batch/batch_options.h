@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/compute_session.h"
 #include "run/run_inputs.h"
 
 // The batch tool's command line: the seven field texts, the details flag, the
@@ -18,10 +19,6 @@ struct BatchOptions {
     std::optional<std::string> seriesFile;
     bool help = false;
     bool version = false;
-};
-
-struct UsageError {
-    std::string message;
 };
 
 // Reads "--name value" and "--name=value" forms; a value may begin with "-",

@@ -8,9 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 
 #include "batch/batch_output.h"
 #include "platform/qt/output_file.h"
@@ -62,19 +59,11 @@ std::string WriteSeries(const std::string& path, const RunResult& result)
     return file.Commit();
 }
 
-// The picture as it stands, white where nothing was drawn. It is encoded in
-// memory first, so that only plain writes can fail.
+// The picture as it stands, white where nothing was drawn.
 std::string WritePicture(RasterPicture& picture, const std::string& path)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
     picture.Surface();
-    if (!ViewOf(picture.Drawn()).save(&buffer, "PNG"))
-        return "the picture cannot be encoded";
-    OutputFile file(path);
-    file.Write(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-    return file.Commit();
+    return WritePng(picture.Drawn(), path);
 }
 
 // Whatever keeps a file from being written, running out of memory included,

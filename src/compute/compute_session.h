@@ -21,6 +21,11 @@ inline constexpr int exitUsageError = 2;
 // An output could not be written; wins over a failed Compute.
 inline constexpr int exitOutputFailed = 3;
 
+// A command line the tool cannot take, with what is wrong in it (exit 2).
+struct UsageError {
+    std::string message;
+};
+
 // The fields as given; a field left out takes the window's default text,
 // with the separator in place of its decimal comma.
 class GivenFields : public RunInputs {

@@ -11,6 +11,11 @@ void KeepStandardDescriptorsTaken()
             _open("NUL", _O_RDONLY);
     }
 }
+
+bool IsTerminal(std::FILE* stream)
+{
+    return _isatty(_fileno(stream)) != 0;
+}
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,5 +28,10 @@ void KeepStandardDescriptorsTaken()
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
             open("/dev/null", O_RDONLY);
     }
+}
+
+bool IsTerminal(std::FILE* stream)
+{
+    return isatty(fileno(stream)) != 0;
 }
 #endif

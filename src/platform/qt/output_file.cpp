@@ -18,6 +18,20 @@ bool IsSpecialFile(const std::string& path)
     return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
+std::optional<std::string> SameFileTwice(const std::vector<NamedOutput>& outputs)
+{
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            const NamedOutput& first = outputs[i];
+            const NamedOutput& second = outputs[j];
+            if (first.path && second.path && NameTheSameFile(*first.path, *second.path) &&
+                !IsSpecialFile(*first.path))
+                return std::string("options ") + first.option + " and " + second.option +
+                       " name the same file '" + *first.path + "'";
+        }
+    return std::nullopt;
+}
+
 OutputFile::OutputFile(const std::string& path) : path_(path)
 {
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));

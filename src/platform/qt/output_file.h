@@ -1,14 +1,26 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QFileDevice;
 
 // Whether something other than a regular file is at `path`: a device, a
 // FIFO, a terminal. Such a file cannot be replaced and is written in place.
 bool IsSpecialFile(const std::string& path);
+
+// An output a command line names: the option and its file, if given.
+struct NamedOutput {
+    const char* option;
+    std::optional<std::string> path;
+};
+
+// "options A and B name the same file 'F'" when two of the outputs would
+// replace one another; a device or a pipe takes one after the other.
+std::optional<std::string> SameFileTwice(const std::vector<NamedOutput>& outputs);
 
 // A file the batch tool writes, either completely or with the reason it could
 // not be. A regular file, or a path where nothing exists yet, is written

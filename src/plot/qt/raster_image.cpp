@@ -1,5 +1,10 @@
 #include "plot/qt/raster_image.h"
 
+#include <QBuffer>
+#include <QByteArray>
+
+#include "platform/qt/output_file.h"
+
 QImage ViewOf(const RasterSurface& surface)
 {
     return QImage(reinterpret_cast<const uchar*>(surface.Pixels()), surface.Width(), surface.Height(),
@@ -14,4 +19,16 @@ QImage ImageOf(const RasterSurface& surface)
 QImage ImageOf(const RasterPicture& picture)
 {
     return ImageOf(picture.Drawn());
+}
+
+std::string WritePng(const RasterSurface& surface, const std::string& path)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!ViewOf(surface).save(&buffer, "PNG"))
+        return "the picture cannot be encoded";
+    OutputFile file(path);
+    file.Write(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    return file.Commit();
 }

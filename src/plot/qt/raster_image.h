@@ -2,6 +2,8 @@
 // The pictures as Qt images, for the edges that need them: painting,
 // the clipboard, PNG files.
 
+#include <string>
+
 #include <QImage>
 
 #include "plot/raster_surface.h"
@@ -12,3 +14,8 @@ QImage ImageOf(const RasterPicture& picture);
 
 // The picture itself, valid until the next drawing: for painting it.
 QImage ViewOf(const RasterSurface& surface);
+
+// Writes the picture as a PNG file (an OutputFile); returns why it could not
+// be written, or nothing. It is encoded in memory first, so that only plain
+// writes can fail.
+std::string WritePng(const RasterSurface& surface, const std::string& path);

@@ -1,0 +1,73 @@
+// kelvora-sweep: stroboscopic runs over one or two inputs, from the command line.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "failure.h"
+#include "numeric/utf8_text.h"
+#include "platform/processors.h"
+#include "platform/standard_descriptors.h"
+#include "platform/vector_state.h"
+#include "platform/qt/regional_separator.h"
+#include "sweep/sweep_command.h"
+#include "version.h"
+
+namespace {
+
+int Print(const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "kelvora-sweep: cannot write to standard output: %s\n", std::strerror(errno));
+        return exitOutputFailed;
+    }
+    return exitSuccess;
+}
+
+int Usage(const UsageError& error)
+{
+    std::fprintf(stderr, "kelvora-sweep: %s\nTry 'kelvora-sweep --help'.\n",
+                 EscapeControlCharacters(error.message).c_str());
+    return exitUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    KeepStandardDescriptorsTaken();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    SweepOptions options;
+    try {
+        options = ParseSweepOptions(arguments);
+    } catch (const UsageError& error) {
+        return Usage(error);
+    }
+    if (options.help)
+        return Print(SweepUsage());
+    if (options.version)
+        return Print(std::string("kelvora-sweep ") + kelvoraVersion + "\n");
+
+    ClearUpperVectorState();
+    const std::string separator = options.separator.value_or(RegionalDecimalSeparator());
+    SweepInputs sweep;
+    try {
+        sweep = SweepOf(options, separator);
+    } catch (const UsageError& error) {
+        return Usage(error);
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", EscapeControlCharacters(FailureBoxText(CurrentFailure().Message())).c_str());
+        return exitComputeFailed;
+    }
+    SweepReport report;
+    try {
+        report = RunSweepCommand(options, sweep, options.threads.value_or(AvailableProcessors()));
+    } catch (...) {
+        report.lines.push_back(EscapeControlCharacters(FailureBoxText(CurrentFailure().Message())));
+        report.exitCode = exitComputeFailed;
+    }
+    report.Print();
+    return report.exitCode;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The sweep tool's work once its command line is read: the inputs, the
+// memory check, the runs, the files.
+
+#include <string>
+#include <vector>
+
+#include "explore/sweep_inputs.h"
+#include "sweep/sweep_options.h"
+
+// What the tool has to say on stderr once it is done, and its exit code.
+struct SweepReport {
+    int exitCode = exitSuccess;
+    std::vector<std::string> lines;
+    void Print() const;
+};
+
+// The sweep the options describe, the fields read with `separator`. A usage
+// error throws UsageError; a field that cannot be read throws its failure.
+SweepInputs SweepOf(const SweepOptions& options, const std::string& separator);
+
+// Runs the sweep on `threads` threads and writes the files the options name;
+// a progress line on stderr when it is a terminal.
+SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads);

@@ -1,0 +1,150 @@
+#include "sweep/sweep_options.h"
+
+#include <memory>
+
+#include <CLI/CLI.hpp>
+
+#include "compute/field_options.h"
+#include "run/field_defaults.h"
+#include "run/separator_rule.h"
+
+namespace {
+
+// The fields a sweep takes: the step and the point count come from the
+// periods instead.
+bool SweepsField(Field field)
+{
+    return field != Field::eh && field != Field::ek;
+}
+
+// The raw values as CLI11 reads them, checked afterwards so that every
+// message says what the option needs.
+struct Raw {
+    std::map<Field, std::string> fields;
+    std::vector<std::vector<std::string>> vary;
+    std::int64_t stepsPerPeriod = 256;
+    std::int64_t transientPeriods = 100;
+    std::int64_t periods = 100;
+    std::string separator;
+    std::string pointsFile;
+    std::string runsFile;
+    std::string pngFile;
+    bool lyapunov = false;
+    std::int64_t threads = 0;
+};
+
+std::unique_ptr<CLI::App> MakeApp(Raw& raw)
+{
+    auto app = std::make_unique<CLI::App>(
+        "Runs stroboscopic runs of the Van der Pol oscillator over one input (an orbit\n"
+        "diagram) or two (a locking map) and writes their points, their classes and\n"
+        "the picture.",
+        "kelvora-sweep");
+    app->set_help_flag("--help", "show this text");
+    app->set_version_flag("--version", std::string(), "show the version");
+    app->set_config("--config", "", "read options from a TOML or INI file (option = value)");
+    for (const FieldOption& option : fieldOptions) {
+        if (!SweepsField(option.field))
+            continue;
+        app->add_option(option.option, raw.fields[option.field],
+                        std::string(option.role) + " as typed into the window (default " +
+                            DefaultFieldText(option.field) + ")")
+            ->type_name("TEXT");
+    }
+    app->add_option("--vary", raw.vary,
+                    "vary the input NAME (x0 y0 a1 a2 a3) over N values from FROM to TO (field texts); "
+                    "once for an orbit diagram, twice for a map (the first across)")
+        ->type_size(4)
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->type_name("NAME FROM TO N")
+        ->required();
+    app->add_option("--steps-per-period", raw.stepsPerPeriod, "steps M a forcing period (default 256)")
+        ->type_name("M");
+    app->add_option("--transient-periods", raw.transientPeriods, "periods let pass first (default 100)")
+        ->type_name("P");
+    app->add_option("--periods", raw.periods, "periods recorded (default 100)")->type_name("P");
+    app->add_option("--separator", raw.separator, "decimal separator of the field texts (default: the regional setting)")
+        ->type_name("C");
+    app->add_option("--points", raw.pointsFile, "write every recorded point as CSV v1,v2,j,x,y")->type_name("FILE");
+    app->add_option("--runs", raw.runsFile, "write every run as CSV v1,v2,h,class,period,lyapunov,failure")
+        ->type_name("FILE");
+    app->add_option("--png", raw.pngFile, "write the orbit diagram or the map as PNG")->type_name("FILE");
+    app->add_flag("--lyapunov", raw.lyapunov, "work out each run's largest Lyapunov exponent (twice the work)");
+    app->add_option("--threads", raw.threads, "threads to run on (default: every processor the process may use)")
+        ->type_name("N");
+    app->footer(
+        "Value i of N is FROM + i*(TO - FROM)/(N - 1) in extended precision, rounded to\n"
+        "double; each run's step is 2*pi/(A3*M), rounded to double once, and point j\n"
+        "is the state after step (transient + j)*M: the window's own points. Numbers\n"
+        "in the CSV files have 17 significant digits and a point; the files' bytes do\n"
+        "not depend on the threads.\n"
+        "\n"
+        "Exit codes: 0 success (runs that fail are results), 1 the inputs cannot be\n"
+        "read or the sweep does not fit in memory (the message is the last line of\n"
+        "standard error), 2 a usage error, 3 an output could not be written. Files\n"
+        "are written beside their targets and renamed over them when complete.");
+    return app;
+}
+
+std::int32_t InRange(std::int64_t value, std::int64_t lowest, const std::string& option, const std::string& need)
+{
+    if (value < lowest || value > INT32_MAX)
+        throw UsageError{"option " + option + " needs " + need};
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
+{
+    Raw raw;
+    const std::unique_ptr<CLI::App> app = MakeApp(raw);
+    SweepOptions options;
+    try {
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        app->parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        options.help = true;
+        return options;
+    } catch (const CLI::CallForVersion&) {
+        options.version = true;
+        return options;
+    } catch (const CLI::ParseError& error) {
+        throw UsageError{error.what()};
+    }
+    for (const FieldOption& option : fieldOptions)
+        if (SweepsField(option.field) && app->get_option(option.option)->count() > 0)
+            options.fields[option.field] = raw.fields[option.field];
+    if (raw.vary.size() > 2)
+        throw UsageError{"option --vary is given once (an orbit diagram) or twice (a map)"};
+    for (const std::vector<std::string>& group : raw.vary) {
+        if (group.size() != 4)
+            throw UsageError{"option --vary needs NAME FROM TO N"};
+        options.vary.push_back({group[0], group[1], group[2], group[3]});
+    }
+    options.stepsPerPeriod = InRange(raw.stepsPerPeriod, 1, "--steps-per-period", "a whole number from 1");
+    options.transientPeriods = InRange(raw.transientPeriods, 0, "--transient-periods", "a whole number from 0");
+    options.periods = InRange(raw.periods, 1, "--periods", "a whole number from 1");
+    if (app->get_option("--separator")->count() > 0) {
+        if (!IsUsableSeparator(raw.separator))
+            throw UsageError{"option --separator needs " + std::string(separatorRequirement)};
+        options.separator = raw.separator;
+    }
+    const auto file = [&](const char* name, const std::string& value) {
+        return app->get_option(name)->count() > 0 ? std::optional<std::string>(value) : std::nullopt;
+    };
+    options.pointsFile = file("--points", raw.pointsFile);
+    options.runsFile = file("--runs", raw.runsFile);
+    options.pngFile = file("--png", raw.pngFile);
+    options.lyapunov = raw.lyapunov;
+    if (app->get_option("--threads")->count() > 0)
+        options.threads = InRange(raw.threads, 1, "--threads", "a whole number from 1");
+    return options;
+}
+
+std::string SweepUsage()
+{
+    Raw raw;
+    return MakeApp(raw)->help();
+}
