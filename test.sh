@@ -44,12 +44,13 @@ stage_sanitize() {
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 }
 
-# The integration's two threads (the core only: Qt is not built for it).
+# The integration's two threads and the sweep's workers (the core only: Qt
+# is not built for it).
 stage_tsan() {
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_CORE_ONLY=ON -DKELVORA_SANITIZE_THREAD=ON
-  cmake --build build-tsan -j"$jobs" --target forcing_thread_test model_test run_test
+  cmake --build build-tsan -j"$jobs" --target forcing_thread_test model_test run_test explore_test
   TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j"$jobs" \
-    -R '^(ForcingThread|Integrate|RunComputation)\.'
+    -R '^(ForcingThread|Integrate|RunComputation|Sweep)\.'
 }
 
 stage_fuzz() {

@@ -11,7 +11,7 @@ set -euo pipefail
 
 run_packages=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libxkbcommon-dev libxkbcommon-x11-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libxkbcommon-dev libxkbcommon-x11-dev libcli11-dev
   fonts-dejavu-core fonts-liberation2
 )
 test_packages=(

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ int main(int argc, char** argv)
     SweepReport report;
     try {
         report = RunSweepCommand(options, sweep, options.threads.value_or(AvailableProcessors()));
+    } catch (const std::bad_alloc&) {
+        // Memory the runs or the files could not get.
+        report.lines.push_back(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()));
+        report.exitCode = exitComputeFailed;
     } catch (...) {
         report.lines.push_back(EscapeControlCharacters(FailureBoxText(CurrentFailure().Message())));
         report.exitCode = exitComputeFailed;

@@ -164,7 +164,7 @@ SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& swee
 {
     SweepReport report;
     if (SweepMemory(options, sweep, threads) > MemoryHeadroom(SystemMemoryLimits)) {
-        report.lines.push_back(FailureBoxText(MemoryFailure(MemoryShortage::untold).Message()));
+        report.lines.push_back(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()));
         report.exitCode = exitComputeFailed;
         return report;
     }

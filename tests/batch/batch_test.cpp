@@ -17,56 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "support/run_tool.h"
+
 namespace {
-
-struct Outcome {
-    int exitCode;
-    std::vector<std::string> out;
-    std::vector<std::string> err;
-};
-
-std::vector<std::string> SplitLines(const QByteArray& bytes)
-{
-    std::vector<std::string> lines;
-    std::string current;
-    for (char c : bytes) {
-        if (c == '\n') {
-            lines.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty())
-        lines.push_back(current);
-    return lines;
-}
-
-// How the tool's standard output is set up, when not as a pipe to the test.
-struct Stdout {
-    QString file;                             // written to this file instead
-    std::function<void()> inChild = nullptr;  // run in the child before it starts
-};
 
 Outcome RunBatch(const QStringList& arguments, const QString& locale = "C.UTF-8",
                  const Stdout& stdoutSetup = {})
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LC_ALL", locale);
-    environment.insert("LANG", locale);
-    process.setProcessEnvironment(environment);
-    if (!stdoutSetup.file.isEmpty())
-        process.setStandardOutputFile(stdoutSetup.file);
-    if (stdoutSetup.inChild)
-        process.setChildProcessModifier(stdoutSetup.inChild);
-    process.start(KELVORA_BATCH, arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), SplitLines(process.readAllStandardOutput()),
-            SplitLines(process.readAllStandardError())};
+    return RunTool(KELVORA_BATCH, arguments, locale, stdoutSetup);
 }
-
-using Lines = std::vector<std::string>;
 
 }  // namespace
 
@@ -497,18 +456,7 @@ const QByteArray seriesOf3 = "n,T,X,Y\n0,0,0.01,0.01\n"
 // the tool as $B; its exit code and standard error.
 Outcome RunShell(const QString& dir, const QString& commandLine)
 {
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    process.start("bash", {"-c", "B=\"$0\"; " + commandLine, KELVORA_BATCH});
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), SplitLines(process.readAllStandardOutput()),
-            SplitLines(process.readAllStandardError())};
-}
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    return RunToolInShell(KELVORA_BATCH, dir, commandLine);
 }
 
 bool IsRoot()

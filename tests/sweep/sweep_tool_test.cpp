@@ -1,0 +1,190 @@
+// kelvora-sweep as its users run it: its files against the explorer's core,
+// whatever the threads; its refusals; its failures to write.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "explore/orbit_diagram.h"
+#include "explore/sweep_csv.h"
+#include "plot/qt/raster_image.h"
+#include "support/run_tool.h"
+
+namespace {
+
+Outcome RunSweep(const QStringList& arguments, const QString& directory = {})
+{
+    return RunTool(KELVORA_SWEEP, arguments, "C.UTF-8", {}, directory);
+}
+
+// Twelve values of A3 over the window where the textbook case locks, doubles
+// and turns chaotic, with a failed run first (A3 = 0 has no period).
+const QStringList orbitSweep = {"--separator", ",", "--a1", "3", "--a2", "5", "--vary", "a3", "0", "1,95", "12",
+                                "--steps-per-period", "64", "--transient-periods", "20"};
+
+}  // namespace
+
+TEST(SweepTool, ItsFilesAreTheCoresOwnWhateverTheThreads)
+{
+    QTemporaryDir dir;
+    QByteArray points, runs, png;
+    for (const char* threads : {"1", "2", "5"}) {
+        const Outcome outcome =
+            RunSweep(orbitSweep + QStringList{"--periods", "16", "--threads", threads, "--points", "p.csv", "--runs", "r.csv", "--png", "o.png"},
+                     dir.path());
+        EXPECT_EQ(outcome.exitCode, 0) << threads;
+        EXPECT_EQ(outcome.err, Lines{}) << threads;  // no progress line off a terminal
+        if (points.isEmpty()) {
+            points = Contents(dir.filePath("p.csv"));
+            runs = Contents(dir.filePath("r.csv"));
+            png = Contents(dir.filePath("o.png"));
+            continue;
+        }
+        EXPECT_EQ(Contents(dir.filePath("p.csv")), points) << threads;
+        EXPECT_EQ(Contents(dir.filePath("r.csv")), runs) << threads;
+        EXPECT_EQ(Contents(dir.filePath("o.png")), png) << threads;
+    }
+
+    // The same sweep in this process, through the core.
+    SweepInputs sweep;
+    sweep.base = {0.01, 0.01, 3, 5, 5, 64, 20, 16, false};
+    sweep.varied = {{Field::ea3, 0, 1.95, 12}};
+    std::string pointRows = pointsHeader;
+    std::string runRows = runsHeader;
+    OrbitDiagram diagram(sweep.varied[0]);
+    RunSweepInOrder(sweep, {0, 12}, 1, [&](SweepResult&& result) {
+        AppendPointRows(pointRows, result);
+        AppendRunRow(runRows, result);
+        diagram.Add(result);
+    });
+    EXPECT_EQ(points.toStdString(), pointRows);
+    EXPECT_EQ(runs.toStdString(), runRows);
+    EXPECT_EQ(runs.toStdString().substr(std::string(runsHeader).size(), 38), "0,,,failed,,,Floating point division b");
+    RasterSurface surface(orbitDiagramWidth, orbitDiagramHeight);
+    diagram.Draw(surface);
+    EXPECT_EQ(QImage::fromData(png), ImageOf(surface));
+}
+
+TEST(SweepTool, UsageErrorsNameTheOption)
+{
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "kelvora-sweep: --vary is required"},
+        {{"--vary", "a3", "1"}, "kelvora-sweep: --vary: 4 required NAME FROM TO N missing"},
+        {{"--vary", "k", "1", "2", "3"}, "kelvora-sweep: option --vary: 'k' is not one of x0 y0 a1 a2 a3"},
+        {{"--vary", "a3", "2", "1", "3"}, "kelvora-sweep: option --vary a3: FROM is greater than TO"},
+        {{"--vary", "a3", "1", "2", "0"},
+         "kelvora-sweep: option --vary a3: N needs a whole number from 1 to 2147483647, not '0'"},
+        {{"--vary", "a3", "1", "x", "3"}, "kelvora-sweep: option --vary a3: 'x' is not a valid floating point value."},
+        {{"--vary", "a3", "1", "1e400", "3"}, "kelvora-sweep: option --vary a3: Floating point overflow."},
+        {{"--vary", "a3", "1", "2", "3", "--vary", "a3", "1", "2", "3"}, "kelvora-sweep: option --vary a3 is given twice"},
+        {{"--vary", "a1", "1", "2", "3", "--vary", "a2", "1", "2", "3", "--vary", "a3", "1", "2", "3"},
+         "kelvora-sweep: option --vary is given once (an orbit diagram) or twice (a map)"},
+        {{"--a3", "2", "--vary", "a3", "1", "2", "3"}, "kelvora-sweep: options --a3 and --vary a3 both give a3"},
+        {{"--vary", "a3", "1", "2", "3", "--periods", "0"}, "kelvora-sweep: option --periods needs a whole number from 1"},
+        {{"--vary", "a3", "1", "2", "3", "--steps-per-period", "-1"},
+         "kelvora-sweep: option --steps-per-period needs a whole number from 1"},
+        {{"--vary", "a3", "1", "2", "3", "--transient-periods", "8388608"},
+         "kelvora-sweep: options --transient-periods, --periods and --steps-per-period: a run of (transient + "
+         "periods) * M steps needs at most 2147483646"},
+        {{"--vary", "a3", "1", "2", "3", "--threads", "0"}, "kelvora-sweep: option --threads needs a whole number from 1"},
+        {{"--vary", "a3", "1", "2", "3", "--points", "f", "--png", "./f"},
+         "kelvora-sweep: options --points and --png name the same file 'f'"},
+        {{"--vary", "a3", "1", "2", "3", "--separator", "e"},
+         "kelvora-sweep: option --separator needs one printable character other than a digit, a sign, a blank "
+         "or an exponent letter of any script or form, a combining mark or a format character"},
+        {{"--vary", "a3", "1", "2", "3", "--bogus"}, "kelvora-sweep: The following argument was not expected: --bogus"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const Outcome outcome = RunSweep(QStringList{"--separator", "."} .mid(c.arguments.contains("--separator") ? 2 : 0) + c.arguments, dir.path());
+        EXPECT_EQ(outcome.exitCode, 2) << c.message;
+        EXPECT_EQ(outcome.err, (Lines{c.message, "Try 'kelvora-sweep --help'."}));
+        EXPECT_EQ(outcome.out, Lines{});
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+TEST(SweepTool, AFieldThatCannotBeReadOrASweepBeyondMemoryFails)
+{
+    Outcome outcome = RunSweep({"--separator", ",", "--a1", "1.5", "--vary", "a3", "1", "2", "3"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, Lines{"'1.5' is not a valid floating point value."});
+    // The map's cells alone would take 40 GB: refused before any run.
+    outcome = RunSweep({"--vary", "a3", "1", "2", "100000", "--vary", "a2", "0", "1", "100000", "--png", "/dev/null"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, Lines{"Out of memory."});
+#ifndef __SANITIZE_ADDRESS__
+    // Under an address-space limit (the sanitizer's shadow memory takes
+    // terabytes of it), an orbit diagram that fits the machine does not.
+    QTemporaryDir dir;
+    outcome = RunToolInShell(KELVORA_SWEEP, dir.path(),
+                             "prlimit --as=400000000 \"$B\" --vary a3 1 2 500000 --periods 100 --png o.png");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, Lines{"Out of memory."});
+    EXPECT_EQ(Contents(dir.filePath("o.png")), "(missing)");
+#endif
+}
+
+TEST(SweepTool, AFileThatCannotBeWrittenIsExitThreeAndTheOldFileStays)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small file system";
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("small");
+    const QByteArray small = dir.filePath("small").toLocal8Bit();
+    ASSERT_EQ(mount("tmpfs", small.constData(), "tmpfs", 0, "size=64k"), 0);
+    QFile old(dir.filePath("small/points.csv"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old\n") == 4);
+    old.close();
+    const Outcome outcome = RunSweep(orbitSweep + QStringList{"--points", "small/points.csv", "--runs", "runs.csv",
+                                                              "--periods", "400"},
+                                     dir.path());
+    EXPECT_EQ(outcome.exitCode, 3);
+    EXPECT_EQ(outcome.err, Lines{"kelvora-sweep: cannot write 'small/points.csv': No space left on device"});
+    EXPECT_EQ(Contents(dir.filePath("small/points.csv")), "old\n");
+    EXPECT_EQ(QDir(dir.filePath("small")).entryList(QDir::Files | QDir::Hidden), QStringList{"points.csv"});
+    // The other file is complete.
+    EXPECT_EQ(Contents(dir.filePath("runs.csv")).count('\n'), 13);
+    umount2(small.constData(), MNT_DETACH);
+}
+
+TEST(SweepTool, OnATerminalAProgressLineThenNothingOfIt)
+{
+    QTemporaryDir dir;
+    // script(1) gives the tool a terminal; its output is what the terminal got.
+    const Outcome outcome = RunToolInShell(
+        KELVORA_SWEEP, dir.path(),
+        "script -qefc \"'$B' --separator , --vary a3 1 2 40 --periods 50 --threads 1\" /dev/null");
+    EXPECT_EQ(outcome.exitCode, 0);
+    ASSERT_FALSE(outcome.out.empty());
+    const std::string& shown = outcome.out.back();
+    EXPECT_NE(shown.find("\r[##############################] 40/40 runs, "), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K") << shown;
+}
+
+TEST(SweepTool, OptionsFromAConfigFile)
+{
+    QTemporaryDir dir;
+    QFile config(dir.filePath("sweep.toml"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("separator = \".\"\na1 = \"3\"\nvary = [\"a3\", \"1.5\", \"2\", \"3\"]\nperiods = 4\n"
+                 "transient-periods = 4\n");
+    config.close();
+    const Outcome fromFile = RunSweep({"--config", "sweep.toml", "--runs", "/dev/stdout"}, dir.path());
+    const Outcome typed = RunSweep({"--separator", ".", "--a1", "3", "--vary", "a3", "1.5", "2", "3", "--periods",
+                                    "4", "--transient-periods", "4", "--runs", "/dev/stdout"});
+    EXPECT_EQ(fromFile.exitCode, 0);
+    EXPECT_EQ(fromFile.out.size(), 4u);
+    EXPECT_EQ(fromFile.out, typed.out);
+}
