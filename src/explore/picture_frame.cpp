@@ -1,15 +1,14 @@
 #include "explore/picture_frame.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "plot/label_font.h"
+#include "run/number_text.h"
 
 std::string AxisNumber(double value)
 {
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr);
+    return GeneralNumber(value, 6);
 }
 
 int PixelAlong(double value, double low, double high, int count)

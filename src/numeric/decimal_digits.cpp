@@ -12,9 +12,6 @@ namespace {
 
 using U128 = unsigned __int128;
 
-constexpr std::uint64_t lowest = 100000000000000;    // 10^14
-constexpr std::uint64_t beyond = 1000000000000000;   // 10^15
-
 // The value as significand · 2^exponent with a whole significand.
 struct Binary {
     std::uint64_t significand;
@@ -120,15 +117,17 @@ Quotient QuotientInNaturals(Binary b, int scale)
 
 }  // namespace
 
-DecimalDigits FifteenDigits(double value)
+DecimalDigits SignificantDigits(double value, int count)
 {
+    const auto lowest = static_cast<std::uint64_t>(powersOfTen[static_cast<std::size_t>(count - 1)]);
+    const auto beyond = static_cast<std::uint64_t>(powersOfTen[static_cast<std::size_t>(count)]);
     const Binary b = Decompose(value);
     // log10(value), from its bit length, is off by at most one: the quotient's
     // size shows which way and the estimate is moved.
     const int bitLength = 64 - std::countl_zero(b.significand) + b.exponent;
     int exponent = static_cast<int>((bitLength - 1) * 30103LL / 100000 - ((bitLength - 1) < 0));
     for (;;) {
-        const int scale = exponent - 14;
+        const int scale = exponent - (count - 1);
         Quotient q{};
         if (!QuotientInWords(b, scale, q))
             q = QuotientInNaturals(b, scale);

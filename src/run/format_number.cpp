@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "numeric/decimal_digits.h"
 #include "run/number_text.h"
@@ -70,8 +71,43 @@ std::string FormatNumber(double value, std::string_view separator)
     return text;
 }
 
+std::string GeneralNumber(double value, int precision)
+{
+    const char* sign = std::signbit(value) ? "-" : "";
+    if (std::isnan(value))
+        return std::string(sign) + "nan";
+    if (std::isinf(value))
+        return std::string(sign) + "inf";
+    if (value == 0)
+        return std::string(sign) + "0";
+    const DecimalDigits rounded = SignificantDigits(std::fabs(value), precision);
+    std::string digits(static_cast<std::size_t>(precision), '0');
+    std::uint64_t rest = rounded.digits;
+    for (int i = precision - 1; i >= 0; --i, rest /= 10)
+        digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + rest % 10);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    const int exponent = rounded.exponent;
+    std::string text = sign;
+    if (exponent < -4 || exponent >= precision) {
+        text += digits[0];
+        if (digits.size() > 1)
+            text += '.' + digits.substr(1);
+        text += exponent < 0 ? "e-" : "e+";
+        const std::string power = std::to_string(std::abs(exponent));
+        text += (power.size() < 2 ? "0" : "") + power;
+    } else if (exponent < 0) {
+        text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= whole)
+            text += digits + std::string(whole - digits.size(), '0');
+        else
+            text += digits.substr(0, whole) + '.' + digits.substr(whole);
+    }
+    return text;
+}
+
 std::string SeventeenDigits(double value)
 {
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17).ptr);
+    return GeneralNumber(value, 17);
 }

@@ -20,6 +20,12 @@ std::string FormatNumber(double value, std::string_view separator);
 // The same text, appended to `text`.
 void AppendNumber(std::string& text, double value, std::string_view separator);
 
-// 17 significant digits, enough to give back every double exactly, with a
-// point as decimal separator whatever the user's: for files other programs read.
+// A double as C's "%.*g" writes it in the C locale: `precision` (1 … 17)
+// significant digits, correctly rounded, trailing zeros dropped, scientific
+// notation below 10^-4 and from 10^precision; a point as decimal separator
+// whatever the user's. Our own digits, so the same bytes on every platform.
+std::string GeneralNumber(double value, int precision);
+
+// 17 significant digits, enough to give back every double exactly: for files
+// other programs read.
 std::string SeventeenDigits(double value);

@@ -3,6 +3,7 @@
 #include <mpfr.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -105,4 +106,33 @@ TEST(FormatNumber, FifteenDigitsAreCorrectlyRoundedEverywhere)
         }
     }
     EXPECT_EQ(differ, 0) << "of " << values.size();
+}
+
+// The C++ library's own "%.*g" (std::to_chars), where the platform has it,
+// against ours for every precision: random bits over every binade, the
+// notations' borders, halfway cases and the special values.
+TEST(FormatNumber, GeneralNumberWritesWhatToCharsWrites)
+{
+    std::vector<double> values = {0.0,    -0.0,   DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 1e-4,  9.99999e-5, 1e17,
+                                  1e16,   123456, 0.5,     2.5,     1.25,         0.125, 100,        -7.5e-300,
+                                  1.5e300, std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), std::nan("")};
+    std::mt19937_64 random(20261216);
+    for (int i = 0; i < 40000; ++i)
+        values.push_back(BitCast<double>(random() & 0xFFEFFFFFFFFFFFFF));
+    for (int i = 0; i < 10000; ++i)
+        values.push_back(std::ldexp(static_cast<double>(random() % 2000001) - 1000000, static_cast<int>(random() % 60) - 30));
+    int differ = 0;
+    for (const double v : values)
+        for (int precision = 1; precision <= 17; ++precision) {
+            char buffer[64];
+            const std::string theirs(
+                buffer, std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, precision).ptr);
+            const std::string ours = GeneralNumber(v, precision);
+            if (ours != theirs && ++differ <= 5)
+                ADD_FAILURE() << std::hexfloat << v << " at " << precision << ": " << ours << " against " << theirs;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(SeventeenDigits(0.1), "0.10000000000000001");
+    EXPECT_EQ(GeneralNumber(1e-5, 6), "1e-05");
 }
