@@ -24,8 +24,9 @@ namespace {
 // over, and put their results; the consumer takes them in order.
 class ResultQueue {
 public:
-    ResultQueue(SweepRange range, std::int64_t ahead, const std::atomic<bool>* cancel)
-        : next_(range.first), started_(range.first), end_(range.end), ahead_(ahead), cancel_(cancel)
+    ResultQueue(SweepRange range, std::int64_t ahead, const std::atomic<bool>* cancel, const FinishedRuns* finished)
+        : next_(range.first), started_(range.first), end_(range.end), ahead_(ahead), cancel_(cancel),
+          finished_(finished)
     {
     }
 
@@ -33,6 +34,8 @@ public:
     {
         std::unique_lock lock(mutex_);
         room_.wait(lock, [&] { return NoMoreStart() || started_ < next_ + ahead_; });
+        while (!NoMoreStart() && Finished(started_))
+            ++started_;
         if (NoMoreStart())
             return false;
         index = started_++;
@@ -73,6 +76,13 @@ public:
         for (;;) {
             if (fault_)
                 std::rethrow_exception(fault_);
+            if (next_ < started_ && Finished(next_)) {
+                const std::int64_t index = next_++;
+                room_.notify_all();
+                lock.unlock();
+                result = finished_->replay(index);
+                return true;
+            }
             if (auto found = waiting_.find(next_); found != waiting_.end()) {
                 result = std::move(found->second);
                 waiting_.erase(found);
@@ -87,6 +97,7 @@ public:
     }
 
 private:
+    bool Finished(std::int64_t index) const { return finished_ && finished_->holds(index); }
     bool NoMoreStart() const { return stopped_ || started_ >= end_ || (cancel_ && cancel_->load()); }
 
     std::mutex mutex_;
@@ -98,6 +109,7 @@ private:
     std::int64_t end_;
     std::int64_t ahead_;
     const std::atomic<bool>* cancel_;
+    const FinishedRuns* finished_;
     bool stopped_ = false;
     std::exception_ptr fault_;
 };
@@ -105,13 +117,21 @@ private:
 }  // namespace
 
 std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int threads,
-                             const std::function<void(SweepResult&&)>& consume, const std::atomic<bool>* cancel)
+                             const std::function<void(SweepResult&&)>& consume, const std::atomic<bool>* cancel,
+                             const FinishedRuns* finished)
 {
     threads = std::max(threads, 1);
     // Enough runs ahead that no worker waits for a slow run before it, few
     // enough that their points take little memory.
-    ResultQueue queue(range, std::int64_t{8} * threads, cancel);
-    std::vector<std::jthread> workers;
+    ResultQueue queue(range, std::int64_t{8} * threads, cancel, finished);
+    // Joined on every way out, after the queue is stopped on a throw.
+    struct Workers : std::vector<std::thread> {
+        ~Workers()
+        {
+            for (std::thread& worker : *this)
+                worker.join();
+        }
+    } workers;
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&] {
             try {
@@ -131,7 +151,7 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
         }
     } catch (...) {
         queue.Stop();
-        throw;  // the workers are joined as they go out of scope
+        throw;
     }
     return consumed;
 }

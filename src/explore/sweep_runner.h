@@ -19,6 +19,13 @@ struct SweepResult {
 // One run of the sweep, start to end: a pure function of the sweep and the index.
 SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index);
 
+// Runs finished before (kept in a journal), handed over again instead of
+// being run.
+struct FinishedRuns {
+    std::function<bool(std::int64_t)> holds;          // called from any thread
+    std::function<SweepResult(std::int64_t)> replay;  // on the calling thread
+};
+
 struct SweepRange {
     std::int64_t first = 0;
     std::int64_t end = 0;  // one past the last
@@ -32,4 +39,4 @@ struct SweepRange {
 // before the first of them; it returns how many were consumed.
 std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int threads,
                              const std::function<void(SweepResult&&)>& consume,
-                             const std::atomic<bool>* cancel = nullptr);
+                             const std::atomic<bool>* cancel = nullptr, const FinishedRuns* finished = nullptr);

@@ -21,6 +21,7 @@ bool SameAbsolutePath(const std::string& first, const std::string& second)
 }  // namespace
 
 #if defined(_WIN32)
+#include <io.h>
 
 // Windows has no inodes in its C library's stat, no owner to keep and no
 // busy text files: a path is compared as written, and every check passes.
@@ -42,6 +43,11 @@ std::string WriteRefusal(const std::string&)
 void KeepOwnerOf(const std::string&, int) {}
 
 void FailWritesPastTheSizeLimit() {}
+
+bool FlushToDisk(std::FILE* stream)
+{
+    return std::fflush(stream) == 0 && _commit(_fileno(stream)) == 0;
+}
 
 #else
 #include <fcntl.h>
@@ -108,6 +114,11 @@ void KeepOwnerOf(const std::string& path, int descriptor)
 void FailWritesPastTheSizeLimit()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool FlushToDisk(std::FILE* stream)
+{
+    return std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
 }
 
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 // What the system knows of the files a tool writes, beyond their paths.
@@ -25,3 +26,8 @@ void KeepOwnerOf(const std::string& path, int descriptor);
 // A write past the file size limit (ulimit -f) fails with "File too large"
 // instead of ending the process.
 void FailWritesPastTheSizeLimit();
+
+// Hands what was written to the stream to the system and waits until it is
+// on the disk, so that it survives the machine's going down; false when
+// either fails.
+bool FlushToDisk(std::FILE* stream);

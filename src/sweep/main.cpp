@@ -1,6 +1,8 @@
 // kelvora-sweep: stroboscopic runs over one or two inputs, from the command line.
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -17,6 +19,17 @@
 #include "version.h"
 
 namespace {
+
+// Set by SIGINT and SIGTERM: no further run starts.
+std::atomic<bool> stopRequested = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
+volatile std::sig_atomic_t stopSignal = 0;
+
+void RequestStop(int signal)
+{
+    stopSignal = signal;
+    stopRequested = true;
+}
 
 int Print(const std::string& text)
 {
@@ -62,9 +75,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", EscapeControlCharacters(FailureBoxText(CurrentFailure().Message())).c_str());
         return exitComputeFailed;
     }
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     SweepReport report;
     try {
-        report = RunSweepCommand(options, sweep, options.threads.value_or(AvailableProcessors()));
+        report = RunSweepCommand(options, sweep, options.threads.value_or(AvailableProcessors()), stopRequested);
     } catch (const std::bad_alloc&) {
         // Memory the runs or the files could not get.
         report.lines.push_back(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()));
@@ -74,5 +89,10 @@ int main(int argc, char** argv)
         report.exitCode = exitComputeFailed;
     }
     report.Print();
+    if (report.stopped && stopSignal != 0) {
+        // Ended by the signal, as the shell expects of a stopped program.
+        std::signal(stopSignal, SIG_DFL);
+        std::raise(stopSignal);
+    }
     return report.exitCode;
 }

@@ -9,6 +9,7 @@
 #include "explore/locking_map.h"
 #include "explore/orbit_diagram.h"
 #include "explore/sweep_csv.h"
+#include "explore/sweep_journal.h"
 #include "failure.h"
 #include "numeric/checked.h"
 #include "numeric/utf8_text.h"
@@ -160,14 +161,34 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator)
     return sweep;
 }
 
-SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads)
+std::optional<std::string> JournalPath(const SweepOptions& options)
+{
+    for (const std::optional<std::string>* output : {&options.runsFile, &options.pointsFile, &options.pngFile})
+        if (*output)
+            return **output + ".journal";
+    return std::nullopt;
+}
+
+SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,
+                            const std::atomic<bool>& stop)
 {
     SweepReport report;
-    if (SweepMemory(options, sweep, threads) > MemoryHeadroom(SystemMemoryLimits)) {
-        report.lines.push_back(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()));
-        report.exitCode = exitComputeFailed;
+    const auto fail = [&](const std::string& line, int code) {
+        report.lines.push_back(EscapeControlCharacters(line));
+        report.exitCode = code;
         return report;
+    };
+    const std::uint64_t journalBytes = static_cast<std::uint64_t>(sweep.RunCount()) * sizeof(std::int64_t);
+    if (SweepMemory(options, sweep, threads) + journalBytes > MemoryHeadroom(SystemMemoryLimits))
+        return fail(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()), exitComputeFailed);
+    std::optional<SweepJournal> journal;
+    try {
+        if (const auto path = JournalPath(options))
+            journal.emplace(*path, sweep, options.resume);
+    } catch (const JournalError& error) {
+        return fail("kelvora-sweep: " + error.message, options.resume ? exitUsageError : exitOutputFailed);
     }
+
     Table points(options.pointsFile, pointsHeader);
     Table runs(options.runsFile, runsHeader);
     std::optional<OrbitDiagram> diagram;
@@ -177,22 +198,40 @@ SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& swee
     else if (options.pngFile)
         map.emplace(sweep.varied[0], sweep.varied[1], sweep.base.lyapunov);
 
-    {
+    std::int64_t done = 0;
+    try {
         ProgressBar progress(stderr, sweep.RunCount());
-        std::int64_t done = 0;
-        RunSweepInOrder(sweep, {0, sweep.RunCount()}, threads, [&](SweepResult&& result) {
-            if (points.Wanted())
-                AppendPointRows(points.Text(), result);
-            if (runs.Wanted())
-                AppendRunRow(runs.Text(), result);
-            points.Flush(false);
-            runs.Flush(false);
-            if (diagram)
-                diagram->Add(result);
-            if (map)
-                map->Add(result);
-            progress.Update(++done);
-        });
+        FinishedRuns finished{[&](std::int64_t i) { return journal->Holds(i); },
+                              [&](std::int64_t i) { return journal->Replay(i); }};
+        RunSweepInOrder(
+            sweep, {0, sweep.RunCount()}, threads,
+            [&](SweepResult&& result) {
+                if (journal && !journal->Holds(result.point.index))
+                    journal->Add(result);
+                if (points.Wanted())
+                    AppendPointRows(points.Text(), result);
+                if (runs.Wanted())
+                    AppendRunRow(runs.Text(), result);
+                points.Flush(false);
+                runs.Flush(false);
+                if (diagram)
+                    diagram->Add(result);
+                if (map)
+                    map->Add(result);
+                progress.Update(++done);
+            },
+            &stop, journal ? &finished : nullptr);
+        if (journal)
+            journal->Sync();
+    } catch (const JournalError& error) {
+        return fail("kelvora-sweep: " + error.message, exitOutputFailed);
+    }
+    if (done < sweep.RunCount()) {
+        report.stopped = true;
+        return fail("kelvora-sweep: stopped after " + std::to_string(done) + " of " +
+                        std::to_string(sweep.RunCount()) + " runs" +
+                        (journal ? "; the same command with --resume goes on from '" + journal->Path() + "'" : ""),
+                    exitComputeFailed);
     }
 
     const auto written = [&](const std::string& path, std::string reason) {
@@ -214,5 +253,9 @@ SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& swee
             map->Draw(surface);
         written(*options.pngFile, WritePng(surface, *options.pngFile));
     }
+    // The journal stays while an output is missing: --resume writes them
+    // again without running anything.
+    if (journal && report.exitCode == exitSuccess)
+        journal->Remove();
     return report;
 }

@@ -2,6 +2,8 @@
 // The sweep tool's work once its command line is read: the inputs, the
 // memory check, the runs, the files.
 
+#include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 // What the tool has to say on stderr once it is done, and its exit code.
 struct SweepReport {
     int exitCode = exitSuccess;
+    // Stopped by `stop` before every run was done: no output was written.
+    bool stopped = false;
     std::vector<std::string> lines;
     void Print() const;
 };
@@ -20,5 +24,12 @@ struct SweepReport {
 SweepInputs SweepOf(const SweepOptions& options, const std::string& separator);
 
 // Runs the sweep on `threads` threads and writes the files the options name;
-// a progress line on stderr when it is a terminal.
-SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads);
+// a progress line on stderr when it is a terminal. The runs are kept in a
+// journal beside the first output (--runs, --points, --png) until every
+// output is written; when `stop` becomes true no further run starts, and the
+// journal keeps those done for --resume.
+SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,
+                            const std::atomic<bool>& stop);
+
+// The journal's path: the first output's, with ".journal" added.
+std::optional<std::string> JournalPath(const SweepOptions& options);

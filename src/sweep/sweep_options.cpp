@@ -31,6 +31,7 @@ struct Raw {
     std::string pngFile;
     bool lyapunov = false;
     std::int64_t threads = 0;
+    bool resume = false;
 };
 
 std::unique_ptr<CLI::App> MakeApp(Raw& raw)
@@ -71,6 +72,8 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
         ->type_name("FILE");
     app->add_option("--png", raw.pngFile, "write the orbit diagram or the map as PNG")->type_name("FILE");
     app->add_flag("--lyapunov", raw.lyapunov, "work out each run's largest Lyapunov exponent (twice the work)");
+    app->add_flag("--resume", raw.resume,
+                  "go on with a sweep that was stopped, from the journal beside its first output");
     app->add_option("--threads", raw.threads, "threads to run on (default: every processor the process may use)")
         ->type_name("N");
     app->footer(
@@ -83,7 +86,13 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
         "Exit codes: 0 success (runs that fail are results), 1 the inputs cannot be\n"
         "read or the sweep does not fit in memory (the message is the last line of\n"
         "standard error), 2 a usage error, 3 an output could not be written. Files\n"
-        "are written beside their targets and renamed over them when complete.");
+        "are written beside their targets and renamed over them when complete.\n"
+        "\n"
+        "While it runs, the sweep keeps the runs it has finished in a journal beside\n"
+        "its first output (FILE.journal). Stopped (Ctrl+C, SIGTERM, a machine that\n"
+        "went down), the same command with --resume runs only the rest and writes\n"
+        "the same files as a sweep that was never stopped; the journal is deleted\n"
+        "once every output is written.");
     return app;
 }
 
@@ -138,6 +147,9 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     options.runsFile = file("--runs", raw.runsFile);
     options.pngFile = file("--png", raw.pngFile);
     options.lyapunov = raw.lyapunov;
+    options.resume = raw.resume;
+    if (options.resume && !options.pointsFile && !options.runsFile && !options.pngFile)
+        throw UsageError{"option --resume needs an output (--runs, --points or --png): its journal lies beside it"};
     if (app->get_option("--threads")->count() > 0)
         options.threads = InRange(raw.threads, 1, "--threads", "a whole number from 1");
     return options;

@@ -30,6 +30,7 @@ struct SweepOptions {
     std::optional<std::string> pngFile;
     bool lyapunov = false;
     std::optional<int> threads;
+    bool resume = false;
     bool help = false;
     bool version = false;
 };

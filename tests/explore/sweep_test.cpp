@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "explore/sweep_csv.h"
+#include "explore/sweep_journal.h"
 #include "explore/sweep_runner.h"
 
 namespace {
@@ -164,4 +166,67 @@ TEST(Sweep, CancelOrAFailingConsumerStopsTheRuns)
     EXPECT_THROW(RunSweepInOrder(sweep, {0, sweep.RunCount()}, 2,
                                  [](SweepResult&&) { throw std::runtime_error("disk full"); }),
                  std::runtime_error);
+}
+
+TEST(SweepJournal, KeepsWhatWasHandedOverAndLeavesOutARecordCutShort)
+{
+    const SweepInputs sweep = Sweep(6, 2);
+    const std::string path = testing::TempDir() + "sweep_test.journal";
+    std::vector<std::string> rows(12);
+    {
+        SweepJournal journal(path, sweep, false);
+        RunSweepInOrder(sweep, {0, 5}, 2, [&](SweepResult&& result) {
+            AppendRunRow(rows[static_cast<std::size_t>(result.point.index)], result);
+            journal.Add(result);
+        });
+        journal.Sync();
+    }
+    // A record cut short, as by a process killed while writing it.
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    const std::int64_t index = 7;
+    std::fwrite(&index, sizeof index, 1, file);
+    std::fclose(file);
+
+    SweepJournal resumed(path, sweep, true);
+    EXPECT_EQ(resumed.HeldCount(), 5);
+    for (std::int64_t i = 0; i < 12; ++i)
+        EXPECT_EQ(resumed.Holds(i), i < 5) << i;
+    std::string all;
+    const FinishedRuns finished{[&](std::int64_t i) { return resumed.Holds(i); },
+                                [&](std::int64_t i) { return resumed.Replay(i); }};
+    RunSweepInOrder(
+        sweep, {0, 12}, 3,
+        [&](SweepResult&& result) {
+            if (!resumed.Holds(result.point.index))
+                resumed.Add(result);
+            AppendRunRow(all, result);
+        },
+        nullptr, &finished);
+    // The whole sweep's rows, the replayed ones as they were first made.
+    std::string fresh;
+    RunSweepInOrder(sweep, {0, 12}, 1, [&](SweepResult&& result) { AppendRunRow(fresh, result); });
+    EXPECT_EQ(all, fresh);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_NE(fresh.find(rows[i]), std::string::npos);
+    EXPECT_EQ(resumed.HeldCount(), 5);  // counted when read
+    resumed.Remove();
+    EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
+}
+
+TEST(SweepJournal, AnotherSweepsJournalIsRefused)
+{
+    const std::string path = testing::TempDir() + "sweep_test_other.journal";
+    {
+        SweepJournal journal(path, Sweep(6, 2), false);
+    }
+    SweepInputs other = Sweep(6, 2);
+    other.base.periods = 6;
+    try {
+        SweepJournal journal(path, other, true);
+        ADD_FAILURE() << "resumed another sweep's journal";
+    } catch (const JournalError& error) {
+        EXPECT_EQ(error.message, "'" + path + "' is not the journal of this sweep");
+    }
+    EXPECT_THROW(SweepJournal(path + ".missing", other, true), JournalError);
+    std::remove(path.c_str());
 }

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <signal.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -187,4 +191,60 @@ TEST(SweepTool, OptionsFromAConfigFile)
     EXPECT_EQ(fromFile.exitCode, 0);
     EXPECT_EQ(fromFile.out.size(), 4u);
     EXPECT_EQ(fromFile.out, typed.out);
+}
+
+TEST(SweepTool, AStoppedSweepGoesOnWithResumeToTheSameFiles)
+{
+    QTemporaryDir dir;
+    const QStringList sweep = {"--separator", ".", "--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "300",
+                               "--threads", "2"};
+    const QStringList outputs = {"--points", "p.csv", "--runs", "r.csv", "--png", "o.png"};
+    ASSERT_EQ(RunSweep(sweep + outputs, dir.path()).exitCode, 0);
+    const QByteArray points = Contents(dir.filePath("p.csv"));
+    const QByteArray runs = Contents(dir.filePath("r.csv"));
+    const QByteArray png = Contents(dir.filePath("o.png"));
+    ASSERT_TRUE(QDir(dir.path()).remove("p.csv") && QDir(dir.path()).remove("r.csv") && QDir(dir.path()).remove("o.png"));
+
+    for (const int signal : {SIGINT, SIGKILL}) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(KELVORA_SWEEP, sweep + outputs);
+        ASSERT_TRUE(process.waitForStarted());
+        // Stopped once some runs are on the disk.
+        const QString journal = dir.filePath("r.csv.journal");
+        for (int wait = 0; wait < 3000 && QFileInfo(journal).size() < 20000; ++wait)
+            QThread::msleep(1);
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;  // ended by the signal
+        const Lines err = SplitLines(process.readAllStandardError());
+        if (signal == SIGINT) {
+            ASSERT_EQ(err.size(), 1u);
+            EXPECT_EQ(err[0].substr(0, 29), "kelvora-sweep: stopped after ");
+            const std::string end = " of 300 runs; the same command with --resume goes on from 'r.csv.journal'";
+            EXPECT_TRUE(err[0].size() > end.size() && err[0].compare(err[0].size() - end.size(), end.size(), end) == 0)
+                << err[0];
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^(p|r|o)\\.(csv|png)$")),
+                  QStringList{}) << signal;
+        EXPECT_GT(QFileInfo(journal).size(), 0);
+
+        const Outcome resumed = RunSweep(sweep + outputs + QStringList{"--resume"}, dir.path());
+        EXPECT_EQ(resumed.exitCode, 0) << signal;
+        EXPECT_EQ(resumed.err, Lines{});
+        EXPECT_EQ(Contents(dir.filePath("p.csv")), points) << signal;
+        EXPECT_EQ(Contents(dir.filePath("r.csv")), runs) << signal;
+        EXPECT_EQ(Contents(dir.filePath("o.png")), png) << signal;
+        EXPECT_FALSE(QFileInfo::exists(journal)) << signal;
+        for (const char* file : {"p.csv", "r.csv", "o.png"})
+            QDir(dir.path()).remove(file);
+        // A killed process leaves the unfinished files its writer made; they
+        // are not the outputs.
+        for (const QString& left : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QDir(dir.path()).remove(left);
+    }
+    // Nothing to resume from.
+    const Outcome outcome = RunSweep(sweep + outputs + QStringList{"--resume"}, dir.path());
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.err, Lines{"kelvora-sweep: cannot resume from 'r.csv.journal': No such file or directory"});
 }

@@ -1,0 +1,57 @@
+#pragma once
+// The runs a sweep has finished, kept in a file beside its output while it
+// runs, so that a sweep that is stopped (a signal, a lost process, a machine
+// that goes down) can go on from there and give the same outputs as one that
+// was never stopped. Each run is one record appended as it is handed over;
+// a record cut short by the stop is left out when the journal is read.
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "explore/sweep_runner.h"
+
+// What identifies a sweep: every input of every run, written out exactly.
+std::string SweepKey(const SweepInputs& sweep);
+
+class SweepJournal {
+public:
+    // Opens the journal at `path` for a sweep. Fresh (`resume` false), any
+    // journal there is replaced; resumed, the runs it holds are kept and the
+    // journal must be the same sweep's. Throws JournalError.
+    SweepJournal(const std::string& path, const SweepInputs& sweep, bool resume);
+    ~SweepJournal();
+    SweepJournal(const SweepJournal&) = delete;
+    SweepJournal& operator=(const SweepJournal&) = delete;
+
+    // Whether run `index` was finished before; safe from any thread while no
+    // run is added.
+    bool Holds(std::int64_t index) const { return offsets_[static_cast<std::size_t>(index)] >= 0; }
+    std::int64_t HeldCount() const { return held_; }
+    // A run finished before, as it was handed over then.
+    SweepResult Replay(std::int64_t index) const;
+
+    // Appends a run just finished; on the disk within a second.
+    void Add(const SweepResult& result);
+    // Puts everything added on the disk now.
+    void Sync();
+    // Deletes the journal, once the outputs are complete.
+    void Remove();
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    SweepInputs sweep_;
+    std::FILE* file_ = nullptr;
+    std::vector<std::int64_t> offsets_;  // where each run's record starts, or -1
+    std::int64_t held_ = 0;
+    std::int64_t end_ = 0;
+    std::int64_t syncedAt_ = 0;  // in milliseconds of the steady clock
+};
+
+struct JournalError {
+    std::string message;
+};
