@@ -1,30 +1,17 @@
 #include "sweep/sweep_command.h"
 
-#include <cstdio>
-#include <memory>
-#include <new>
 #include <optional>
 
 #include "compute/field_options.h"
 #include "explore/locking_map.h"
 #include "explore/orbit_diagram.h"
-#include "explore/sweep_csv.h"
-#include "explore/sweep_journal.h"
 #include "failure.h"
 #include "numeric/checked.h"
-#include "numeric/utf8_text.h"
 #include "platform/memory_headroom.h"
 #include "platform/qt/output_file.h"
-#include "plot/qt/raster_image.h"
 #include "run/field_defaults.h"
 #include "run/number_text.h"
-#include "sweep/progress_bar.h"
-
-void SweepReport::Print() const
-{
-    for (const std::string& line : lines)
-        std::fprintf(stderr, "%s\n", line.c_str());
-}
+#include "sweep/sweep_outputs.h"
 
 namespace {
 
@@ -92,36 +79,6 @@ std::uint64_t SweepMemory(const SweepOptions& options, const SweepInputs& sweep,
     return bytes + runs * sizeof(Color) + static_cast<std::uint64_t>(map.Width()) * map.Height() * 4;
 }
 
-// A CSV file filled as the runs arrive, written a block at a time.
-class Table {
-public:
-    Table(const std::optional<std::string>& path, const char* header)
-    {
-        if (path) {
-            file_ = std::make_unique<OutputFile>(*path);
-            text_ = header;
-        }
-    }
-    bool Wanted() const { return file_ != nullptr; }
-    std::string& Text() { return text_; }
-    void Flush(bool always)
-    {
-        if (file_ && (always || text_.size() >= (1u << 16))) {
-            file_->Write(text_);
-            text_.clear();
-        }
-    }
-    std::string Commit()
-    {
-        Flush(true);
-        return file_->Commit();
-    }
-
-private:
-    std::unique_ptr<OutputFile> file_;
-    std::string text_;
-};
-
 }  // namespace
 
 SweepInputs SweepOf(const SweepOptions& options, const std::string& separator)
@@ -169,93 +126,32 @@ std::optional<std::string> JournalPath(const SweepOptions& options)
     return std::nullopt;
 }
 
+bool SweepFitsInMemory(const SweepOptions& options, const SweepInputs& sweep, int threads)
+{
+    const std::uint64_t journal = static_cast<std::uint64_t>(sweep.RunCount()) * sizeof(std::int64_t);
+    return SweepMemory(options, sweep, threads) + journal <= MemoryHeadroom(SystemMemoryLimits);
+}
+
 SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,
                             const std::atomic<bool>& stop)
 {
     SweepReport report;
-    const auto fail = [&](const std::string& line, int code) {
-        report.lines.push_back(EscapeControlCharacters(line));
-        report.exitCode = code;
-        return report;
-    };
-    const std::uint64_t journalBytes = static_cast<std::uint64_t>(sweep.RunCount()) * sizeof(std::int64_t);
-    if (SweepMemory(options, sweep, threads) + journalBytes > MemoryHeadroom(SystemMemoryLimits))
-        return fail(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()), exitComputeFailed);
-    std::optional<SweepJournal> journal;
+    if (!SweepFitsInMemory(options, sweep, threads))
+        return report.Fail(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()), exitComputeFailed);
     try {
-        if (const auto path = JournalPath(options))
-            journal.emplace(*path, sweep, options.resume);
-    } catch (const JournalError& error) {
-        return fail("kelvora-sweep: " + error.message, options.resume ? exitUsageError : exitOutputFailed);
-    }
-
-    Table points(options.pointsFile, pointsHeader);
-    Table runs(options.runsFile, runsHeader);
-    std::optional<OrbitDiagram> diagram;
-    std::optional<LockingMap> map;
-    if (options.pngFile && sweep.varied.size() == 1)
-        diagram.emplace(sweep.varied[0]);
-    else if (options.pngFile)
-        map.emplace(sweep.varied[0], sweep.varied[1], sweep.base.lyapunov);
-
-    std::int64_t done = 0;
-    try {
-        ProgressBar progress(stderr, sweep.RunCount());
-        FinishedRuns finished{[&](std::int64_t i) { return journal->Holds(i); },
-                              [&](std::int64_t i) { return journal->Replay(i); }};
+        SweepOutputs outputs(options, sweep);
+        SweepJournal* journal = outputs.Journal();
+        const FinishedRuns finished{[&](std::int64_t i) { return journal->Holds(i); },
+                                    [&](std::int64_t i) { return journal->Replay(i); }};
         RunSweepInOrder(
-            sweep, {0, sweep.RunCount()}, threads,
-            [&](SweepResult&& result) {
-                if (journal && !journal->Holds(result.point.index))
-                    journal->Add(result);
-                if (points.Wanted())
-                    AppendPointRows(points.Text(), result);
-                if (runs.Wanted())
-                    AppendRunRow(runs.Text(), result);
-                points.Flush(false);
-                runs.Flush(false);
-                if (diagram)
-                    diagram->Add(result);
-                if (map)
-                    map->Add(result);
-                progress.Update(++done);
-            },
-            &stop, journal ? &finished : nullptr);
-        if (journal)
-            journal->Sync();
-    } catch (const JournalError& error) {
-        return fail("kelvora-sweep: " + error.message, exitOutputFailed);
-    }
-    if (done < sweep.RunCount()) {
-        report.stopped = true;
-        return fail("kelvora-sweep: stopped after " + std::to_string(done) + " of " +
-                        std::to_string(sweep.RunCount()) + " runs" +
-                        (journal ? "; the same command with --resume goes on from '" + journal->Path() + "'" : ""),
-                    exitComputeFailed);
-    }
-
-    const auto written = [&](const std::string& path, std::string reason) {
-        if (reason.empty())
-            return;
-        report.lines.push_back(EscapeControlCharacters("kelvora-sweep: cannot write '" + path + "': " + reason));
-        report.exitCode = exitOutputFailed;
-    };
-    if (points.Wanted())
-        written(*options.pointsFile, points.Commit());
-    if (runs.Wanted())
-        written(*options.runsFile, runs.Commit());
-    if (options.pngFile) {
-        RasterSurface surface(diagram ? orbitDiagramWidth : map->Width(),
-                              diagram ? orbitDiagramHeight : map->Height());
-        if (diagram)
-            diagram->Draw(surface);
+            sweep, {0, sweep.RunCount()}, threads, [&](SweepResult&& result) { outputs.Take(result); }, &stop,
+            journal ? &finished : nullptr);
+        if (outputs.Taken() < sweep.RunCount())
+            outputs.Stopped(report);
         else
-            map->Draw(surface);
-        written(*options.pngFile, WritePng(surface, *options.pngFile));
+            outputs.Write(report);
+    } catch (const JournalError& error) {
+        return report.Fail("kelvora-sweep: " + error.message, options.resume ? exitUsageError : exitOutputFailed);
     }
-    // The journal stays while an output is missing: --resume writes them
-    // again without running anything.
-    if (journal && report.exitCode == exitSuccess)
-        journal->Remove();
     return report;
 }

@@ -17,6 +17,8 @@ struct SweepReport {
     bool stopped = false;
     std::vector<std::string> lines;
     void Print() const;
+    // Adds the line (control characters escaped) and takes the code.
+    SweepReport& Fail(const std::string& line, int code);
 };
 
 // The sweep the options describe, the fields read with `separator`. A usage
@@ -33,3 +35,7 @@ SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& swee
 
 // The journal's path: the first output's, with ".journal" added.
 std::optional<std::string> JournalPath(const SweepOptions& options);
+
+// Whether what the sweep holds at once (the picture and what it is drawn
+// from, the runs in flight, the journal's index) fits in the memory there is.
+bool SweepFitsInMemory(const SweepOptions& options, const SweepInputs& sweep, int threads);

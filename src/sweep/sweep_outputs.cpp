@@ -1,0 +1,109 @@
+#include "sweep/sweep_outputs.h"
+
+#include <cstdio>
+
+#include "explore/sweep_csv.h"
+#include "numeric/utf8_text.h"
+#include "plot/qt/raster_image.h"
+
+Table::Table(const std::optional<std::string>& path, const char* header)
+{
+    if (path) {
+        file_ = std::make_unique<OutputFile>(*path);
+        text_ = header;
+    }
+}
+
+void Table::Flush(bool always)
+{
+    if (file_ && (always || text_.size() >= (1u << 16))) {
+        file_->Write(text_);
+        text_.clear();
+    }
+}
+
+std::string Table::Commit()
+{
+    Flush(true);
+    return file_->Commit();
+}
+
+SweepOutputs::SweepOutputs(const SweepOptions& options, const SweepInputs& sweep)
+    : options_(options), runCount_(sweep.RunCount()), points_(options.pointsFile, pointsHeader),
+      runs_(options.runsFile, runsHeader), progress_(stderr, sweep.RunCount())
+{
+    if (const auto path = JournalPath(options))
+        journal_.emplace(*path, sweep, options.resume);
+    if (options.pngFile && sweep.varied.size() == 1)
+        diagram_.emplace(sweep.varied[0]);
+    else if (options.pngFile)
+        map_.emplace(sweep.varied[0], sweep.varied[1], sweep.base.lyapunov);
+}
+
+void SweepOutputs::Take(const SweepResult& result)
+{
+    if (journal_ && !journal_->Holds(result.point.index))
+        journal_->Add(result);
+    if (points_.Wanted())
+        AppendPointRows(points_.Text(), result);
+    if (runs_.Wanted())
+        AppendRunRow(runs_.Text(), result);
+    points_.Flush(false);
+    runs_.Flush(false);
+    if (diagram_)
+        diagram_->Add(result);
+    if (map_)
+        map_->Add(result);
+    progress_.Update(++taken_);
+}
+
+void SweepOutputs::Write(SweepReport& report)
+{
+    if (journal_)
+        journal_->Sync();
+    const auto written = [&](const std::string& path, const std::string& reason) {
+        if (!reason.empty())
+            report.Fail("kelvora-sweep: cannot write '" + path + "': " + reason, exitOutputFailed);
+    };
+    if (points_.Wanted())
+        written(*options_.pointsFile, points_.Commit());
+    if (runs_.Wanted())
+        written(*options_.runsFile, runs_.Commit());
+    if (options_.pngFile) {
+        RasterSurface surface(diagram_ ? orbitDiagramWidth : map_->Width(),
+                              diagram_ ? orbitDiagramHeight : map_->Height());
+        if (diagram_)
+            diagram_->Draw(surface);
+        else
+            map_->Draw(surface);
+        written(*options_.pngFile, WritePng(surface, *options_.pngFile));
+    }
+    // The journal stays while an output is missing: --resume writes them
+    // again without running anything.
+    if (journal_ && report.exitCode == exitSuccess)
+        journal_->Remove();
+}
+
+void SweepOutputs::Stopped(SweepReport& report)
+{
+    if (journal_)
+        journal_->Sync();
+    report.stopped = true;
+    report.Fail("kelvora-sweep: stopped after " + std::to_string(taken_) + " of " + std::to_string(runCount_) +
+                    " runs" +
+                    (journal_ ? "; the same command with --resume goes on from '" + journal_->Path() + "'" : ""),
+                exitComputeFailed);
+}
+
+void SweepReport::Print() const
+{
+    for (const std::string& line : lines)
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+SweepReport& SweepReport::Fail(const std::string& line, int code)
+{
+    lines.push_back(EscapeControlCharacters(line));
+    exitCode = code;
+    return *this;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Where a sweep's runs go, in order: the two tables, the picture, the
+// journal and the progress line; and the files written at the end.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "explore/locking_map.h"
+#include "explore/orbit_diagram.h"
+#include "explore/sweep_journal.h"
+#include "platform/qt/output_file.h"
+#include "sweep/progress_bar.h"
+#include "sweep/sweep_command.h"
+
+// A CSV file filled as the runs arrive, written a block at a time.
+class Table {
+public:
+    Table(const std::optional<std::string>& path, const char* header);
+    bool Wanted() const { return file_ != nullptr; }
+    std::string& Text() { return text_; }
+    // Writes what has been added once it is a block, or `always`.
+    void Flush(bool always);
+    std::string Commit();
+
+private:
+    std::unique_ptr<OutputFile> file_;
+    std::string text_;
+};
+
+class SweepOutputs {
+public:
+    // Opens the journal beside the first output, fresh or resumed
+    // (options.resume); throws JournalError.
+    SweepOutputs(const SweepOptions& options, const SweepInputs& sweep);
+
+    // None when the sweep writes no file.
+    SweepJournal* Journal() { return journal_ ? &*journal_ : nullptr; }
+
+    // The next run in order; into the journal too unless it is there already.
+    void Take(const SweepResult& result);
+    std::int64_t Taken() const { return taken_; }
+
+    // Once every run is taken: writes the files, each failure a line of the
+    // report, and deletes the journal when all are written.
+    void Write(SweepReport& report);
+    // Stopped before: the journal put on the disk, the report says how far
+    // the sweep got; no file is written.
+    void Stopped(SweepReport& report);
+
+private:
+    const SweepOptions& options_;
+    std::int64_t runCount_;
+    std::optional<SweepJournal> journal_;
+    Table points_;
+    Table runs_;
+    std::optional<OrbitDiagram> diagram_;
+    std::optional<LockingMap> map_;
+    ProgressBar progress_;
+    std::int64_t taken_ = 0;
+};
