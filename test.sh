@@ -7,9 +7,11 @@
 #             byte for byte
 #   sanitize  the suite under AddressSanitizer and UndefinedBehaviorSanitizer
 #             (build-sanitize/)
-#   tsan      the integration tests under ThreadSanitizer (build-tsan/)
+#   tsan      the integration's and the sweep's threads under
+#             ThreadSanitizer (build-tsan/)
 #   fuzz      a short fixed-seed run of the number text fuzzer, built with
 #             clang (build-fuzz/)
+#   mpi       kelvora-sweep over three MPI ranks (build-mpi/)
 #   cross     ARM64 (qemu) and Windows (Wine) against build/
 #   page      the WebAssembly core under Node against build/'s listing
 #             driver, then the page itself in headless Chromium (build-web/)
@@ -18,7 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs="$(nproc)"
-all_stages=(native soft sanitize tsan fuzz cross page)
+all_stages=(native soft sanitize tsan fuzz mpi cross page)
 
 native_build() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELVORA_BUILD_TESTS=ON
@@ -57,6 +59,14 @@ stage_fuzz() {
   CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_FUZZ=ON
   cmake --build build-fuzz -j"$jobs"
   ctest --test-dir build-fuzz --output-on-failure
+}
+
+# kelvora-sweep over the ranks of an MPI job (Open MPI), in a build of its own.
+stage_mpi() {
+  ./scripts/ensure-packages.sh mpi
+  cmake -S . -B build-mpi -DCMAKE_BUILD_TYPE=Release -DKELVORA_MPI=ON -DKELVORA_BUILD_BENCH=OFF
+  cmake --build build-mpi -j"$jobs" --target kelvora-sweep
+  ctest --test-dir build-mpi --output-on-failure -R '^MpiSweep\.'
 }
 
 stage_cross() {

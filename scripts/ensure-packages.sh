@@ -3,7 +3,8 @@
 # those and what the tests and benchmarks need as well ("test"), or what the
 # cross checks need ("cross": the ARM64 cross compiler with ARM64 builds of
 # the libraries from Debian's multiarch, qemu to run them, MinGW-w64 and
-# Wine), or what the page needs ("web": emscripten and Node) and its tests
+# Wine), Open MPI for the sweep on a cluster ("mpi"), or what the page needs
+# ("web": emscripten and Node) and its tests
 # ("browser": Chromium, its WebDriver, Selenium and PIL for Debian's Python);
 # one or more of these, and only the packages that are missing, so a machine
 # that has them all is left untouched.
@@ -26,19 +27,21 @@ cross_packages=(
   libgtest-dev:arm64 libgmock-dev:arm64 libmpfr-dev:arm64 libgmp-dev:arm64
   g++-mingw-w64-x86-64 wine wine64
 )
+mpi_packages=(libopenmpi-dev openmpi-bin)
 web_packages=(emscripten nodejs python3 cmake make)
 browser_packages=(chromium chromium-driver python3-selenium python3-pil)
 
-[ $# -gt 0 ] || { echo "usage: $0 run|test|cross|web|browser ..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 run|test|cross|mpi|web|browser ..." >&2; exit 2; }
 packages=()
 for mode in "$@"; do
   case "$mode" in
     run) packages+=("${run_packages[@]}") ;;
     test) packages+=("${run_packages[@]}" "${test_packages[@]}") ;;
     cross) packages+=("${cross_packages[@]}") ;;
+    mpi) packages+=("${mpi_packages[@]}") ;;
     web) packages+=("${web_packages[@]}") ;;
     browser) packages+=("${browser_packages[@]}") ;;
-    *) echo "usage: $0 run|test|cross|web|browser ..." >&2; exit 2 ;;
+    *) echo "usage: $0 run|test|cross|mpi|web|browser ..." >&2; exit 2 ;;
   esac
 done
 

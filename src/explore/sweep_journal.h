@@ -9,12 +9,20 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explore/sweep_runner.h"
 
 // What identifies a sweep: every input of every run, written out exactly.
 std::string SweepKey(const SweepInputs& sweep);
+
+// A run as the journal keeps it (and as processes send it to one another):
+// its index, step, exponent, failure and points, exactly.
+void AppendRunRecord(std::string& record, const SweepResult& result);
+// The runs of whole records of the sweep, appended to `results`; false at
+// bytes that are no whole record.
+bool ReadRunRecords(std::string_view bytes, const SweepInputs& sweep, std::vector<SweepResult>& results);
 
 class SweepJournal {
 public:
@@ -43,6 +51,9 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    // The journal is this process's alone while it is open.
+    void Lock();
+
     std::string path_;
     SweepInputs sweep_;
     std::FILE* file_ = nullptr;

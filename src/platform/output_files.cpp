@@ -22,6 +22,7 @@ bool SameAbsolutePath(const std::string& first, const std::string& second)
 
 #if defined(_WIN32)
 #include <io.h>
+#include <windows.h>
 
 // Windows has no inodes in its C library's stat, no owner to keep and no
 // busy text files: a path is compared as written, and every check passes.
@@ -49,8 +50,21 @@ bool FlushToDisk(std::FILE* stream)
     return std::fflush(stream) == 0 && _commit(_fileno(stream)) == 0;
 }
 
+bool TruncateFile(std::FILE* stream, std::int64_t length)
+{
+    return std::fflush(stream) == 0 && _chsize_s(_fileno(stream), length) == 0;
+}
+
+bool LockExclusively(std::FILE* stream)
+{
+    OVERLAPPED whole{};
+    return LockFileEx(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))),
+                      LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole) != 0;
+}
+
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +133,16 @@ void FailWritesPastTheSizeLimit()
 bool FlushToDisk(std::FILE* stream)
 {
     return std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
+}
+
+bool LockExclusively(std::FILE* stream)
+{
+    return flock(fileno(stream), LOCK_EX | LOCK_NB) == 0;
+}
+
+bool TruncateFile(std::FILE* stream, std::int64_t length)
+{
+    return std::fflush(stream) == 0 && ftruncate(fileno(stream), static_cast<off_t>(length)) == 0;
 }
 
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -31,3 +32,10 @@ void FailWritesPastTheSizeLimit();
 // on the disk, so that it survives the machine's going down; false when
 // either fails.
 bool FlushToDisk(std::FILE* stream);
+
+// Takes the open file for this process alone, for as long as it is open;
+// false when another process has it.
+bool LockExclusively(std::FILE* stream);
+
+// Cuts the open file to `length` bytes.
+bool TruncateFile(std::FILE* stream, std::int64_t length);

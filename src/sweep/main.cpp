@@ -15,7 +15,11 @@
 #include "platform/standard_descriptors.h"
 #include "platform/vector_state.h"
 #include "platform/qt/regional_separator.h"
+#include "sweep/job.h"
 #include "sweep/sweep_command.h"
+#if defined(KELVORA_MPI)
+#include "sweep/sweep_ranks.h"
+#endif
 #include "version.h"
 
 namespace {
@@ -52,17 +56,20 @@ int Usage(const UsageError& error)
 int main(int argc, char** argv)
 {
     KeepStandardDescriptorsTaken();
+    Job job(argc, argv);
+    // Every rank reads the same command line; rank 0 alone speaks.
+    const bool speaks = job.Rank() == 0;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     SweepOptions options;
     try {
         options = ParseSweepOptions(arguments);
     } catch (const UsageError& error) {
-        return Usage(error);
+        return speaks ? Usage(error) : exitUsageError;
     }
     if (options.help)
-        return Print(SweepUsage());
+        return speaks ? Print(SweepUsage()) : exitSuccess;
     if (options.version)
-        return Print(std::string("kelvora-sweep ") + kelvoraVersion + "\n");
+        return speaks ? Print(std::string("kelvora-sweep ") + kelvoraVersion + "\n") : exitSuccess;
 
     ClearUpperVectorState();
     const std::string separator = options.separator.value_or(RegionalDecimalSeparator());
@@ -70,25 +77,40 @@ int main(int argc, char** argv)
     try {
         sweep = SweepOf(options, separator);
     } catch (const UsageError& error) {
-        return Usage(error);
+        return speaks ? Usage(error) : exitUsageError;
     } catch (...) {
-        std::fprintf(stderr, "%s\n", EscapeControlCharacters(FailureBoxText(CurrentFailure().Message())).c_str());
+        if (speaks)
+            std::fprintf(stderr, "%s\n", EscapeControlCharacters(FailureBoxText(CurrentFailure().Message())).c_str());
         return exitComputeFailed;
     }
+    const int threads = options.threads.value_or(AvailableProcessors());
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     SweepReport report;
     try {
-        report = RunSweepCommand(options, sweep, options.threads.value_or(AvailableProcessors()), stopRequested);
+#if defined(KELVORA_MPI)
+        if (job.Size() > 1 && !speaks) {
+            ServeSweep(sweep, threads);
+            return exitSuccess;
+        }
+        if (job.Size() > 1)
+            report = RunSweepOnRanks(options, sweep, threads, job.Size(), SweepFitsInMemory(options, sweep, threads),
+                                     stopRequested);
+        else
+#endif
+            report = RunSweepCommand(options, sweep, threads, stopRequested);
     } catch (const std::bad_alloc&) {
         // Memory the runs or the files could not get.
-        report.lines.push_back(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()));
-        report.exitCode = exitComputeFailed;
+        report.Fail(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()), exitComputeFailed);
+        report.abortJob = job.Size() > 1;
     } catch (...) {
-        report.lines.push_back(EscapeControlCharacters(FailureBoxText(CurrentFailure().Message())));
-        report.exitCode = exitComputeFailed;
+        report.Fail(FailureBoxText(CurrentFailure().Message()), exitComputeFailed);
+        report.abortJob = job.Size() > 1;
     }
     report.Print();
+    if (report.abortJob)
+        job.Abort(report.exitCode);
+    job.Finish();
     if (report.stopped && stopSignal != 0) {
         // Ended by the signal, as the shell expects of a stopped program.
         std::signal(stopSignal, SIG_DFL);

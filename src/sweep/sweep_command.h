@@ -15,6 +15,8 @@ struct SweepReport {
     int exitCode = exitSuccess;
     // Stopped by `stop` before every run was done: no output was written.
     bool stopped = false;
+    // A process of several that cannot go on: the whole job is ended.
+    bool abortJob = false;
     std::vector<std::string> lines;
     void Print() const;
     // Adds the line (control characters escaped) and takes the code.

@@ -248,3 +248,24 @@ TEST(SweepTool, AStoppedSweepGoesOnWithResumeToTheSameFiles)
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_EQ(outcome.err, Lines{"kelvora-sweep: cannot resume from 'r.csv.journal': No such file or directory"});
 }
+
+TEST(SweepTool, ASecondSweepLeavesTheJournalOfOneRunningAlone)
+{
+    QTemporaryDir dir;
+    const QStringList sweep = {"--separator", ".", "--vary", "a3", "1.5", "2", "400", "--threads", "1",
+                               "--runs", "r.csv"};
+    QProcess first;
+    first.setWorkingDirectory(dir.path());
+    first.start(KELVORA_SWEEP, sweep);
+    ASSERT_TRUE(first.waitForStarted());
+    for (int wait = 0; wait < 3000 && QFileInfo(dir.filePath("r.csv.journal")).size() < 20000; ++wait)
+        QThread::msleep(1);
+    for (const QString& resume : {QString(), QString("--resume")}) {
+        const Outcome second = RunSweep(sweep + (resume.isEmpty() ? QStringList{} : QStringList{resume}), dir.path());
+        EXPECT_EQ(second.exitCode, resume.isEmpty() ? 3 : 2);
+        EXPECT_EQ(second.err, Lines{"kelvora-sweep: 'r.csv.journal' is the journal of a sweep that is still running"});
+    }
+    ASSERT_TRUE(first.waitForFinished(120000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(Contents(dir.filePath("r.csv")).count('\n'), 401);
+}

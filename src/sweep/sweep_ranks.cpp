@@ -1,0 +1,228 @@
+#include "sweep/sweep_ranks.h"
+
+#include <mpi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "explore/sweep_journal.h"
+#include "failure.h"
+#include "sweep/sweep_outputs.h"
+
+namespace {
+
+enum Tag { askTag = 1, chunkTag = 2, runsTag = 3 };
+
+// The runs still to do, cut into chunks that shrink as the sweep nears its
+// end (guided scheduling): large chunks keep the messages few, small ones
+// at the end keep every rank busy to the last, and a rank that gets cheap
+// runs (failed ones end early) simply asks again sooner.
+class Chunks {
+public:
+    Chunks(std::vector<SweepRange> ranges, int ranks) : ranges_(std::move(ranges)), ranks_(ranks)
+    {
+        for (const SweepRange& r : ranges_)
+            left_ += r.end - r.first;
+    }
+
+    // The next chunk; an empty one once there is none or the sweep stops.
+    SweepRange Next(bool stopping)
+    {
+        std::lock_guard lock(mutex_);
+        while (at_ < ranges_.size() && ranges_[at_].first == ranges_[at_].end)
+            ++at_;
+        if (stopping || at_ == ranges_.size())
+            return {0, 0};
+        SweepRange& range = ranges_[at_];
+        const std::int64_t size = std::clamp<std::int64_t>(left_ / (4 * std::int64_t{ranks_}), 1, 256);
+        const SweepRange chunk{range.first, std::min(range.end, range.first + size)};
+        range.first = chunk.end;
+        left_ -= chunk.end - chunk.first;
+        return chunk;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<SweepRange> ranges_;
+    std::size_t at_ = 0;
+    std::int64_t left_ = 0;
+    int ranks_;
+};
+
+// The runs not in the journal, as ranges of consecutive indices.
+std::vector<SweepRange> RunsToDo(std::int64_t runCount, const SweepJournal* journal)
+{
+    std::vector<SweepRange> ranges;
+    for (std::int64_t i = 0; i < runCount; ++i) {
+        if (journal && journal->Holds(i))
+            continue;
+        if (!ranges.empty() && ranges.back().end == i)
+            ++ranges.back().end;
+        else
+            ranges.push_back({i, i + 1});
+    }
+    return ranges;
+}
+
+void SendChunk(int rank, SweepRange chunk)
+{
+    const std::int64_t bounds[2] = {chunk.first, chunk.end};
+    MPI_Send(bounds, 2, MPI_INT64_T, rank, chunkTag, MPI_COMM_WORLD);
+}
+
+// Answers every rank's requests with "no more", until each has had it.
+void SendEveryRankAway(int ranks)
+{
+    for (int away = 1; away < ranks; ++away) {
+        MPI_Status status;
+        MPI_Recv(nullptr, 0, MPI_BYTE, MPI_ANY_SOURCE, askTag, MPI_COMM_WORLD, &status);
+        SendChunk(status.MPI_SOURCE, {0, 0});
+    }
+}
+
+}  // namespace
+
+SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& sweep, int threads, int ranks,
+                            bool fits, const std::atomic<bool>& stop)
+{
+    SweepReport report;
+    if (!fits) {
+        SendEveryRankAway(ranks);
+        return report.Fail(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()), exitComputeFailed);
+    }
+    std::optional<SweepOutputs> outputs;
+    try {
+        outputs.emplace(options, sweep);
+    } catch (const JournalError& error) {
+        SendEveryRankAway(ranks);
+        return report.Fail("kelvora-sweep: " + error.message, options.resume ? exitUsageError : exitOutputFailed);
+    }
+    SweepJournal* journal = outputs->Journal();
+    Chunks chunks(RunsToDo(sweep.RunCount(), journal), ranks);
+
+    // Runs made here or received, not yet kept.
+    std::mutex arrivedMutex;
+    std::vector<SweepResult> arrived;
+    std::atomic<bool> ownDone = false;
+    std::exception_ptr ownFault;
+    // This rank's own share, on its threads.
+    std::thread own([&] {
+        try {
+            for (SweepRange chunk = chunks.Next(stop); chunk.end > chunk.first; chunk = chunks.Next(stop))
+                RunSweepInOrder(
+                    sweep, chunk, threads,
+                    [&](SweepResult&& result) {
+                        std::lock_guard lock(arrivedMutex);
+                        arrived.push_back(std::move(result));
+                    },
+                    &stop);
+        } catch (...) {
+            ownFault = std::current_exception();
+        }
+        ownDone = true;
+    });
+    struct Join {
+        std::thread& thread;
+        ~Join()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } join{own};
+
+    // Each run is kept in the journal as it arrives, whatever its place, so
+    // that a job that ends now keeps it; the outputs take the runs in order
+    // from the journal. Without outputs there is no order to keep.
+    std::int64_t next = 0;
+    const auto keep = [&] {
+        std::vector<SweepResult> batch;
+        {
+            std::lock_guard lock(arrivedMutex);
+            batch.swap(arrived);
+        }
+        for (const SweepResult& result : batch) {
+            if (journal)
+                journal->Add(result);
+            else
+                outputs->Take(result);
+        }
+        while (journal && next < sweep.RunCount() && journal->Holds(next))
+            outputs->Take(journal->Replay(next++));
+        return !batch.empty();
+    };
+
+    try {
+        int working = ranks - 1;  // other ranks not yet sent away
+        int out = 0;              // chunks handed out and not back
+        std::vector<char> bytes;
+        std::vector<SweepResult> received;
+        // Stopped, the job ends at once: the other ranks may be anywhere in
+        // their chunks, and what they have not sent is run again on --resume.
+        while ((working > 0 || out > 0 || !ownDone) && !stop) {
+            int flag = 0;
+            MPI_Status status;
+            MPI_Iprobe(MPI_ANY_SOURCE, MPI_ANY_TAG, MPI_COMM_WORLD, &flag, &status);
+            if (flag && status.MPI_TAG == askTag) {
+                MPI_Recv(nullptr, 0, MPI_BYTE, status.MPI_SOURCE, askTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+                const SweepRange chunk = chunks.Next(stop);
+                SendChunk(status.MPI_SOURCE, chunk);
+                if (chunk.end > chunk.first)
+                    ++out;
+                else
+                    --working;
+            } else if (flag && status.MPI_TAG == runsTag) {
+                int size = 0;
+                MPI_Get_count(&status, MPI_BYTE, &size);
+                bytes.resize(static_cast<std::size_t>(size));
+                MPI_Recv(bytes.data(), size, MPI_BYTE, status.MPI_SOURCE, runsTag, MPI_COMM_WORLD,
+                         MPI_STATUS_IGNORE);
+                received.clear();
+                if (!ReadRunRecords(std::string_view(bytes.data(), bytes.size()), sweep, received))
+                    throw JournalError{"a rank sent runs that are not this sweep's"};
+                std::lock_guard lock(arrivedMutex);
+                for (SweepResult& result : received)
+                    arrived.push_back(std::move(result));
+                --out;
+            }
+            if (!keep() && !flag)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        join.thread.join();
+        if (ownFault)
+            std::rethrow_exception(ownFault);
+        keep();
+    } catch (const JournalError& error) {
+        // The other ranks may be anywhere in their chunks: the job ends with
+        // what the journal holds.
+        report.abortJob = true;
+        return report.Fail("kelvora-sweep: " + error.message, exitOutputFailed);
+    }
+    if (outputs->Taken() < sweep.RunCount()) {
+        outputs->Stopped(report);
+        report.abortJob = true;
+    } else {
+        outputs->Write(report);
+    }
+    return report;
+}
+
+void ServeSweep(const SweepInputs& sweep, int threads)
+{
+    std::string records;
+    for (;;) {
+        MPI_Send(nullptr, 0, MPI_BYTE, 0, askTag, MPI_COMM_WORLD);
+        std::int64_t bounds[2] = {0, 0};
+        MPI_Recv(bounds, 2, MPI_INT64_T, 0, chunkTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+        if (bounds[1] <= bounds[0])
+            return;
+        records.clear();
+        RunSweepInOrder(sweep, {bounds[0], bounds[1]}, threads,
+                        [&](SweepResult&& result) { AppendRunRecord(records, result); });
+        MPI_Send(records.data(), static_cast<int>(records.size()), MPI_BYTE, 0, runsTag, MPI_COMM_WORLD);
+    }
+}
