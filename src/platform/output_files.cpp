@@ -86,7 +86,7 @@ int StandardDescriptorOf(const std::string& path)
     struct stat target {};
     if (stat(path.c_str(), &target) != 0)
         return -1;
-    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    for (int descriptor = 1; descriptor <= 2; ++descriptor) {
         struct stat open {};
         if (fstat(descriptor, &open) == 0 && SameInode(open, target))
             return descriptor;

@@ -6,9 +6,11 @@
 
 // What the system knows of the files a tool writes, beyond their paths.
 
-// The standard descriptor (0, 1 or 2) that is open on the very file `path`
-// names, whatever names it (/dev/stdout, /proc/self/fd/1, the file's own
-// path); -1 when none is, or where the system cannot tell.
+// The standard output descriptor (1 or 2) that is open on the very file
+// `path` names, whatever names it (/dev/stdout, /proc/self/fd/1, the file's
+// own path); -1 when none is, or where the system cannot tell. Standard input
+// is left out: it is for reading, and a file it is open on (/dev/null, say)
+// is written as any other.
 int StandardDescriptorOf(const std::string& path);
 
 // Whether two paths name one file: the same device and inode where it

@@ -489,6 +489,13 @@ TEST(Batch, AnOutputThatIsWhereStandardOutputOrErrorGoesIsWrittenThroughIt)
     }
 
     QTemporaryDir dir;
+    // Standard input is no output: a file it is open on is written as any other.
+    for (const char* input : {"/dev/null", "in"}) {
+        const Outcome outcome = RunShell(dir.path(), "touch in; " + k3 + "--series " + input + " < " + input + " > out");
+        EXPECT_EQ(outcome.exitCode, 0) << input;
+        EXPECT_EQ(outcome.err, Lines{}) << input;
+    }
+    EXPECT_EQ(Contents(dir.filePath("in")), seriesOf3);
     EXPECT_EQ(RunShell(dir.path(), k3 + "--time-plot /dev/stdout > out").exitCode, 0);
     const QByteArray out = Contents(dir.filePath("out"));
     ASSERT_TRUE(out.startsWith(listingOf3));

@@ -22,12 +22,12 @@ struct NamedOutput {
 // replace one another; a device or a pipe takes one after the other.
 std::optional<std::string> SameFileTwice(const std::vector<NamedOutput>& outputs);
 
-// A file the batch tool writes, either completely or with the reason it could
-// not be. A regular file, or a path where nothing exists yet, is written
-// beside its target and renamed over it only when complete, so a failure
-// leaves whatever was there before; the new file keeps the old one's owner
-// and group where the process may give them. A special file, and the file
-// standard input, output or error is open on, are written in place.
+// A file a command-line tool writes, either completely or with the reason it
+// could not be. A regular file, or a path where nothing exists yet, is
+// written beside its target and renamed over it only when complete, so a
+// failure leaves whatever was there before; the new file keeps the old one's
+// owner and group where the process may give them. A special file, and the
+// file standard output or error is open on, are written in place.
 class OutputFile {
 public:
     explicit OutputFile(const std::string& path);
