@@ -1,22 +1,44 @@
 #include "explore/orbit_diagram.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "explore/picture_frame.h"
 
 void OrbitDiagram::Add(const SweepResult& result)
 {
-    Column column{result.point.v1, {}};
+    Column column{result.point.index, result.point.v1, {}};
     column.xs.reserve(result.run.points.size());
     for (const StrobePoint& p : result.run.points)
         column.xs.push_back(p.x);
     columns_.push_back(std::move(column));
 }
 
+namespace {
+
+const PlotArea area{90, 20, orbitDiagramWidth - 20, orbitDiagramHeight - 40};
+
+}  // namespace
+
+std::optional<std::int64_t> OrbitDiagram::RunAt(int x, int y) const
+{
+    if (y < area.top || y >= area.bottom)
+        return std::nullopt;
+    std::optional<std::int64_t> nearest;
+    int distance = 0;
+    for (const Column& column : columns_) {
+        const int d = std::abs(area.left + PixelAlong(column.value, varied_.from, varied_.to, area.Width()) - x);
+        if (!nearest || d < distance) {
+            nearest = column.index;
+            distance = d;
+        }
+    }
+    return distance <= 3 ? nearest : std::nullopt;
+}
+
 void OrbitDiagram::Draw(RasterSurface& surface) const
 {
     surface.FillRect(0, 0, surface.Width(), surface.Height());
-    const PlotArea area{90, 20, orbitDiagramWidth - 20, orbitDiagramHeight - 40};
     // The points' range; a sweep without points has [0, 0].
     bool any = false;
     double low = 0;

@@ -2,6 +2,8 @@
 // The orbit diagram: the varied input across, the recorded x of every run
 // up, one black dot per point.
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "explore/sweep_runner.h"
@@ -19,9 +21,12 @@ public:
     void Add(const SweepResult& result);
     // Draws what has been added; a run not added yet leaves its column empty.
     void Draw(RasterSurface& surface) const;
+    // The run added whose column is nearest the pixel's, if any.
+    std::optional<std::int64_t> RunAt(int x, int y) const;
 
 private:
     struct Column {
+        std::int64_t index;
         double value;
         std::vector<double> xs;
     };

@@ -3,6 +3,7 @@
 // N1 × N2 (a map), every other input as typed, each run a stroboscopic run
 // of its own.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -36,6 +37,20 @@ struct SweepInputs {
 
     std::int64_t RunCount() const;
 };
+
+// What keeps a sweep from being run, for each front end to say in its words.
+enum class SweepProblem {
+    none,
+    fromAfterTo,     // a variation's FROM is greater than its TO
+    variedTwice,     // both variations vary the same input
+    tooManySteps,    // (transient + periods)·m + 1 points do not fit in a run
+    noPeriods,       // fewer than one step a period or one recorded period, or a negative transient
+};
+struct SweepCheck {
+    SweepProblem problem = SweepProblem::none;
+    std::size_t variation = 0;  // the variation at fault, where one is
+};
+SweepCheck CheckSweep(const SweepInputs& sweep);
 
 // Run `index` of the sweep (the first variation's values inner, the second's
 // outer) with the values it gives its varied inputs.

@@ -153,6 +153,23 @@ void DrawPhasePlot(DrawingSurface& s, const SamplePoint* XY, std::int32_t k, dou
     DrawAxes(s, s.Width() / 2, "X", "X'");
 }
 
+void MarkPhasePoints(DrawingSurface& s, const std::vector<PhasePoint>& points, double minX, double maxX,
+                     double minY, double maxY, Color color)
+{
+    const double cy = s.Height() / 2;
+    const double cx = s.Width() / 2;
+    const double sx = RangeScale(s.Width(), maxX, minX);
+    const double sy = RangeScale(s.Height(), maxY, minY);
+    for (const PhasePoint& point : points) {
+        std::int64_t x = 0, y = 0;
+        if (!PixelOfSample(point.x, point.y, sx, sy, cx, cy, x, y))
+            continue;
+        for (std::int64_t dy = -1; dy <= 1; ++dy)
+            for (std::int64_t dx = -1; dx <= 1; ++dx)
+                s.SetPixel(x + dx, y + dy, color);
+    }
+}
+
 void DrawAxes(DrawingSurface& s, std::int32_t a, const std::string& horizontalLabel,
               const std::string& verticalLabel)
 {

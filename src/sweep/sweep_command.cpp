@@ -49,11 +49,8 @@ Variation VariationOf(const VaryOption& vary, const std::string& separator)
     if (!field)
         throw UsageError{"option --vary: '" + vary.name + "' is not one of x0 y0 a1 a2 a3"};
     const std::string option = "--vary " + vary.name;
-    Variation variation{*field, ReadEnd(vary.from, separator, option), ReadEnd(vary.to, separator, option),
-                        ReadCount(vary.count, option)};
-    if (variation.from > variation.to)
-        throw UsageError{"option " + option + ": FROM is greater than TO"};
-    return variation;
+    return {*field, ReadEnd(vary.from, separator, option), ReadEnd(vary.to, separator, option),
+            ReadCount(vary.count, option)};
 }
 
 const char* OptionOf(Field field)
@@ -85,22 +82,29 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator)
 {
     SweepInputs sweep;
     for (const VaryOption& vary : options.vary) {
-        const Variation variation = VariationOf(vary, separator);
-        for (const Variation& before : sweep.varied)
-            if (before.field == variation.field)
-                throw UsageError{"option --vary " + vary.name + " is given twice"};
-        if (options.fields.count(variation.field) > 0)
-            throw UsageError{std::string("options ") + OptionOf(variation.field) + " and --vary " + vary.name +
-                             " both give " + vary.name};
-        sweep.varied.push_back(variation);
+        sweep.varied.push_back(VariationOf(vary, separator));
+        if (options.fields.count(sweep.varied.back().field) > 0)
+            throw UsageError{std::string("options ") + OptionOf(sweep.varied.back().field) + " and --vary " +
+                             vary.name + " both give " + vary.name};
     }
     sweep.base.stepsPerPeriod = options.stepsPerPeriod;
     sweep.base.transientPeriods = options.transientPeriods;
     sweep.base.periods = options.periods;
     sweep.base.lyapunov = options.lyapunov;
-    if (!StroboscopicPointCount(sweep.base))
+    const SweepCheck check = CheckSweep(sweep);
+    const std::string vary = check.variation < options.vary.size() ? "--vary " + options.vary[check.variation].name : "";
+    switch (check.problem) {
+    case SweepProblem::fromAfterTo:
+        throw UsageError{"option " + vary + ": FROM is greater than TO"};
+    case SweepProblem::variedTwice:
+        throw UsageError{"option " + vary + " is given twice"};
+    case SweepProblem::tooManySteps:
+    case SweepProblem::noPeriods:
         throw UsageError{"options --transient-periods, --periods and --steps-per-period: a run of "
                          "(transient + periods) * M steps needs at most 2147483646"};
+    case SweepProblem::none:
+        break;
+    }
     if (const auto clash = SameFileTwice({{"--points", options.pointsFile},
                                           {"--runs", options.runsFile},
                                           {"--png", options.pngFile}}))
