@@ -18,16 +18,17 @@ cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-linux-g
   -DCMAKE_BUILD_TYPE=Release -DKELVORA_BUILD_BENCH=OFF
 cmake --build build-arm64 -j"$jobs"
 # Left out under emulation, with the reason:
-#  - Batch.*, FullTargets.*, ExplorerAgainstTheBatchTool.*: they start the
-#    batch tool (with QProcess, whose clone() with CLONE_PIDFD qemu-user
-#    rejects, or through a shell, which cannot start an ARM64 program); the
-#    batch tool itself is compared run by run below.
+#  - Batch.*, FullTargets.*, ExplorerAgainstTheBatchTool.*, SweepTool.*,
+#    ExplorerWindow.*: they start the batch tool or kelvora-sweep (with
+#    QProcess, whose clone() with CLONE_PIDFD qemu-user rejects, or through a
+#    shell, which cannot start an ARM64 program); the batch tool itself is
+#    compared run by run below, and the sweep's core is in the suite.
 #  - MemoryHeadroom.TheAddressSpaceLimitIsSeen: qemu-user keeps address-space
 #    limits for itself and does not apply them to the emulated program.
 #  - WindowSmoke.*, Program.*: they drive the real X11 platform; the window
 #    tests run offscreen like every other test here.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-arm64 --output-on-failure -j"$jobs" \
-  -E '^(Batch|FullTargets|ExplorerAgainstTheBatchTool)\.|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^WindowSmoke\.|^Program\.'
+  -E '^(Batch|FullTargets|ExplorerAgainstTheBatchTool|SweepTool|ExplorerWindow)\.|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^WindowSmoke\.|^Program\.'
 scripts/compare-runs.sh build/kelvora-batch "qemu-aarch64 build-arm64/kelvora-batch"
 
 echo "== Windows under Wine"

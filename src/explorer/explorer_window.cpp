@@ -1,0 +1,273 @@
+#include "explorer/explorer_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "explore/sweep_inputs.h"
+#include "explorer/picture_view.h"
+#include "explorer/run_view.h"
+#include "explorer/sweep_in_background.h"
+#include "numeric/checked.h"
+#include "platform/processors.h"
+#include "platform/qt/regional_separator.h"
+#include "plot/picture_sizes.h"
+#include "plot/qt/raster_image.h"
+#include "run/field_defaults.h"
+#include "run/number_text.h"
+#include "window/show_failure.h"
+
+namespace {
+
+constexpr Field sweptFields[5] = {Field::ex0, Field::ey0, Field::ea1, Field::ea2, Field::ea3};
+const char* const fieldCaptions[5] = {"x0", "y0", "A1", "A2", "A3"};
+
+QString Elapsed(qint64 milliseconds)
+{
+    const qint64 seconds = (milliseconds + 500) / 1000;
+    return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+// What keeps a sweep from running, as the window says it.
+const char* ProblemText(SweepProblem problem)
+{
+    switch (problem) {
+    case SweepProblem::fromAfterTo:
+        return "Начало диапазона больше его конца";
+    case SweepProblem::variedTwice:
+        return "По обеим осям изменяется одна и та же величина";
+    case SweepProblem::tooManySteps:
+    case SweepProblem::noPeriods:
+        return "Слишком много шагов в прогоне: (пропустить + записать периодов) × шагов за период не больше "
+               "2147483646";
+    case SweepProblem::none:
+        break;
+    }
+    return "";
+}
+
+}  // namespace
+
+ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle("Исследование генератора Ван-дер-Поля");
+    const std::string separator = RegionalDecimalSeparator();
+
+    auto* form = new QGridLayout;
+    for (int i = 0; i < 5; ++i) {
+        form->addWidget(new QLabel(fieldCaptions[i]), i, 0);
+        fields_[i] = new QLineEdit(QString::fromStdString(DefaultFieldText(sweptFields[i], separator)));
+        fields_[i]->setObjectName(QString("e") + QString(fieldCaptions[i]).toLower());
+        form->addWidget(fields_[i], i, 1, 1, 4);
+    }
+    form->addWidget(new QLabel("По горизонтали:"), 5, 0, 1, 5);
+    first_ = AddVariation(*form, 6, "1", 4, "1,5", "2", 200);
+    secondShown_ = new QCheckBox("По вертикали (карта):");
+    secondShown_->setObjectName("map");
+    form->addWidget(secondShown_, 8, 0, 1, 5);
+    second_ = AddVariation(*form, 9, "2", 3, "0", "8", 100);
+    const auto spin = [&](int row, const char* name, const char* caption, int low, int value) {
+        form->addWidget(new QLabel(caption), row, 0, 1, 2);
+        auto* box = new QSpinBox;
+        box->setObjectName(name);
+        box->setRange(low, 1 << 30);
+        box->setValue(value);
+        form->addWidget(box, row, 2, 1, 3);
+        return box;
+    };
+    stepsPerPeriod_ = spin(11, "stepsPerPeriod", "Шагов за период", 1, 256);
+    transientPeriods_ = spin(12, "transientPeriods", "Пропустить периодов", 0, 100);
+    periods_ = spin(13, "periods", "Записать периодов", 1, 100);
+    lyapunov_ = new QCheckBox("Показатель Ляпунова");
+    lyapunov_->setObjectName("lyapunov");
+    form->addWidget(lyapunov_, 14, 0, 1, 5);
+    compute_ = new QPushButton("&Вычислить");
+    cancel_ = new QPushButton("&Отмена");
+    cancel_->setEnabled(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(compute_);
+    buttons->addWidget(cancel_);
+    form->addLayout(buttons, 15, 0, 1, 5);
+    progress_ = new QProgressBar;
+    progress_->setRange(0, 1000);
+    progress_->setValue(0);
+    form->addWidget(progress_, 16, 0, 1, 5);
+    status_ = new QLabel;
+    form->addWidget(status_, 17, 0, 1, 5);
+    form->setRowStretch(18, 1);
+    const auto enableSecond = [this](bool on) {
+        for (QWidget* w : {static_cast<QWidget*>(second_.input), static_cast<QWidget*>(second_.from),
+                           static_cast<QWidget*>(second_.to), static_cast<QWidget*>(second_.count)})
+            w->setEnabled(on);
+    };
+    enableSecond(false);
+    connect(secondShown_, &QCheckBox::toggled, this, enableSecond);
+
+    picture_ = new PictureView;
+    auto* pictureArea = new QScrollArea;
+    pictureArea->setWidget(picture_);
+    pictureArea->setMinimumSize(820, 520);
+
+    runDescription_ = new QLabel("Щёлкните точку или клетку, чтобы увидеть этот прогон.");
+    runDescription_->setWordWrap(true);
+    timePlot_ = new PictureView;
+    phasePortrait_ = new PictureView;
+    auto* runPanel = new QVBoxLayout;
+    runPanel->addWidget(runDescription_);
+    runPanel->addWidget(timePlot_);
+    runPanel->addWidget(phasePortrait_);
+    runPanel->addStretch(1);
+
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(form);
+    main->addWidget(pictureArea, 1);
+    main->addLayout(runPanel);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, &ExplorerWindow::Refresh);
+    connect(compute_, &QPushButton::clicked, this, &ExplorerWindow::Compute);
+    connect(cancel_, &QPushButton::clicked, this, &ExplorerWindow::Cancel);
+    connect(picture_, &PictureView::clicked, this, &ExplorerWindow::ShowRunAt);
+}
+
+ExplorerWindow::~ExplorerWindow() = default;
+
+ExplorerWindow::Variation ExplorerWindow::AddVariation(QGridLayout& form, int row, const char* number, int input,
+                                                       const char* from, const char* to, int count)
+{
+    const std::string separator = RegionalDecimalSeparator();
+    const auto text = [&](const char* value) {
+        std::string t = value;
+        if (const auto comma = t.find(','); comma != std::string::npos)
+            t.replace(comma, 1, separator);
+        return QString::fromStdString(t);
+    };
+    Variation v{new QComboBox, new QLineEdit(text(from)), new QLineEdit(text(to)), new QSpinBox};
+    for (const char* caption : fieldCaptions)
+        v.input->addItem(caption);
+    v.input->setCurrentIndex(input);
+    v.count->setRange(1, 1 << 30);
+    v.count->setValue(count);
+    v.input->setObjectName(QString("input") + number);
+    v.from->setObjectName(QString("from") + number);
+    v.to->setObjectName(QString("to") + number);
+    v.count->setObjectName(QString("values") + number);
+    form.addWidget(v.input, row, 0);
+    form.addWidget(new QLabel("от"), row, 1);
+    form.addWidget(v.from, row, 2);
+    form.addWidget(new QLabel("до"), row, 3);
+    form.addWidget(v.to, row, 4);
+    form.addWidget(new QLabel("значений"), row + 1, 1, 1, 2);
+    form.addWidget(v.count, row + 1, 3, 1, 2);
+    return v;
+}
+
+bool ExplorerWindow::Running() const
+{
+    // Until the last runs are drawn, not only computed.
+    return timer_->isActive();
+}
+
+std::unique_ptr<SweepInputs> ExplorerWindow::ReadInputs()
+{
+    const std::string separator = RegionalDecimalSeparator();
+    auto sweep = std::make_unique<SweepInputs>();
+    try {
+        const auto read = [&](QLineEdit* edit) { return RoundToDouble(ReadNumber(edit->text().toStdString(), separator)); };
+        double* inputs[5] = {&sweep->base.x0, &sweep->base.y0, &sweep->base.A1, &sweep->base.A2, &sweep->base.A3};
+        for (int i = 0; i < 5; ++i)
+            *inputs[i] = read(fields_[i]);
+        for (const Variation* v : {&first_, &second_}) {
+            if (v == &second_ && !secondShown_->isChecked())
+                break;
+            sweep->varied.push_back({sweptFields[v->input->currentIndex()], read(v->from), read(v->to),
+                                     static_cast<std::int32_t>(v->count->value())});
+        }
+        sweep->base.stepsPerPeriod = stepsPerPeriod_->value();
+        sweep->base.transientPeriods = transientPeriods_->value();
+        sweep->base.periods = periods_->value();
+        sweep->base.lyapunov = lyapunov_->isChecked();
+        if (const SweepCheck check = CheckSweep(*sweep); check.problem != SweepProblem::none)
+            throw Exception(ProblemText(check.problem));
+    } catch (...) {
+        ShowFailure(CurrentFailure(), presenter_);
+        return nullptr;
+    }
+    return sweep;
+}
+
+void ExplorerWindow::Compute()
+{
+    if (Running())
+        return;
+    const std::unique_ptr<SweepInputs> inputs = ReadInputs();
+    if (!inputs)
+        return;
+    sweep_.reset();
+    sweep_ = std::make_unique<SweepInBackground>(*inputs, AvailableProcessors());
+    startedAt_ = QDateTime::currentMSecsSinceEpoch();
+    compute_->setEnabled(false);
+    cancel_->setEnabled(true);
+    timer_->start();
+    Refresh();
+}
+
+void ExplorerWindow::Cancel()
+{
+    if (sweep_)
+        sweep_->Cancel();
+}
+
+void ExplorerWindow::Refresh()
+{
+    if (!sweep_)
+        return;
+    const bool finished = sweep_->Finished();
+    const std::int64_t done = sweep_->Done();
+    const std::int64_t total = sweep_->Sweep().RunCount();
+    picture_->SetImage(ImageOf(sweep_->Picture()));
+    progress_->setValue(static_cast<int>(done * 1000 / total));
+    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - startedAt_;
+    QString text = QString("Готово %1 из %2").arg(done).arg(total);
+    if (finished && sweep_->Cancelled() && done < total)
+        text = QString("Отменено: готово %1 из %2").arg(done).arg(total);
+    else if (finished)
+        text = QString("Готово: %1 прогонов за %2").arg(total).arg(Elapsed(elapsed));
+    else if (done > 0)
+        text += ", осталось " + Elapsed(elapsed * (total - done) / done);
+    status_->setText(text);
+    if (finished) {
+        timer_->stop();
+        compute_->setEnabled(true);
+        cancel_->setEnabled(false);
+    }
+}
+
+void ExplorerWindow::ShowRunAt(int x, int y)
+{
+    if (!sweep_)
+        return;
+    const std::optional<std::int64_t> index = sweep_->RunAt(x, y);
+    if (!index)
+        return;
+    FailureGuard{presenter_}.Run([&] {
+        RunView view{{}, RasterPicture(timePlotWidth, timePlotHeight), RasterPicture(phasePlotWidth, phasePlotHeight)};
+        ShowRun(sweep_->Sweep(), *index, view);
+        runDescription_->setText(QString::fromStdString(view.description));
+        view.timePlot.Surface();
+        view.phasePortrait.Surface();
+        timePlot_->SetImage(ImageOf(view.timePlot));
+        phasePortrait_->SetImage(ImageOf(view.phasePortrait));
+    });
+}

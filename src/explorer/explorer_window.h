@@ -1,0 +1,78 @@
+#pragma once
+// kelvora-explore's window: the sweep's inputs, Compute and Cancel, the
+// picture filling in as runs finish, and the run under a click shown as the
+// main window's Compute would show it.
+
+#include <memory>
+
+#include <QWidget>
+
+#include "window/show_failure.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class PictureView;
+class SweepInBackground;
+struct SweepInputs;
+
+class ExplorerWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExplorerWindow(QWidget* parent = nullptr);
+    ~ExplorerWindow() override;
+
+    // What puts a failure up: the failure box, or a test's recorder.
+    void SetFailurePresenter(FailurePresenter presenter) { presenter_ = std::move(presenter); }
+
+    PictureView& SweepPicture() { return *picture_; }
+    PictureView& TimePlot() { return *timePlot_; }
+    PictureView& PhasePortrait() { return *phasePortrait_; }
+    // A sweep is under way: computing, or its last runs not drawn yet.
+    bool Running() const;
+
+private:
+    struct Variation {
+        QComboBox* input;
+        QLineEdit* from;
+        QLineEdit* to;
+        QSpinBox* count;
+    };
+
+    void Compute();
+    void Cancel();
+    void Refresh();
+    void ShowRunAt(int x, int y);
+    // The controls of variation `number` ("1" across, "2" up), named after it.
+    Variation AddVariation(QGridLayout& form, int row, const char* number, int input, const char* from, const char* to,
+                           int count);
+    // The inputs as typed; a failure is shown and gives nothing.
+    std::unique_ptr<SweepInputs> ReadInputs();
+
+    QLineEdit* fields_[5];
+    Variation first_;
+    Variation second_;
+    QCheckBox* secondShown_;
+    QSpinBox* stepsPerPeriod_;
+    QSpinBox* transientPeriods_;
+    QSpinBox* periods_;
+    QCheckBox* lyapunov_;
+    QPushButton* compute_;
+    QPushButton* cancel_;
+    QProgressBar* progress_;
+    QLabel* status_;
+    PictureView* picture_;
+    QLabel* runDescription_;
+    PictureView* timePlot_;
+    PictureView* phasePortrait_;
+    QTimer* timer_;
+    std::unique_ptr<SweepInBackground> sweep_;
+    FailurePresenter presenter_ = ShowFailureBox;
+    qint64 startedAt_ = 0;
+};

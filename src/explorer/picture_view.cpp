@@ -1,0 +1,29 @@
+#include "explorer/picture_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureView::PictureView(QWidget* parent) : QWidget(parent) {}
+
+void PictureView::SetImage(const QImage& image)
+{
+    const bool resized = image.size() != image_.size();
+    image_ = image;
+    if (resized) {
+        setFixedSize(image_.size());
+        updateGeometry();
+    }
+    update();
+}
+
+void PictureView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked(event->position().toPoint().x(), event->position().toPoint().y());
+}

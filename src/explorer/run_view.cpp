@@ -1,0 +1,70 @@
+#include "explorer/run_view.h"
+
+#include <map>
+#include <vector>
+
+#include "compute/compute_session.h"
+#include "plot/plot_renderer.h"
+#include "run/number_text.h"
+
+namespace {
+
+class NoListing : public ListingSink {
+public:
+    void AppendLine(const std::string&) override {}
+};
+
+std::string Kind(const SweepResult& result)
+{
+    switch (result.kind.kind) {
+    case RunClass::Kind::periodic:
+        return "период " + std::to_string(result.kind.period);
+    case RunClass::Kind::notPeriodic:
+        return "не периодичен";
+    case RunClass::Kind::failed:
+        break;
+    }
+    return "сбой: " + result.run.failure.value_or("");
+}
+
+}  // namespace
+
+void ShowRun(const SweepInputs& sweep, std::int64_t index, RunView& view)
+{
+    const SweepResult result = RunOfSweep(sweep, index);
+    const StroboscopicInputs& in = result.point.inputs;
+    view.description = std::string(VariedName(sweep.varied[0].field)) + " = " + GeneralNumber(result.point.v1, 17);
+    if (result.point.v2)
+        view.description += ", " + std::string(VariedName(sweep.varied[1].field)) + " = " +
+                            GeneralNumber(*result.point.v2, 17);
+    view.description += ": " + Kind(result);
+    if (result.run.lyapunov)
+        view.description += ", λ = " + GeneralNumber(*result.run.lyapunov, 6);
+    view.timePlot = RasterPicture(timePlotWidth, timePlotHeight);
+    view.phasePortrait = RasterPicture(phasePlotWidth, phasePlotHeight);
+    if (!result.run.h)
+        return;
+    view.description += ", h = " + GeneralNumber(*result.run.h, 17);
+
+    // The window's own Compute of the run, its fields written exactly.
+    const std::int64_t points = std::int64_t{in.transientPeriods + in.periods} * in.stepsPerPeriod + 1;
+    const std::map<Field, std::string> fields = {
+        {Field::ex0, SeventeenDigits(in.x0)}, {Field::ey0, SeventeenDigits(in.y0)},
+        {Field::ea1, SeventeenDigits(in.A1)}, {Field::ea2, SeventeenDigits(in.A2)},
+        {Field::ea3, SeventeenDigits(in.A3)}, {Field::eh, SeventeenDigits(*result.run.h)},
+        {Field::ek, std::to_string(points)}};
+    ComputeSession session;
+    NoListing listing;
+    std::optional<ExtremeValues> extremes;
+    session.Run(GivenFields(fields, false, "."), listing, SystemMemoryLimits,
+                [&](const RunResult& run) { extremes = run.extremes; });
+    view.timePlot = std::move(session.iimg);
+    view.phasePortrait = std::move(session.iimg2);
+    if (session.Failure() || !extremes)
+        return;
+    std::vector<PhasePoint> marks;
+    for (const StrobePoint& p : result.run.points)
+        marks.push_back({p.x, p.y});
+    MarkPhasePoints(view.phasePortrait.Surface(), marks, extremes->minX, extremes->maxX, extremes->minY,
+                    extremes->maxY, colorBlack);
+}

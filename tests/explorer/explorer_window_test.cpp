@@ -1,0 +1,186 @@
+// kelvora-explore as a user drives it: its picture is kelvora-sweep's, pixel
+// for pixel; Cancel stops it; a click shows the run as the window would; bad
+// inputs are refused with the failure box.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "explorer/explorer_window.h"
+#include "explorer/picture_view.h"
+#include "support/run_tool.h"
+
+namespace {
+
+struct Window {
+    ExplorerWindow window;
+    std::vector<std::string> failures;
+
+    Window()
+    {
+        window.SetFailurePresenter([this](const QString&, const QString& text) { failures.push_back(text.toStdString()); });
+        window.show();
+    }
+    QLineEdit* Edit(const char* name) { return window.findChild<QLineEdit*>(name); }
+    QSpinBox* Spin(const char* name) { return window.findChild<QSpinBox*>(name); }
+    QPushButton* Button(const char* text)
+    {
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+    QLabel* LabelStartingWith(const QString& start)
+    {
+        for (QLabel* l : window.findChildren<QLabel*>())
+            if (l->text().startsWith(start))
+                return l;
+        return nullptr;
+    }
+    void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    bool Compute()
+    {
+        QTest::mouseClick(Button("&Вычислить"), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return !window.Running(); }, 120000);
+    }
+};
+
+void SetUpOrbitSweep(Window& w)
+{
+    w.Type(w.Edit("ea1"), "3");
+    w.Type(w.Edit("ea2"), "5");
+    w.Type(w.Edit("from1"), "0");
+    w.Type(w.Edit("to1"), "1.95");
+    w.Spin("values1")->setValue(12);
+    w.Spin("stepsPerPeriod")->setValue(64);
+    w.Spin("transientPeriods")->setValue(20);
+    w.Spin("periods")->setValue(16);
+}
+
+QImage SweepToolPicture(const QStringList& arguments)
+{
+    QTemporaryDir dir;
+    const Outcome outcome = RunTool(KELVORA_SWEEP, QStringList{"--separator", "."} + arguments + QStringList{"--png", "p.png"},
+                                    "C.UTF-8", {}, dir.path());
+    EXPECT_EQ(outcome.exitCode, 0);
+    return QImage(dir.filePath("p.png")).convertToFormat(QImage::Format_RGB32);
+}
+
+const QStringList orbitArguments = {"--a1", "3", "--a2", "5", "--vary", "a3", "0", "1.95", "12",
+                                    "--steps-per-period", "64", "--transient-periods", "20", "--periods", "16"};
+
+}  // namespace
+
+TEST(ExplorerWindow, TheOrbitDiagramIsTheSweepToolsPixelForPixel)
+{
+    Window w;
+    SetUpOrbitSweep(w);
+    ASSERT_TRUE(w.Compute());
+    EXPECT_EQ(w.window.SweepPicture().Image().convertToFormat(QImage::Format_RGB32), SweepToolPicture(orbitArguments));
+    EXPECT_NE(w.LabelStartingWith("Готово: 12 прогонов за "), nullptr);
+    EXPECT_EQ(w.failures, std::vector<std::string>{});
+}
+
+TEST(ExplorerWindow, TheMapWithLyapunovExponentsIsTheSweepToolsPixelForPixel)
+{
+    Window w;
+    SetUpOrbitSweep(w);
+    QTest::mouseClick(w.window.findChild<QCheckBox*>("map"), Qt::LeftButton);
+    QTest::mouseClick(w.window.findChild<QCheckBox*>("lyapunov"), Qt::LeftButton);
+    w.Type(w.Edit("from2"), "0");
+    w.Type(w.Edit("to2"), "8");
+    w.Spin("values2")->setValue(5);
+    ASSERT_TRUE(w.Compute());
+    EXPECT_EQ(w.window.SweepPicture().Image().convertToFormat(QImage::Format_RGB32),
+              SweepToolPicture({"--a1", "3", "--vary", "a3", "0", "1.95", "12", "--vary", "a2", "0", "8", "5",
+                                "--steps-per-period", "64", "--transient-periods", "20", "--periods", "16",
+                                "--lyapunov"}));
+}
+
+TEST(ExplorerWindow, CancelStopsTheSweepAndKeepsWhatIsDone)
+{
+    Window w;
+    w.Spin("values1")->setValue(100000);
+    QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
+    QTest::qWait(300);
+    EXPECT_TRUE(w.window.Running());
+    QTest::mouseClick(w.Button("&Отмена"), Qt::LeftButton);
+    QElapsedTimer stopping;
+    stopping.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Running(); }, 5000));
+    EXPECT_LT(stopping.elapsed(), 1000);
+    QTest::qWait(200);
+    EXPECT_NE(w.LabelStartingWith("Отменено: готово "), nullptr);
+    EXPECT_TRUE(w.Button("&Вычислить")->isEnabled());
+    EXPECT_FALSE(w.Button("&Отмена")->isEnabled());
+}
+
+TEST(ExplorerWindow, AClickOnADotShowsThatRunAsTheWindowWould)
+{
+    Window w;
+    SetUpOrbitSweep(w);
+    ASSERT_TRUE(w.Compute());
+    // The last value, A3 = 1.95, is the right end of the diagram; its first
+    // point is somewhere up that column: a click in the column finds it.
+    const QImage& picture = w.window.SweepPicture().Image();
+    int column = 779, row = -1;
+    for (int y = 20; y < 460 && row < 0; ++y)
+        if (picture.pixel(column, y) == qRgb(0, 0, 0))
+            row = y;
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(&w.window.SweepPicture(), Qt::LeftButton, {}, QPoint(column, row));
+    QLabel* description = w.LabelStartingWith("a3 = 1.95");
+    ASSERT_NE(description, nullptr);
+    const std::string text = description->text().toStdString();
+    const std::string h = text.substr(text.find("h = ") + 4);
+    // The time plot is the batch tool's for that step and the run's points.
+    QTemporaryDir dir;
+    const Outcome batch = RunTool(KELVORA_BATCH,
+                                  {"--separator", ".", "--x0", "0.01", "--y0", "0.01", "--a1", "3", "--a2", "5", "--a3",
+                                   "1.95", "--h", QString::fromStdString(h), "--k", QString::number(36 * 64 + 1),
+                                   "--time-plot", "t.png", "--phase-plot", "p.png"},
+                                  "C.UTF-8", {}, dir.path());
+    ASSERT_EQ(batch.exitCode, 0);
+    EXPECT_EQ(w.window.TimePlot().Image().convertToFormat(QImage::Format_RGB32),
+              QImage(dir.filePath("t.png")).convertToFormat(QImage::Format_RGB32));
+    // The phase portrait is the batch tool's with the sixteen points marked
+    // in black: every pixel that differs is black.
+    const QImage phase = w.window.PhasePortrait().Image().convertToFormat(QImage::Format_RGB32);
+    const QImage plain = QImage(dir.filePath("p.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(phase.size(), plain.size());
+    int marked = 0;
+    for (int y = 0; y < phase.height(); ++y)
+        for (int x = 0; x < phase.width(); ++x)
+            if (phase.pixel(x, y) != plain.pixel(x, y)) {
+                EXPECT_EQ(phase.pixel(x, y), qRgb(0, 0, 0));
+                ++marked;
+            }
+    EXPECT_GT(marked, 9);
+}
+
+TEST(ExplorerWindow, InputsThatCannotBeRunAreRefusedWithTheFailureBox)
+{
+    Window w;
+    w.Type(w.Edit("ea1"), "abc");
+    QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
+    w.Type(w.Edit("ea1"), "3");
+    w.Type(w.Edit("from1"), "2");
+    w.Type(w.Edit("to1"), "1");
+    QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
+    EXPECT_EQ(w.failures, (std::vector<std::string>{"'abc' is not a valid floating point value.",
+                                                    "Начало диапазона больше его конца."}));
+    EXPECT_FALSE(w.window.Running());
+}
