@@ -16,7 +16,7 @@ run_packages=(
   fonts-dejavu-core fonts-liberation2
 )
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   libmpfr-dev libgmp-dev
   xvfb xauth x11-utils x11-xkb-utils xclip xdotool openbox
   clang libclang-rt-14-dev

@@ -8,6 +8,7 @@
 #include "failure.h"
 #include "numeric/checked.h"
 #include "platform/memory_headroom.h"
+#include "platform/output_files.h"
 #include "platform/qt/output_file.h"
 #include "run/field_defaults.h"
 #include "run/number_text.h"
@@ -87,6 +88,9 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator)
             throw UsageError{std::string("options ") + OptionOf(sweep.varied.back().field) + " and --vary " +
                              vary.name + " both give " + vary.name};
     }
+    if (options.resume && !JournalPath(options))
+        throw UsageError{"option --resume needs an output file (--runs, --points or --png): its journal lies "
+                         "beside it"};
     sweep.base.stepsPerPeriod = options.stepsPerPeriod;
     sweep.base.transientPeriods = options.transientPeriods;
     sweep.base.periods = options.periods;
@@ -124,8 +128,10 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator)
 
 std::optional<std::string> JournalPath(const SweepOptions& options)
 {
+    // A device, a pipe or standard output has no folder of its own to keep
+    // a journal in.
     for (const std::optional<std::string>* output : {&options.runsFile, &options.pointsFile, &options.pngFile})
-        if (*output)
+        if (*output && !IsSpecialFile(**output) && StandardDescriptorOf(**output) < 0)
             return **output + ".journal";
     return std::nullopt;
 }

@@ -29,13 +29,13 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator);
 
 // Runs the sweep on `threads` threads and writes the files the options name;
 // a progress line on stderr when it is a terminal. The runs are kept in a
-// journal beside the first output (--runs, --points, --png) until every
-// output is written; when `stop` becomes true no further run starts, and the
+// journal (JournalPath) until every output is written; when `stop` becomes true no further run starts, and the
 // journal keeps those done for --resume.
 SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,
                             const std::atomic<bool>& stop);
 
-// The journal's path: the first output's, with ".journal" added.
+// The journal's path: the first output's that is a file of its own (not a
+// device, a pipe or standard output), with ".journal" added; none without one.
 std::optional<std::string> JournalPath(const SweepOptions& options);
 
 // Whether what the sweep holds at once (the picture and what it is drawn

@@ -148,8 +148,7 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     options.pngFile = file("--png", raw.pngFile);
     options.lyapunov = raw.lyapunov;
     options.resume = raw.resume;
-    if (options.resume && !options.pointsFile && !options.runsFile && !options.pngFile)
-        throw UsageError{"option --resume needs an output (--runs, --points or --png): its journal lies beside it"};
+
     if (app->get_option("--threads")->count() > 0)
         options.threads = InRange(raw.threads, 1, "--threads", "a whole number from 1");
     return options;

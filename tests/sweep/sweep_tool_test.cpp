@@ -108,6 +108,8 @@ TEST(SweepTool, UsageErrorsNameTheOption)
          "kelvora-sweep: option --separator needs one printable character other than a digit, a sign, a blank "
          "or an exponent letter of any script or form, a combining mark or a format character"},
         {{"--vary", "a3", "1", "2", "3", "--bogus"}, "kelvora-sweep: The following argument was not expected: --bogus"},
+        {{"--vary", "a3", "1", "2", "3", "--runs", "/dev/null", "--resume"},
+         "kelvora-sweep: option --resume needs an output file (--runs, --points or --png): its journal lies beside it"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -161,6 +163,11 @@ TEST(SweepTool, AFileThatCannotBeWrittenIsExitThreeAndTheOldFileStays)
     // The other file is complete.
     EXPECT_EQ(Contents(dir.filePath("runs.csv")).count('\n'), 13);
     umount2(small.constData(), MNT_DETACH);
+    // A device is written in place, and no journal is kept beside it.
+    const Outcome full = RunSweep(orbitSweep + QStringList{"--runs", "/dev/full"}, dir.path());
+    EXPECT_EQ(full.exitCode, 3);
+    EXPECT_EQ(full.err, Lines{"kelvora-sweep: cannot write '/dev/full': No space left on device"});
+    EXPECT_FALSE(QFileInfo::exists("/dev/full.journal"));
 }
 
 TEST(SweepTool, OnATerminalAProgressLineThenNothingOfIt)
