@@ -66,21 +66,31 @@ Color CellColor(const SweepResult& result)
     return failedColor;
 }
 
+namespace {
+
+// The side of a cell in pixels.
+int CellSide(const Variation& across, const Variation& up)
+{
+    return std::max(1, cellsExtent / std::max(across.count, up.count));
+}
+
+}  // namespace
+
 LockingMap::LockingMap(const Variation& across, const Variation& up, bool lyapunov)
-    : across_(across), up_(up), lyapunov_(lyapunov),
-      cell_(std::max(1, cellsExtent / std::max(across.count, up.count))),
+    : across_(across), up_(up), lyapunov_(lyapunov), cell_(CellSide(across, up)),
       cells_(static_cast<std::size_t>(across.count) * static_cast<std::size_t>(up.count), unset)
 {
 }
 
-int LockingMap::Width() const
+std::int64_t LockingMap::Width(const Variation& across, const Variation& up)
 {
-    return leftMargin + cell_ * across_.count + 20 + legendWidth;
+    return leftMargin + std::int64_t{CellSide(across, up)} * across.count + 20 + legendWidth;
 }
 
-int LockingMap::Height() const
+std::int64_t LockingMap::Height(const Variation& across, const Variation& up)
 {
-    return topMargin + std::max(cell_ * up_.count, (longestPeriod + 7) * legendRow) + bottomMargin;
+    return topMargin + std::max<std::int64_t>(std::int64_t{CellSide(across, up)} * up.count, (longestPeriod + 7) * legendRow) +
+           bottomMargin;
 }
 
 void LockingMap::Add(const SweepResult& result)

@@ -25,8 +25,11 @@ public:
     // Two variations, each from its lowest value to its highest: the first
     // across, the second up.
     LockingMap(const Variation& across, const Variation& up, bool lyapunov);
-    int Width() const;
-    int Height() const;
+    int Width() const { return static_cast<int>(Width(across_, up_)); }
+    int Height() const { return static_cast<int>(Height(across_, up_)); }
+    // The picture's size for such a map, before any memory is taken for it.
+    static std::int64_t Width(const Variation& across, const Variation& up);
+    static std::int64_t Height(const Variation& across, const Variation& up);
     // The run's cell; cells not added yet stay white.
     void Add(const SweepResult& result);
     void Draw(RasterSurface& surface) const;

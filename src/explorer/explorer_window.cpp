@@ -15,10 +15,12 @@
 #include <QVBoxLayout>
 
 #include "explore/sweep_inputs.h"
+#include "explore/sweep_memory.h"
 #include "explorer/picture_view.h"
 #include "explorer/run_view.h"
 #include "explorer/sweep_in_background.h"
 #include "numeric/checked.h"
+#include "platform/memory_headroom.h"
 #include "platform/processors.h"
 #include "platform/qt/regional_separator.h"
 #include "plot/picture_sizes.h"
@@ -215,7 +217,12 @@ void ExplorerWindow::Compute()
     if (!inputs)
         return;
     sweep_.reset();
-    sweep_ = std::make_unique<SweepInBackground>(*inputs, AvailableProcessors());
+    const int threads = AvailableProcessors();
+    if (SweepMemory(*inputs, threads, true) > MemoryHeadroom(SystemMemoryLimits)) {
+        ShowFailure(MemoryFailure(MemoryShortage::elsewhere), presenter_);
+        return;
+    }
+    sweep_ = std::make_unique<SweepInBackground>(*inputs, threads);
     startedAt_ = QDateTime::currentMSecsSinceEpoch();
     compute_->setEnabled(false);
     cancel_->setEnabled(true);

@@ -3,8 +3,7 @@
 #include <optional>
 
 #include "compute/field_options.h"
-#include "explore/locking_map.h"
-#include "explore/orbit_diagram.h"
+#include "explore/sweep_memory.h"
 #include "failure.h"
 #include "numeric/checked.h"
 #include "platform/memory_headroom.h"
@@ -60,21 +59,6 @@ const char* OptionOf(Field field)
         if (option.field == field)
             return option.option;
     return "";
-}
-
-// What the sweep holds at once beyond its files' buffers: the picture and
-// what it is drawn from, and the runs in flight (a few per thread).
-std::uint64_t SweepMemory(const SweepOptions& options, const SweepInputs& sweep, int threads)
-{
-    const auto points = static_cast<std::uint64_t>(sweep.base.periods);
-    std::uint64_t bytes = static_cast<std::uint64_t>(threads) * 9 * points * sizeof(StrobePoint);
-    if (!options.pngFile)
-        return bytes;
-    const auto runs = static_cast<std::uint64_t>(sweep.RunCount());
-    if (sweep.varied.size() == 1)
-        return bytes + runs * points * sizeof(double) + std::uint64_t{orbitDiagramWidth} * orbitDiagramHeight * 4;
-    const LockingMap map(sweep.varied[0], sweep.varied[1], sweep.base.lyapunov);
-    return bytes + runs * sizeof(Color) + static_cast<std::uint64_t>(map.Width()) * map.Height() * 4;
 }
 
 }  // namespace
@@ -139,7 +123,7 @@ std::optional<std::string> JournalPath(const SweepOptions& options)
 bool SweepFitsInMemory(const SweepOptions& options, const SweepInputs& sweep, int threads)
 {
     const std::uint64_t journal = static_cast<std::uint64_t>(sweep.RunCount()) * sizeof(std::int64_t);
-    return SweepMemory(options, sweep, threads) + journal <= MemoryHeadroom(SystemMemoryLimits);
+    return SweepMemory(sweep, threads, options.pngFile.has_value()) + journal <= MemoryHeadroom(SystemMemoryLimits);
 }
 
 SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,

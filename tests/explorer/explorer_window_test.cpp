@@ -180,7 +180,13 @@ TEST(ExplorerWindow, InputsThatCannotBeRunAreRefusedWithTheFailureBox)
     w.Type(w.Edit("from1"), "2");
     w.Type(w.Edit("to1"), "1");
     QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
+    // A map whose cells alone would take 40 GB is refused before anything is taken.
+    w.Type(w.Edit("to1"), "3");
+    QTest::mouseClick(w.window.findChild<QCheckBox*>("map"), Qt::LeftButton);
+    w.Spin("values1")->setValue(100000);
+    w.Spin("values2")->setValue(100000);
+    QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
     EXPECT_EQ(w.failures, (std::vector<std::string>{"'abc' is not a valid floating point value.",
-                                                    "Начало диапазона больше его конца."}));
+                                                    "Начало диапазона больше его конца.", "Out of memory."}));
     EXPECT_FALSE(w.window.Running());
 }
