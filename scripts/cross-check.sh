@@ -32,7 +32,9 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build-arm64 --output-on-failure -j"$j
 scripts/compare-runs.sh build/kelvora-batch "qemu-aarch64 build-arm64/kelvora-batch"
 
 echo "== Windows under Wine"
-export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
+# No .NET or HTML engine: the programs are console programs, and their
+# installers must not be looked for on a machine without a display.
+export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 # The prefix is made once, before anything runs in it: otherwise the test
 # listings of the parallel build race to create it, and a test that starts
 # while the server of that start-up is going down loses its connection
@@ -40,15 +42,24 @@ export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
 mkdir -p build-windows
 wineboot -i
 wineserver -w
-# One server for everything that follows, booted once: with the default
-# server, that goes down three seconds after its last program, each run
-# that found none booted the prefix anew (wineboot, its services), and a run
-# that started while such a server was going down could wait for the boot
-# forever, no CPU used (seen twice in the run comparison below).
-wineserver -p
+# One server for everything that follows, booted once and seen to answer
+# before anything runs: with the default server, that goes down three
+# seconds after its last program, each run that found none booted the prefix
+# anew (wineboot, its services), and a run could wait for such a boot for
+# ever, no CPU used (seen in the run comparison and in a test's listing at
+# build time). A boot that has not answered in two minutes is ended and
+# started again.
 trap 'wineserver -k 2>/dev/null || true' EXIT
+for attempt in 1 2 3; do
+  wineserver -p
+  timeout 120 wine cmd.exe /c exit 0 && break
+  echo "Wine did not answer (attempt $attempt): starting its server again" >&2
+  wineserver -k 2>/dev/null || true
+  sleep 1
+  [ "$attempt" -lt 3 ] || exit 1
+done
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake \
   -DCMAKE_BUILD_TYPE=Release -DKELVORA_CORE_ONLY=ON
 cmake --build build-windows -j"$jobs"
 ctest --test-dir build-windows --output-on-failure -j"$jobs"
-scripts/compare-runs.sh build/listing-driver "wine build-windows/listing-driver.exe"
+scripts/compare-runs.sh build/listing-driver "scripts/wine-run.sh build-windows/listing-driver.exe"
