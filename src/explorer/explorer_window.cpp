@@ -149,12 +149,7 @@ ExplorerWindow::Variation ExplorerWindow::AddVariation(QGridLayout& form, int ro
                                                        const char* from, const char* to, int count)
 {
     const std::string separator = RegionalDecimalSeparator();
-    const auto text = [&](const char* value) {
-        std::string t = value;
-        if (const auto comma = t.find(','); comma != std::string::npos)
-            t.replace(comma, 1, separator);
-        return QString::fromStdString(t);
-    };
+    const auto text = [&](const char* value) { return QString::fromStdString(WithSeparator(value, separator)); };
     Variation v{new QComboBox, new QLineEdit(text(from)), new QLineEdit(text(to)), new QSpinBox};
     for (const char* caption : fieldCaptions)
         v.input->addItem(caption);

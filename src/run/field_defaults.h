@@ -26,11 +26,17 @@ inline const char* DefaultFieldText(Field field)
     return "";
 }
 
-// The same text with the given decimal separator in place of its comma.
-inline std::string DefaultFieldText(Field field, std::string_view separator)
+// A default text written with a decimal comma, with the given decimal
+// separator in place of its comma.
+inline std::string WithSeparator(std::string text, std::string_view separator)
 {
-    std::string text = DefaultFieldText(field);
     if (const auto comma = text.find(','); comma != std::string::npos)
         text.replace(comma, 1, separator);
     return text;
+}
+
+// The field's default text with the given decimal separator.
+inline std::string DefaultFieldText(Field field, std::string_view separator)
+{
+    return WithSeparator(DefaultFieldText(field), separator);
 }
