@@ -1,8 +1,8 @@
 #include "batch/batch_options.h"
 
-#include <iterator>
 #include <utility>
 
+#include "compute/cli_arguments.h"
 #include "compute/field_options.h"
 #include "platform/qt/output_file.h"
 #include "platform/output_files.h"
@@ -53,59 +53,45 @@ std::string BatchUsage()
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
 {
+    // CLI11 reads the options; the help text stays the tool's own, so the
+    // parser gets no descriptions.
+    CLI::App app("", "kelvora-batch");
+    app.set_help_flag();
+    app.allow_extras();
     BatchOptions options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string name = arguments[i];
-        std::optional<std::string> inlineValue;
-        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = name.substr(eq + 1);
-            name.resize(eq);
-        }
-        auto takeValue = [&]() -> std::string {
-            if (inlineValue)
-                return *inlineValue;
-            if (i + 1 >= arguments.size())
-                throw UsageError{"option " + name + " needs a value"};
-            return arguments[++i];
-        };
-        auto noValue = [&] {
-            if (inlineValue)
-                throw UsageError{"option " + name + " takes no value"};
-        };
-
-        bool known = false;
-        for (const FieldOption& option : fieldOptions) {
-            if (name == option.option) {
-                options.fields[option.field] = takeValue();
-                known = true;
-            }
-        }
-        if (known)
-            continue;
-        if (name == "--details") {
-            noValue();
-            options.details = true;
-        } else if (name == "--separator") {
-            const std::string separator = takeValue();
-            if (!IsUsableSeparator(separator))
-                throw UsageError{"option --separator needs " + std::string(separatorRequirement)};
-            options.separator = separator;
-        } else if (name == "--time-plot") {
-            options.timePlotFile = takeValue();
-        } else if (name == "--phase-plot") {
-            options.phasePlotFile = takeValue();
-        } else if (name == "--series") {
-            options.seriesFile = takeValue();
-        } else if (name == "--help") {
-            noValue();
-            options.help = true;
-        } else if (name == "--version") {
-            noValue();
-            options.version = true;
-        } else {
-            throw UsageError{"unknown argument " + arguments[i]};
-        }
+    std::map<Field, std::string> fields;
+    for (const FieldOption& option : fieldOptions)
+        app.add_option(option.option, fields[option.field])->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    std::string separator, timePlot, phasePlot, series;
+    const auto value = [&](const char* name, std::string& text) {
+        return app.add_option(name, text)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    };
+    CLI::Option* const separatorOption = value("--separator", separator);
+    CLI::Option* const timePlotOption = value("--time-plot", timePlot);
+    CLI::Option* const phasePlotOption = value("--phase-plot", phasePlot);
+    CLI::Option* const seriesOption = value("--series", series);
+    for (auto [name, flag] : {std::pair{"--details", &options.details}, std::pair{"--help", &options.help},
+                              std::pair{"--version", &options.version}})
+        app.add_flag(name, *flag);
+    try {
+        ParseArguments(app, arguments);
+    } catch (const CLI::ParseError& error) {
+        throw UsageError{error.what()};
     }
+    if (const std::vector<std::string> unknown = app.remaining(); !unknown.empty())
+        throw UsageError{"unknown argument " + unknown.front()};
+    for (const FieldOption& option : fieldOptions)
+        if (app.get_option(option.option)->count() > 0)
+            options.fields[option.field] = fields[option.field];
+    const auto given = [](const CLI::Option* option, const std::string& text) {
+        return option->count() > 0 ? std::optional<std::string>(text) : std::nullopt;
+    };
+    options.separator = given(separatorOption, separator);
+    if (options.separator && !IsUsableSeparator(*options.separator))
+        throw UsageError{"option --separator needs " + std::string(separatorRequirement)};
+    options.timePlotFile = given(timePlotOption, timePlot);
+    options.phasePlotFile = given(phasePlotOption, phasePlot);
+    options.seriesFile = given(seriesOption, series);
     return options;
 }
 

@@ -22,7 +22,8 @@ struct BatchOptions {
 };
 
 // Reads "--name value" and "--name=value" forms; a value may begin with "-",
-// so "--x0 -5" works. Throws UsageError on anything it does not know.
+// so "--x0 -5" works, and the last of an option given twice holds. Throws
+// UsageError on anything it does not know.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
 
 // Throws UsageError when two outputs name the same file (the one would

@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include <CLI/CLI.hpp>
-
+#include "compute/cli_arguments.h"
 #include "compute/field_options.h"
 #include "run/field_defaults.h"
 #include "run/separator_rule.h"
@@ -111,8 +110,7 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     const std::unique_ptr<CLI::App> app = MakeApp(raw);
     SweepOptions options;
     try {
-        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-        app->parse(reversed);
+        ParseArguments(*app, arguments);
     } catch (const CLI::CallForHelp&) {
         options.help = true;
         return options;

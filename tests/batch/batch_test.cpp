@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "run/separator_rule.h"
 #include "support/run_tool.h"
 
 namespace {
@@ -83,12 +84,25 @@ TEST(Batch, FailuresEndStderrWithTheBoxText)
 
 TEST(Batch, UsageErrorsHelpAndVersion)
 {
-    for (const QStringList& arguments : {QStringList{"--bogus"}, QStringList{"--k"},
-                                         QStringList{"--details=1"}, QStringList{"1000"}}) {
+    const std::pair<QStringList, std::string> usageErrors[] = {
+        {{"--bogus"}, "kelvora-batch: unknown argument --bogus"},
+        {{"--k"}, "kelvora-batch: --k: 1 required TEXT missing"},
+        {{"--details=1"}, "kelvora-batch: option --details takes no value"},
+        {{"--k", "5", "1000"}, "kelvora-batch: unknown argument 1000"},
+        {{"-k", "5"}, "kelvora-batch: unknown argument -k"},
+        {{"--separator", "ab"}, "kelvora-batch: option --separator needs " + std::string(separatorRequirement)},
+    };
+    for (const auto& [arguments, message] : usageErrors) {
         const Outcome outcome = RunBatch(arguments);
         EXPECT_EQ(outcome.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(outcome.out.empty());
+        EXPECT_EQ(outcome.err, (Lines{message, "Try 'kelvora-batch --help'."}));
     }
+    // A value may begin with '-' or be given after '='; "--k=" is the empty
+    // text (not the next argument), and the last of an option given twice holds.
+    EXPECT_EQ(RunBatch({"--x0=-5", "--k", "9", "--k", "2", "--separator", "."}).out[0], "X[ 1 ]= -4.9569161615841");
+    EXPECT_EQ(RunBatch({"--x0", "-abc"}).err.back(), "'-abc' is not a valid floating point value.");
+    EXPECT_EQ(RunBatch({"--k=", "--separator", "."}).err.back(), "'' is not a valid floating point value.");
     const Outcome help = RunBatch({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out[0], "Usage: kelvora-batch [options]");

@@ -108,6 +108,7 @@ TEST(SweepTool, UsageErrorsNameTheOption)
          "kelvora-sweep: option --separator needs one printable character other than a digit, a sign, a blank "
          "or an exponent letter of any script or form, a combining mark or a format character"},
         {{"--vary", "a3", "1", "2", "3", "--bogus"}, "kelvora-sweep: The following argument was not expected: --bogus"},
+        {{"--vary", "a3", "1", "2", "3", "--lyapunov=1"}, "kelvora-sweep: option --lyapunov takes no value"},
         {{"--vary", "a3", "1", "2", "3", "--runs", "/dev/null", "--resume"},
          "kelvora-sweep: option --resume needs an output file (--runs, --points or --png): its journal lies beside it"},
     };
