@@ -181,7 +181,7 @@ std::unique_ptr<SweepInputs> ExplorerWindow::ReadInputs()
     const std::string separator = RegionalDecimalSeparator();
     auto sweep = std::make_unique<SweepInputs>();
     try {
-        const auto read = [&](QLineEdit* edit) { return RoundToDouble(ReadNumber(edit->text().toStdString(), separator)); };
+        const auto read = [&](QLineEdit* edit) { return ReadFieldValue(edit->text().toStdString(), separator); };
         double* inputs[5] = {&sweep->base.x0, &sweep->base.y0, &sweep->base.A1, &sweep->base.A2, &sweep->base.A3};
         for (int i = 0; i < 5; ++i)
             *inputs[i] = read(fields_[i]);

@@ -6,12 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/checked.h"
 #include "numeric/extended.h"
 
 // Reads blanks, an optional sign, a mantissa with the given separator, an
 // optional exponent and blanks. The value is rounded to extended precision.
 // An invalid text raises EConvertError naming the whole text as typed.
 Extended ReadNumber(std::string_view text, std::string_view separator);
+
+// A field's value as Compute takes it: read, then rounded to double once.
+inline double ReadFieldValue(std::string_view text, std::string_view separator)
+{
+    return RoundToDouble(ReadNumber(text, separator));
+}
 
 // Writes a double with at most 15 significant digits: fixed notation from
 // 0.0001 up to below 10^15, scientific otherwise; "NAN", "INF", "-INF".

@@ -15,7 +15,7 @@ namespace {
 
 double ReadField(const RunInputs& inputs, Field field, std::string_view separator)
 {
-    return RoundToDouble(ReadNumber(inputs.FieldText(field), separator));
+    return ReadFieldValue(inputs.FieldText(field), separator);
 }
 
 // k is the number read, truncated toward zero. Beyond the 64-bit range that is

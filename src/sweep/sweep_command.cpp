@@ -15,16 +15,11 @@
 
 namespace {
 
-double ReadField(const std::string& text, const std::string& separator)
-{
-    return RoundToDouble(ReadNumber(text, separator));
-}
-
 // A --vary's FROM or TO: a field text, whose failure is a usage error of the option.
 double ReadEnd(const std::string& text, const std::string& separator, const std::string& option)
 {
     try {
-        return ReadField(text, separator);
+        return ReadFieldValue(text, separator);
     } catch (...) {
         throw UsageError{"option " + option + ": " + FailureBoxText(CurrentFailure().Message())};
     }
@@ -102,11 +97,11 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator)
         const auto given = options.fields.find(field);
         return given != options.fields.end() ? given->second : DefaultFieldText(field, separator);
     };
-    sweep.base.x0 = ReadField(text(Field::ex0), separator);
-    sweep.base.y0 = ReadField(text(Field::ey0), separator);
-    sweep.base.A1 = ReadField(text(Field::ea1), separator);
-    sweep.base.A2 = ReadField(text(Field::ea2), separator);
-    sweep.base.A3 = ReadField(text(Field::ea3), separator);
+    sweep.base.x0 = ReadFieldValue(text(Field::ex0), separator);
+    sweep.base.y0 = ReadFieldValue(text(Field::ey0), separator);
+    sweep.base.A1 = ReadFieldValue(text(Field::ea1), separator);
+    sweep.base.A2 = ReadFieldValue(text(Field::ea2), separator);
+    sweep.base.A3 = ReadFieldValue(text(Field::ea3), separator);
     return sweep;
 }
 
