@@ -15,12 +15,15 @@
 #   cross     ARM64 (qemu) and Windows (Wine) against build/
 #   page      the WebAssembly core under Node against build/'s listing
 #             driver, then the page itself in headless Chromium (build-web/)
-# soft, cross and page compare with build/: asked for without native, they
-# have build/ built first.
+#   package   the Debian package (./package.sh, build-package/): lintian,
+#             its metadata's validators, and the package installed into a
+#             clean Debian root and used there
+# soft, cross, page and package compare with build/: asked for without
+# native, they have build/ built first.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs="$(nproc)"
-all_stages=(native soft sanitize tsan fuzz mpi cross page)
+all_stages=(native soft sanitize tsan fuzz mpi cross page package)
 
 native_build() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELVORA_BUILD_TESTS=ON
@@ -82,6 +85,14 @@ stage_page() {
   ctest --test-dir build-web --output-on-failure -j"$jobs"
 }
 
+stage_package() {
+  ./package.sh
+  # The package's programs are built with hardening flags of their own: they
+  # must give build/'s digits and pixels.
+  scripts/compare-runs.sh build/kelvora-batch build-package/kelvora-batch
+  ctest --test-dir build-package --output-on-failure
+}
+
 requested=("$@")
 [ ${#requested[@]} -gt 0 ] || requested=("${all_stages[@]}")
 for stage in "${requested[@]}"; do
@@ -93,7 +104,7 @@ done
 ./scripts/ensure-packages.sh test
 # In their own order, whatever the order asked; what the later stages compare
 # with is built first.
-if [[ " ${requested[*]} " != *" native "* && " ${requested[*]} " =~ \ (soft|cross|page)\  ]]; then
+if [[ " ${requested[*]} " != *" native "* && " ${requested[*]} " =~ \ (soft|cross|page|package)\  ]]; then
   native_build
 fi
 for stage in "${all_stages[@]}"; do

@@ -5,7 +5,8 @@
 # the libraries from Debian's multiarch, qemu to run them, MinGW-w64 and
 # Wine), Open MPI for the sweep on a cluster ("mpi"), or what the page needs
 # ("web": emscripten and Node) and its tests
-# ("browser": Chromium, its WebDriver, Selenium and PIL for Debian's Python);
+# ("browser": Chromium, its WebDriver, Selenium and PIL for Debian's Python),
+# or what building the Debian package and checking it need ("package");
 # one or more of these, and only the packages that are missing, so a machine
 # that has them all is left untouched.
 set -euo pipefail
@@ -30,8 +31,9 @@ cross_packages=(
 mpi_packages=(libopenmpi-dev openmpi-bin)
 web_packages=(emscripten nodejs python3 cmake make)
 browser_packages=(chromium chromium-driver python3-selenium python3-pil)
+package_packages=(dpkg-dev file help2man lintian appstream desktop-file-utils mmdebstrap)
 
-[ $# -gt 0 ] || { echo "usage: $0 run|test|cross|mpi|web|browser ..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 run|test|cross|mpi|web|browser|package ..." >&2; exit 2; }
 packages=()
 for mode in "$@"; do
   case "$mode" in
@@ -41,7 +43,8 @@ for mode in "$@"; do
     mpi) packages+=("${mpi_packages[@]}") ;;
     web) packages+=("${web_packages[@]}") ;;
     browser) packages+=("${browser_packages[@]}") ;;
-    *) echo "usage: $0 run|test|cross|mpi|web|browser ..." >&2; exit 2 ;;
+    package) packages+=("${package_packages[@]}") ;;
+    *) echo "usage: $0 run|test|cross|mpi|web|browser|package ..." >&2; exit 2 ;;
   esac
 done
 

@@ -5,6 +5,8 @@
 # from its first appearance.
 set -uo pipefail
 program="$1"
+# shellcheck source=../support/x_window.sh
+source "$(dirname "$0")/../support/x_window.sh"
 
 openbox >/dev/null 2>&1 &
 manager=$!
@@ -14,12 +16,7 @@ for _ in $(seq 1 50); do
 done
 "$program" &
 pid=$!
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --onlyvisible --class kelvora 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(find_window 100 --class kelvora)
 finish() {
   kill "$pid" "$manager" 2>/dev/null
   wait 2>/dev/null

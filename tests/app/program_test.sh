@@ -8,6 +8,8 @@
 # second keyboard layout, and a listing under a memory limit.
 set -uo pipefail
 program="$1"
+# shellcheck source=../support/x_window.sh
+source "$(dirname "$0")/../support/x_window.sh"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
@@ -15,19 +17,6 @@ fail() {
   echo "FAIL: $*"
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   exit 1
-}
-
-# The first visible window that `xdotool search` finds with the arguments
-# after $1, waited for up to $1 tenths of a second; nothing if none came.
-find_window() {
-  local tenths="$1" found=""
-  shift
-  for _ in $(seq 1 "$tenths"); do
-    found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -1)
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  echo "$found"
 }
 
 start() {
@@ -38,28 +27,13 @@ start() {
   focus "$window"
 }
 
-# Gives a window the keyboard focus and waits until it has it.
 focus() {
-  for _ in $(seq 1 100); do
-    xdotool windowfocus "$1" 2>/dev/null
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && { sleep 0.2; return; }
-    sleep 0.1
-  done
-  fail "window $1 does not take the focus"
+  focus_window "$1" || fail "window $1 does not take the focus"
 }
 
-# Alt+З. The X keymap has no Cyrillic letters, so xdotool maps one for the
-# moment of the key press; a busy program may read the press after the map is
-# gone, so the press is repeated until the program has ended.
+# Alt+З ends the program with exit code 0.
 stop() {
-  for _ in $(seq 1 20); do
-    xdotool key alt+Cyrillic_ze
-    for _ in $(seq 1 10); do
-      kill -0 "$pid" 2>/dev/null || break 2
-      sleep 0.1
-    done
-  done
-  kill -0 "$pid" 2>/dev/null && fail "Alt+З did not close the program"
+  close_with_alt_ze "$pid" || fail "Alt+З did not close the program"
   wait "$pid"
   local code=$?
   [ "$code" -eq 0 ] || fail "exit code $code"
