@@ -9,8 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "explore/locking_map.h"
-#include "explore/orbit_diagram.h"
+#include "explore/sweep_picture.h"
 #include "explore/sweep_runner.h"
 
 class SweepInBackground {
@@ -36,8 +35,7 @@ public:
 private:
     SweepInputs sweep_;
     mutable std::mutex mutex_;
-    std::optional<OrbitDiagram> diagram_;
-    std::optional<LockingMap> map_;
+    SweepPicture picture_;
     std::atomic<bool> cancel_ = false;
     std::atomic<bool> finished_ = false;
     std::atomic<std::int64_t> done_ = 0;

@@ -34,10 +34,8 @@ SweepOutputs::SweepOutputs(const SweepOptions& options, const SweepInputs& sweep
 {
     if (const auto path = JournalPath(options))
         journal_.emplace(*path, sweep, options.resume);
-    if (options.pngFile && sweep.varied.size() == 1)
-        diagram_.emplace(sweep.varied[0]);
-    else if (options.pngFile)
-        map_.emplace(sweep.varied[0], sweep.varied[1], sweep.base.lyapunov);
+    if (options.pngFile)
+        picture_.emplace(sweep);
 }
 
 void SweepOutputs::Take(const SweepResult& result)
@@ -50,10 +48,8 @@ void SweepOutputs::Take(const SweepResult& result)
         AppendRunRow(runs_.Text(), result);
     points_.Flush(false);
     runs_.Flush(false);
-    if (diagram_)
-        diagram_->Add(result);
-    if (map_)
-        map_->Add(result);
+    if (picture_)
+        picture_->Add(result);
     progress_.Update(++taken_);
 }
 
@@ -69,15 +65,8 @@ void SweepOutputs::Write(SweepReport& report)
         written(*options_.pointsFile, points_.Commit());
     if (runs_.Wanted())
         written(*options_.runsFile, runs_.Commit());
-    if (options_.pngFile) {
-        RasterSurface surface(diagram_ ? orbitDiagramWidth : map_->Width(),
-                              diagram_ ? orbitDiagramHeight : map_->Height());
-        if (diagram_)
-            diagram_->Draw(surface);
-        else
-            map_->Draw(surface);
-        written(*options_.pngFile, WritePng(surface, *options_.pngFile));
-    }
+    if (picture_)
+        written(*options_.pngFile, WritePng(picture_->Draw(), *options_.pngFile));
     // The journal stays while an output is missing: --resume writes them
     // again without running anything.
     if (journal_ && report.exitCode == exitSuccess)

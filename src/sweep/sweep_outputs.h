@@ -7,8 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "explore/locking_map.h"
-#include "explore/orbit_diagram.h"
+#include "explore/sweep_picture.h"
 #include "explore/sweep_journal.h"
 #include "platform/qt/output_file.h"
 #include "sweep/progress_bar.h"
@@ -55,8 +54,7 @@ private:
     std::optional<SweepJournal> journal_;
     Table points_;
     Table runs_;
-    std::optional<OrbitDiagram> diagram_;
-    std::optional<LockingMap> map_;
+    std::optional<SweepPicture> picture_;
     ProgressBar progress_;
     std::int64_t taken_ = 0;
 };
