@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "explore/explorer_texts.h"
 #include "explore/sweep_inputs.h"
 #include "explore/sweep_memory.h"
 #include "explorer/picture_view.h"
@@ -31,8 +32,7 @@
 
 namespace {
 
-constexpr Field sweptFields[5] = {Field::ex0, Field::ey0, Field::ea1, Field::ea2, Field::ea3};
-const char* const fieldCaptions[5] = {"x0", "y0", "A1", "A2", "A3"};
+namespace texts = explorer_texts;
 
 QString Elapsed(qint64 milliseconds)
 {
@@ -40,44 +40,26 @@ QString Elapsed(qint64 milliseconds)
     return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
 }
 
-// What keeps a sweep from running, as the window says it.
-const char* ProblemText(SweepProblem problem)
-{
-    switch (problem) {
-    case SweepProblem::fromAfterTo:
-        return "Начало диапазона больше его конца";
-    case SweepProblem::variedTwice:
-        return "По обеим осям изменяется одна и та же величина";
-    case SweepProblem::tooManySteps:
-    case SweepProblem::noPeriods:
-        return "Слишком много шагов в прогоне: (пропустить + записать периодов) × шагов за период не больше "
-               "2147483646";
-    case SweepProblem::none:
-        break;
-    }
-    return "";
-}
-
 }  // namespace
 
 ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
 {
-    setWindowTitle("Исследование генератора Ван-дер-Поля");
+    setWindowTitle(texts::title);
     const std::string separator = RegionalDecimalSeparator();
 
     auto* form = new QGridLayout;
     for (int i = 0; i < 5; ++i) {
-        form->addWidget(new QLabel(fieldCaptions[i]), i, 0);
-        fields_[i] = new QLineEdit(QString::fromStdString(DefaultFieldText(sweptFields[i], separator)));
-        fields_[i]->setObjectName(QString("e") + QString(fieldCaptions[i]).toLower());
+        form->addWidget(new QLabel(texts::inputCaptions[i]), i, 0);
+        fields_[i] = new QLineEdit(QString::fromStdString(DefaultFieldText(texts::inputs[i], separator)));
+        fields_[i]->setObjectName(QString("e") + QString(texts::inputCaptions[i]).toLower());
         form->addWidget(fields_[i], i, 1, 1, 4);
     }
-    form->addWidget(new QLabel("По горизонтали:"), 5, 0, 1, 5);
-    first_ = AddVariation(*form, 6, "1", 4, "1,5", "2", 200);
-    secondShown_ = new QCheckBox("По вертикали (карта):");
+    form->addWidget(new QLabel(texts::across), 5, 0, 1, 5);
+    first_ = AddVariation(*form, 6, "1", texts::firstStart);
+    secondShown_ = new QCheckBox(texts::up);
     secondShown_->setObjectName("map");
     form->addWidget(secondShown_, 8, 0, 1, 5);
-    second_ = AddVariation(*form, 9, "2", 3, "0", "8", 100);
+    second_ = AddVariation(*form, 9, "2", texts::secondStart);
     const auto spin = [&](int row, const char* name, const char* caption, int low, int value) {
         form->addWidget(new QLabel(caption), row, 0, 1, 2);
         auto* box = new QSpinBox;
@@ -87,14 +69,14 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
         form->addWidget(box, row, 2, 1, 3);
         return box;
     };
-    stepsPerPeriod_ = spin(11, "stepsPerPeriod", "Шагов за период", 1, 256);
-    transientPeriods_ = spin(12, "transientPeriods", "Пропустить периодов", 0, 100);
-    periods_ = spin(13, "periods", "Записать периодов", 1, 100);
-    lyapunov_ = new QCheckBox("Показатель Ляпунова");
+    stepsPerPeriod_ = spin(11, "stepsPerPeriod", texts::stepsPerPeriod, 1, texts::stepsPerPeriodStart);
+    transientPeriods_ = spin(12, "transientPeriods", texts::transientPeriods, 0, texts::transientPeriodsStart);
+    periods_ = spin(13, "periods", texts::periods, 1, texts::periodsStart);
+    lyapunov_ = new QCheckBox(texts::lyapunov);
     lyapunov_->setObjectName("lyapunov");
     form->addWidget(lyapunov_, 14, 0, 1, 5);
-    compute_ = new QPushButton("&Вычислить");
-    cancel_ = new QPushButton("&Отмена");
+    compute_ = new QPushButton(texts::compute);
+    cancel_ = new QPushButton(texts::cancel);
     cancel_->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(compute_);
@@ -120,7 +102,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     pictureArea->setWidget(picture_);
     pictureArea->setMinimumSize(820, 520);
 
-    runDescription_ = new QLabel("Щёлкните точку или клетку, чтобы увидеть этот прогон.");
+    runDescription_ = new QLabel(texts::clickHint);
     runDescription_->setWordWrap(true);
     timePlot_ = new PictureView;
     phasePortrait_ = new PictureView;
@@ -145,27 +127,27 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
 
 ExplorerWindow::~ExplorerWindow() = default;
 
-ExplorerWindow::Variation ExplorerWindow::AddVariation(QGridLayout& form, int row, const char* number, int input,
-                                                       const char* from, const char* to, int count)
+ExplorerWindow::Variation ExplorerWindow::AddVariation(QGridLayout& form, int row, const char* number,
+                                                       const texts::VariationStart& start)
 {
     const std::string separator = RegionalDecimalSeparator();
     const auto text = [&](const char* value) { return QString::fromStdString(WithSeparator(value, separator)); };
-    Variation v{new QComboBox, new QLineEdit(text(from)), new QLineEdit(text(to)), new QSpinBox};
-    for (const char* caption : fieldCaptions)
+    Variation v{new QComboBox, new QLineEdit(text(start.from)), new QLineEdit(text(start.to)), new QSpinBox};
+    for (const char* caption : texts::inputCaptions)
         v.input->addItem(caption);
-    v.input->setCurrentIndex(input);
+    v.input->setCurrentIndex(start.input);
     v.count->setRange(1, 1 << 30);
-    v.count->setValue(count);
+    v.count->setValue(start.count);
     v.input->setObjectName(QString("input") + number);
     v.from->setObjectName(QString("from") + number);
     v.to->setObjectName(QString("to") + number);
     v.count->setObjectName(QString("values") + number);
     form.addWidget(v.input, row, 0);
-    form.addWidget(new QLabel("от"), row, 1);
+    form.addWidget(new QLabel(texts::from), row, 1);
     form.addWidget(v.from, row, 2);
-    form.addWidget(new QLabel("до"), row, 3);
+    form.addWidget(new QLabel(texts::to), row, 3);
     form.addWidget(v.to, row, 4);
-    form.addWidget(new QLabel("значений"), row + 1, 1, 1, 2);
+    form.addWidget(new QLabel(texts::values), row + 1, 1, 1, 2);
     form.addWidget(v.count, row + 1, 3, 1, 2);
     return v;
 }
@@ -188,7 +170,7 @@ std::unique_ptr<SweepInputs> ExplorerWindow::ReadInputs()
         for (const Variation* v : {&first_, &second_}) {
             if (v == &second_ && !secondShown_->isChecked())
                 break;
-            sweep->varied.push_back({sweptFields[v->input->currentIndex()], read(v->from), read(v->to),
+            sweep->varied.push_back({texts::inputs[v->input->currentIndex()], read(v->from), read(v->to),
                                      static_cast<std::int32_t>(v->count->value())});
         }
         sweep->base.stepsPerPeriod = stepsPerPeriod_->value();
@@ -196,7 +178,7 @@ std::unique_ptr<SweepInputs> ExplorerWindow::ReadInputs()
         sweep->base.periods = periods_->value();
         sweep->base.lyapunov = lyapunov_->isChecked();
         if (const SweepCheck check = CheckSweep(*sweep); check.problem != SweepProblem::none)
-            throw Exception(ProblemText(check.problem));
+            throw Exception(texts::ProblemText(check.problem));
     } catch (...) {
         ShowFailure(CurrentFailure(), presenter_);
         return nullptr;
@@ -241,13 +223,13 @@ void ExplorerWindow::Refresh()
     picture_->SetImage(ImageOf(sweep_->Picture()));
     progress_->setValue(static_cast<int>(done * 1000 / total));
     const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - startedAt_;
-    QString text = QString("Готово %1 из %2").arg(done).arg(total);
+    QString text = QString(texts::doneOf).arg(done).arg(total);
     if (finished && sweep_->Cancelled() && done < total)
-        text = QString("Отменено: готово %1 из %2").arg(done).arg(total);
+        text = QString(texts::cancelledAt).arg(done).arg(total);
     else if (finished)
-        text = QString("Готово: %1 прогонов за %2").arg(total).arg(Elapsed(elapsed));
+        text = QString(texts::finishedIn).arg(total).arg(Elapsed(elapsed));
     else if (done > 0)
-        text += ", осталось " + Elapsed(elapsed * (total - done) / done);
+        text += QString(texts::timeLeft).arg(Elapsed(elapsed * (total - done) / done));
     status_->setText(text);
     if (finished) {
         timer_->stop();

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include "explore/explorer_texts.h"
 #include "window/show_failure.h"
 
 class QCheckBox;
@@ -50,8 +51,8 @@ private:
     void Refresh();
     void ShowRunAt(int x, int y);
     // The controls of variation `number` ("1" across, "2" up), named after it.
-    Variation AddVariation(QGridLayout& form, int row, const char* number, int input, const char* from, const char* to,
-                           int count);
+    Variation AddVariation(QGridLayout& form, int row, const char* number,
+                           const explorer_texts::VariationStart& start);
     // The inputs as typed; a failure is shown and gives nothing.
     std::unique_ptr<SweepInputs> ReadInputs();
 

@@ -1,0 +1,65 @@
+#pragma once
+// The explorer's interface texts and the inputs it starts with, for its
+// window and the page's view alike.
+
+#include <cstdint>
+
+#include "explore/sweep_inputs.h"
+
+namespace explorer_texts {
+
+inline constexpr const char* title = "Исследование генератора Ван-дер-Поля";
+// The five inputs a sweep takes, in the order of the form.
+inline constexpr Field inputs[5] = {Field::ex0, Field::ey0, Field::ea1, Field::ea2, Field::ea3};
+inline constexpr const char* inputCaptions[5] = {"x0", "y0", "A1", "A2", "A3"};
+inline constexpr const char* across = "По горизонтали:";
+inline constexpr const char* up = "По вертикали (карта):";
+inline constexpr const char* from = "от";
+inline constexpr const char* to = "до";
+inline constexpr const char* values = "значений";
+inline constexpr const char* stepsPerPeriod = "Шагов за период";
+inline constexpr const char* transientPeriods = "Пропустить периодов";
+inline constexpr const char* periods = "Записать периодов";
+inline constexpr const char* lyapunov = "Показатель Ляпунова";
+inline constexpr const char* compute = "&Вычислить";
+inline constexpr const char* cancel = "&Отмена";
+inline constexpr const char* clickHint = "Щёлкните точку или клетку, чтобы увидеть этот прогон.";
+// The progress line: "Готово D из N, осталось m:ss" while it runs.
+inline constexpr const char* doneOf = "Готово %1 из %2";
+inline constexpr const char* timeLeft = ", осталось %1";
+inline constexpr const char* cancelledAt = "Отменено: готово %1 из %2";
+inline constexpr const char* finishedIn = "Готово: %1 прогонов за %2";
+
+// What a variation starts with: the input (an index into `inputs`), FROM
+// and TO as written with a decimal comma, N.
+struct VariationStart {
+    int input;
+    const char* from;
+    const char* to;
+    std::int32_t count;
+};
+inline constexpr VariationStart firstStart = {4, "1,5", "2", 200};
+inline constexpr VariationStart secondStart = {3, "0", "8", 100};
+inline constexpr std::int32_t stepsPerPeriodStart = 256;
+inline constexpr std::int32_t transientPeriodsStart = 100;
+inline constexpr std::int32_t periodsStart = 100;
+
+// What keeps a sweep from running, as the explorer says it.
+inline const char* ProblemText(SweepProblem problem)
+{
+    switch (problem) {
+    case SweepProblem::fromAfterTo:
+        return "Начало диапазона больше его конца";
+    case SweepProblem::variedTwice:
+        return "По обеим осям изменяется одна и та же величина";
+    case SweepProblem::tooManySteps:
+    case SweepProblem::noPeriods:
+        return "Слишком много шагов в прогоне: (пропустить + записать периодов) × шагов за период не больше "
+               "2147483646";
+    case SweepProblem::none:
+        break;
+    }
+    return "";
+}
+
+}  // namespace explorer_texts
