@@ -52,20 +52,8 @@ const char* OptionOf(Field field)
 
 }  // namespace
 
-SweepInputs ReadSweep(const SweepOptions& options, const std::string& separator)
+void RefuseAsUsageError(const SweepCheck& check, const SweepOptions& options)
 {
-    SweepInputs sweep;
-    for (const VaryOption& vary : options.vary) {
-        sweep.varied.push_back(VariationOf(vary, separator));
-        if (options.fields.count(sweep.varied.back().field) > 0)
-            throw UsageError{std::string("options ") + OptionOf(sweep.varied.back().field) + " and --vary " +
-                             vary.name + " both give " + vary.name};
-    }
-    sweep.base.stepsPerPeriod = options.stepsPerPeriod;
-    sweep.base.transientPeriods = options.transientPeriods;
-    sweep.base.periods = options.periods;
-    sweep.base.lyapunov = options.lyapunov;
-    const SweepCheck check = CheckSweep(sweep);
     const std::string vary = check.variation < options.vary.size() ? "--vary " + options.vary[check.variation].name : "";
     switch (check.problem) {
     case SweepProblem::fromAfterTo:
@@ -79,6 +67,23 @@ SweepInputs ReadSweep(const SweepOptions& options, const std::string& separator)
     case SweepProblem::none:
         break;
     }
+}
+
+SweepInputs ReadSweep(const SweepOptions& options, const std::string& separator, RefuseSweep refuse)
+{
+    SweepInputs sweep;
+    for (const VaryOption& vary : options.vary) {
+        sweep.varied.push_back(VariationOf(vary, separator));
+        if (options.fields.count(sweep.varied.back().field) > 0)
+            throw UsageError{std::string("options ") + OptionOf(sweep.varied.back().field) + " and --vary " +
+                             vary.name + " both give " + vary.name};
+    }
+    sweep.base.stepsPerPeriod = options.stepsPerPeriod;
+    sweep.base.transientPeriods = options.transientPeriods;
+    sweep.base.periods = options.periods;
+    sweep.base.lyapunov = options.lyapunov;
+    if (const SweepCheck check = CheckSweep(sweep); check.problem != SweepProblem::none)
+        refuse(check, options);
     const auto text = [&](Field field) {
         const auto given = options.fields.find(field);
         return given != options.fields.end() ? given->second : DefaultFieldText(field, separator);

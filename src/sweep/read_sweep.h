@@ -7,6 +7,14 @@
 #include "explore/sweep_inputs.h"
 #include "sweep/sweep_options.h"
 
-// The fields are read with `separator`. A usage error throws UsageError; a
-// field that cannot be read throws its failure.
-SweepInputs ReadSweep(const SweepOptions& options, const std::string& separator);
+// Throws what keeps the sweep from running (a problem CheckSweep found).
+using RefuseSweep = void (*)(const SweepCheck& check, const SweepOptions& options);
+
+// As the command line says it: a UsageError naming the options.
+void RefuseAsUsageError(const SweepCheck& check, const SweepOptions& options);
+
+// The fields are read with `separator`. A usage error throws UsageError, a
+// sweep that cannot run what `refuse` throws, a field that cannot be read
+// its failure.
+SweepInputs ReadSweep(const SweepOptions& options, const std::string& separator,
+                      RefuseSweep refuse = RefuseAsUsageError);

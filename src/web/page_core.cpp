@@ -15,22 +15,9 @@
 #include "failure.h"
 #include "plot/raster_surface.h"
 #include "web/page_fields.h"
+#include "web/page_messages.h"
 
 namespace {
-
-// Text goes out with its length: a field's text in a failure may hold a NUL.
-EM_JS(void, PostText, (const char* kind, const char* text, std::size_t length), {
-    kelvoraPostText(UTF8ToString(kind), HEAPU8.subarray(text, text + length));
-});
-
-EM_JS(void, PostPicture, (int which, const std::uint8_t* rgba, int width, int height), {
-    kelvoraPostPicture(which, HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
-});
-
-void Post(const char* kind, std::string_view text)
-{
-    PostText(kind, text.data(), text.size());
-}
 
 // Lines sent to the page a megabyte at a time, each ending in a line feed.
 // A page's text has a most it can hold (in UTF-16 code units); a listing
@@ -87,19 +74,8 @@ public:
 
 void PostPictureOf(int which, const RasterPicture& picture)
 {
-    if (!picture.HasSurface())
-        return;
-    const RasterSurface& surface = picture.Drawn();
-    const std::size_t count = static_cast<std::size_t>(surface.Width()) * static_cast<std::size_t>(surface.Height());
-    std::vector<std::uint8_t> rgba(count * 4);
-    const std::uint32_t* pixels = surface.Pixels();
-    for (std::size_t i = 0; i < count; ++i) {
-        rgba[4 * i] = static_cast<std::uint8_t>(pixels[i] >> 16);
-        rgba[4 * i + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
-        rgba[4 * i + 2] = static_cast<std::uint8_t>(pixels[i]);
-        rgba[4 * i + 3] = 0xFF;
-    }
-    PostPicture(which, rgba.data(), surface.Width(), surface.Height());
+    if (picture.HasSurface())
+        PostPicture(which, picture.Drawn());
 }
 
 std::string_view Text(const char* text, int length)

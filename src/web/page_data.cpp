@@ -11,30 +11,13 @@
 #include <string_view>
 
 #include "compute/window_controls.h"
+#include "explore/explorer_texts.h"
 #include "run/field_defaults.h"
 #include "run/separator_rule.h"
+#include "web/json_text.h"
 #include "web/page_fields.h"
 
 namespace {
-
-// A JSON string: the quote, the backslash and the controls escaped.
-std::string Quoted(std::string_view text)
-{
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-            quoted += code;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + '"';
-}
 
 const char* KindName(ControlKind kind)
 {
@@ -69,6 +52,36 @@ const char* ControlOf(Field field)
     return "";
 }
 
+// The explorer's texts and the inputs its form starts with; numbers as
+// written with a decimal comma, as the fields' texts above.
+std::string ExplorerTexts()
+{
+    namespace t = explorer_texts;
+    const auto variation = [](const t::VariationStart& v) {
+        return "{\"input\": " + std::to_string(v.input) + ", \"from\": " + Quoted(v.from) +
+               ", \"to\": " + Quoted(v.to) + ", \"count\": " + std::to_string(v.count) + "}";
+    };
+    std::string json = "{\"inputs\": [";
+    for (int i = 0; i < 5; ++i)
+        json += (i ? ", " : "") + std::string("{\"caption\": ") + Quoted(t::inputCaptions[i]) +
+                ", \"name\": " + Quoted(VariedName(t::inputs[i])) + ", \"text\": " +
+                Quoted(DefaultFieldText(t::inputs[i])) + "}";
+    json += "]";
+    const std::pair<const char*, const char*> texts[] = {
+        {"title", t::title}, {"across", t::across}, {"up", t::up}, {"from", t::from}, {"to", t::to},
+        {"values", t::values}, {"stepsPerPeriod", t::stepsPerPeriod}, {"transientPeriods", t::transientPeriods},
+        {"periods", t::periods}, {"lyapunov", t::lyapunov}, {"compute", t::compute}, {"cancel", t::cancel},
+        {"clickHint", t::clickHint}, {"doneOf", t::doneOf}, {"timeLeft", t::timeLeft},
+        {"cancelledAt", t::cancelledAt}, {"finishedIn", t::finishedIn}};
+    for (const auto& [name, text] : texts)
+        json += ", " + Quoted(name) + ": " + Quoted(text);
+    json += ", \"first\": " + variation(t::firstStart) + ", \"second\": " + variation(t::secondStart) +
+            ", \"stepsPerPeriodStart\": " + std::to_string(t::stepsPerPeriodStart) +
+            ", \"transientPeriodsStart\": " + std::to_string(t::transientPeriodsStart) +
+            ", \"periodsStart\": " + std::to_string(t::periodsStart) + "}";
+    return json;
+}
+
 }  // namespace
 
 int main()
@@ -99,6 +112,7 @@ int main()
     for (std::size_t i = 0; i < usableSeparatorCount; ++i)
         json += (i ? "," : "") + std::to_string(usableSeparators[i].first) + "," +
                 std::to_string(usableSeparators[i].last);
-    std::printf("%s]}\n", json.c_str());
+    json += "],\n\"explorer\": " + ExplorerTexts();
+    std::printf("%s}\n", json.c_str());
     return 0;
 }

@@ -1,0 +1,193 @@
+// The explorer's side of the core in the page. Every worker reads the sweep
+// from kelvora-sweep's options and runs the runs it is given, sending each
+// as its journal record; the one worker that gathers takes the records in
+// the order of the runs into the picture and the two tables, as
+// kelvora-sweep does, and shows a run under a click.
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "explore/explorer_texts.h"
+#include "explore/sweep_csv.h"
+#include "explore/sweep_journal.h"
+#include "explore/sweep_picture.h"
+#include "explorer/run_view.h"
+#include "failure.h"
+#include "plot/picture_sizes.h"
+#include "sweep/read_sweep.h"
+#include "web/json_text.h"
+#include "web/page_messages.h"
+
+namespace {
+
+struct PageSweep {
+    SweepInputs sweep;
+    // The gathering worker's only.
+    std::unique_ptr<SweepPicture> picture;
+    std::string points;
+    std::string runs;
+};
+
+std::unique_ptr<PageSweep> current;
+
+// The arguments, each ended by a NUL.
+std::vector<std::string> Arguments(const char* block, int length)
+{
+    std::vector<std::string> arguments;
+    std::string argument;
+    for (const char c : std::string_view(block, static_cast<std::size_t>(length))) {
+        if (c == '\0')
+            arguments.push_back(std::move(argument)), argument.clear();
+        else
+            argument += c;
+    }
+    return arguments;
+}
+
+// The page writes no file and runs on its own workers.
+void RefuseWhatIsNotForThePage(const SweepOptions& options)
+{
+    const std::pair<bool, const char*> refused[] = {
+        {options.pointsFile.has_value(), "--points"}, {options.runsFile.has_value(), "--runs"},
+        {options.pngFile.has_value(), "--png"},       {options.threads.has_value(), "--threads"},
+        {options.resume, "--resume"},                 {options.help, "--help"},
+        {options.version, "--version"}};
+    for (const auto& [given, name] : refused)
+        if (given)
+            throw UsageError{std::string("option ") + name + " is not for the page: it computes on its workers "
+                                                             "and offers the files as downloads"};
+}
+
+// In the explorer's own words, as its window says it.
+void RefuseInRussian(const SweepCheck& check, const SweepOptions&)
+{
+    throw Exception(explorer_texts::ProblemText(check.problem));
+}
+
+// The options as the view's form shows them.
+std::string Description(const SweepOptions& options, const PageSweep& page)
+{
+    std::string json = "{\"runs\": " + std::to_string(page.sweep.RunCount());
+    if (page.picture)
+        json += ", \"width\": " + std::to_string(page.picture->Width()) +
+                ", \"height\": " + std::to_string(page.picture->Height());
+    json += ", \"fields\": {";
+    bool first = true;
+    for (const auto& [field, text] : options.fields) {
+        json += (first ? "" : ", ") + Quoted(VariedName(field)) + ": " + Quoted(text);
+        first = false;
+    }
+    json += "}, \"vary\": [";
+    for (std::size_t i = 0; i < options.vary.size(); ++i) {
+        const VaryOption& v = options.vary[i];
+        json += (i ? ", " : "") + std::string("{\"name\": ") + Quoted(v.name) + ", \"from\": " + Quoted(v.from) +
+                ", \"to\": " + Quoted(v.to) + ", \"count\": " + Quoted(v.count) + "}";
+    }
+    json += "], \"stepsPerPeriod\": " + std::to_string(options.stepsPerPeriod) +
+            ", \"transientPeriods\": " + std::to_string(options.transientPeriods) +
+            ", \"periods\": " + std::to_string(options.periods) +
+            ", \"lyapunov\": " + (options.lyapunov ? "true" : "false") +
+            ", \"separator\": " + (options.separator ? Quoted(*options.separator) : "null") + "}";
+    return json;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Reads the sweep of kelvora-sweep's options (`length` bytes, each option
+// ended by a NUL), the fields with `separator` unless the options give one.
+// Posts "sweep" with what the view shows of it (JSON), or "sweep-failure"
+// with what keeps it from running. The gathering worker (`gather`) makes
+// the picture and the tables as well.
+EMSCRIPTEN_KEEPALIVE void kelvora_sweep_open(const char* arguments, int length, const char* separator,
+                                             int separatorLength, int gather)
+{
+    current.reset();
+    try {
+        const SweepOptions options = ParseSweepOptions(Arguments(arguments, length));
+        RefuseWhatIsNotForThePage(options);
+        auto page = std::make_unique<PageSweep>();
+        page->sweep = ReadSweep(options,
+                                options.separator.value_or(std::string(separator, static_cast<std::size_t>(separatorLength))),
+                                RefuseInRussian);
+        if (gather) {
+            page->picture = std::make_unique<SweepPicture>(page->sweep);
+            page->points = pointsHeader;
+            page->runs = runsHeader;
+        }
+        Post("sweep", Description(options, *page));
+        current = std::move(page);
+    } catch (const UsageError& error) {
+        Post("sweep-failure", error.message);
+    } catch (...) {
+        Post("sweep-failure", FailureBoxText(CurrentFailure().Message()));
+    }
+}
+
+// Runs `count` runs from `first` and posts their records ("records").
+EMSCRIPTEN_KEEPALIVE void kelvora_sweep_run(double first, double count)
+{
+    std::string records;
+    const auto from = static_cast<std::int64_t>(first);
+    for (std::int64_t i = from; i < from + static_cast<std::int64_t>(count); ++i)
+        AppendRunRecord(records, RunOfSweep(current->sweep, i));
+    Post("records", records);
+}
+
+// Takes whole records of the runs that come next, in order, into the
+// picture and the tables; returns how many runs they held.
+EMSCRIPTEN_KEEPALIVE int kelvora_sweep_take(const char* records, int length)
+{
+    std::vector<SweepResult> results;
+    ReadRunRecords(std::string_view(records, static_cast<std::size_t>(length)), current->sweep, results);
+    for (const SweepResult& result : results) {
+        current->picture->Add(result);
+        AppendPointRows(current->points, result);
+        AppendRunRow(current->runs, result);
+    }
+    return static_cast<int>(results.size());
+}
+
+// The picture of the runs taken so far (picture 2).
+EMSCRIPTEN_KEEPALIVE void kelvora_sweep_picture()
+{
+    PostPicture(2, current->picture->Draw());
+}
+
+// The two tables, as kelvora-sweep writes them ("points", "runs").
+EMSCRIPTEN_KEEPALIVE void kelvora_sweep_tables()
+{
+    Post("points", current->points);
+    Post("runs", current->runs);
+}
+
+// The run taken whose dot or cell holds the pixel; −1 for none.
+EMSCRIPTEN_KEEPALIVE double kelvora_sweep_run_at(int x, int y)
+{
+    const std::optional<std::int64_t> run = current->picture->RunAt(x, y);
+    return run ? static_cast<double>(*run) : -1;
+}
+
+// The run as the main window would show it: its description ("run"), its
+// time plot (picture 3) and its phase portrait with its points (picture 4).
+EMSCRIPTEN_KEEPALIVE void kelvora_sweep_show_run(double index)
+{
+    try {
+        RunView view{{}, RasterPicture(timePlotWidth, timePlotHeight), RasterPicture(phasePlotWidth, phasePlotHeight)};
+        ShowRun(current->sweep, static_cast<std::int64_t>(index), view);
+        Post("run", view.description);
+        view.timePlot.Surface();
+        view.phasePortrait.Surface();
+        PostPicture(3, view.timePlot.Drawn());
+        PostPicture(4, view.phasePortrait.Drawn());
+    } catch (...) {
+        Post("failure", FailureBoxText(CurrentFailure().Message()));
+    }
+}
+}
