@@ -79,7 +79,12 @@ stage_cross() {
 stage_page() {
   ./scripts/ensure-packages.sh web browser
   export NODE_PATH=/usr/share/nodejs
-  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKELVORA_BATCH_TOOL="$PWD/build/kelvora-batch"
+  # The explorer's speed is weighed against the software type's kelvora-sweep
+  # where the soft stage has built it, against the x87's otherwise.
+  local soft_sweep=""
+  [ -x build-soft/kelvora-sweep ] && soft_sweep="$PWD/build-soft/kelvora-sweep"
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKELVORA_BATCH_TOOL="$PWD/build/kelvora-batch" \
+    -DKELVORA_SWEEP_TOOL="$PWD/build/kelvora-sweep" -DKELVORA_SOFT_SWEEP_TOOL="$soft_sweep"
   cmake --build build-web -j"$jobs"
   scripts/compare-runs.sh build/listing-driver "node build-web/listing-driver.js"
   ctest --test-dir build-web --output-on-failure -j"$jobs"

@@ -56,6 +56,7 @@
   const given = parameters.get("separator");
   const givenIsUsable = given !== null && usableSeparator(given);
   let separator = givenIsUsable ? given : languageSeparator();
+  window.kelvoraSeparator = () => separator;
   window.addEventListener("languagechange", () => {
     if (!givenIsUsable) separator = languageSeparator();
   });
@@ -266,6 +267,8 @@
   document.addEventListener("keydown", (event) => {
     if (failure.open || $("fMain").hidden) return;
     const target = event.target;
+    // The explorer's view, beside the window, has keys of its own.
+    if (target.closest && target.closest("#explorer")) return;
     if (event.altKey && !event.ctrlKey && !event.metaKey) {
       const accelerator = accelerators.find((a) => a.letter === event.key.toLowerCase() || a.key === event.code);
       if (accelerator) {

@@ -8,9 +8,15 @@ const encoder = new TextEncoder();
 let core = null;
 const waiting = [];
 
-// Called by the core with its results (text as UTF-8 bytes in its memory).
+// Called by the core with its results (text as UTF-8 bytes in its memory;
+// a sweep's run records as they are).
 function kelvoraPostText(kind, bytes) {
-  postMessage({ kind, text: decoder.decode(bytes) });
+  if (kind === "records") {
+    const records = bytes.slice();
+    postMessage({ kind, records }, [records.buffer]);
+  } else {
+    postMessage({ kind, text: decoder.decode(bytes) });
+  }
 }
 
 function kelvoraPostPicture(which, rgba, width, height) {
@@ -60,6 +66,35 @@ function handle(message) {
       break;
     case "memory-failure":
       core._kelvora_memory_failure_text();
+      break;
+    case "sweep-open":
+      withTexts([message.arguments.map((a) => a + "\0").join(""), message.separator], ([options, separator]) =>
+        core._kelvora_sweep_open(options.at, options.length, separator.at, separator.length, message.gather ? 1 : 0));
+      break;
+    case "sweep-run":
+      core._kelvora_sweep_run(message.first, message.count);
+      break;
+    case "sweep-take": {
+      const at = core._malloc(Math.max(message.records.length, 1));
+      core.HEAPU8.set(message.records, at);
+      try {
+        postMessage({ kind: "taken", count: core._kelvora_sweep_take(at, message.records.length) });
+      } finally {
+        core._free(at);
+      }
+      break;
+    }
+    case "sweep-picture":
+      core._kelvora_sweep_picture();
+      break;
+    case "sweep-tables":
+      core._kelvora_sweep_tables();
+      break;
+    case "sweep-run-at":
+      postMessage({ kind: "run-at", index: core._kelvora_sweep_run_at(message.x, message.y) });
+      break;
+    case "sweep-show-run":
+      core._kelvora_sweep_show_run(message.index);
       break;
     case "failure-text":
       withTexts([message.message], ([text]) => core._kelvora_failure_text(text.at, text.length));

@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""The page's explorer in headless Chromium against kelvora-sweep: the same
+picture pixel for pixel and the same two tables byte for byte, whatever the
+number of workers; and the view's behaviour (links, failures, Cancel, a
+click on a dot, the keyboard during a sweep) and speed.
+
+explorer_test.py --page build-web/kelvora.html --sweep build/kelvora-sweep
+                 [--soft-sweep build-soft/kelvora-sweep] [unittest args]
+"""
+import argparse
+import base64
+import io
+import pathlib
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from urllib.parse import quote
+
+from PIL import Image
+
+from headless_chromium import start_browser
+
+PAGE = None
+SWEEP = None
+SOFT_SWEEP = None
+
+ORBIT = ["--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "24", "--steps-per-period", "64",
+         "--transient-periods", "20", "--periods", "16", "--separator", "."]
+# A map with exponents, whose first column fails (A3 = 0 gives no step).
+MAP = ["--a1", "3", "--vary", "a3", "0", "3", "7", "--vary", "a2", "0", "8", "5", "--steps-per-period", "32",
+       "--transient-periods", "10", "--periods", "16", "--lyapunov", "--separator", "."]
+
+
+def link(options, workers=None):
+    text = "#sweep=" + " ".join(quote(o, safe="").replace("%20", "+") for o in options)
+    return text + (f"&workers={workers}" if workers else "")
+
+
+def run_sweep(options, folder, tool=None):
+    """kelvora-sweep's picture and tables for the options, and its time."""
+    folder = pathlib.Path(folder)
+    started = time.perf_counter()
+    subprocess.run([tool or SWEEP, *options, "--png", str(folder / "sweep.png"), "--points", str(folder / "points.csv"),
+                    "--runs", str(folder / "runs.csv"), "--threads", "2"],
+                   check=True, capture_output=True, env={"QT_QPA_PLATFORM": "offscreen"})
+    seconds = time.perf_counter() - started
+    return (Image.open(folder / "sweep.png").convert("RGB"), (folder / "points.csv").read_text(encoding="utf-8"),
+            (folder / "runs.csv").read_text(encoding="utf-8"), seconds)
+
+
+class ExplorerSession:
+    """One browser on the page's explorer."""
+
+    def __init__(self):
+        self.driver = start_browser()
+
+    def close(self):
+        self.driver.quit()
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def open(self, fragment, query="?separator=,"):
+        self.driver.get("about:blank")
+        self.driver.get(pathlib.Path(PAGE).resolve().as_uri() + query + fragment)
+
+    def state(self):
+        return self.js("return document.getElementById('sweep-picture').dataset.state || ''")
+
+    def wait(self, timeout=300, poll=0.02):
+        """Waits for the sweep to end; its state."""
+        deadline = time.time() + timeout
+        while self.state() in ("", "running"):
+            if time.time() > deadline:
+                raise AssertionError("the sweep did not end")
+            time.sleep(poll)
+        return self.state()
+
+    def text(self, id):
+        return self.js("return document.getElementById(arguments[0]).textContent", id)
+
+    def picture(self, id="sweep-picture"):
+        url = self.js("return document.getElementById(arguments[0]).toDataURL('image/png')", id)
+        return Image.open(io.BytesIO(base64.b64decode(url.split(",", 1)[1]))).convert("RGB")
+
+    def download(self, id):
+        return self.driver.execute_async_script(
+            "fetch(document.getElementById(arguments[0]).href).then(r => r.text()).then(arguments[1])", id)
+
+
+class ExplorerMatchesSweepTool(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = ExplorerSession()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def check(self, options):
+        with tempfile.TemporaryDirectory() as folder:
+            picture, points, runs, _ = run_sweep(options, folder)
+        for workers in (1, 2, 4):
+            with self.subTest(workers=workers):
+                self.session.open(link(options, workers))
+                self.assertEqual(self.session.wait(), "done")
+                self.assertEqual(self.session.picture().tobytes(), picture.tobytes())
+                self.assertEqual(self.session.download("sweep-points"), points)
+                self.assertEqual(self.session.download("sweep-runs"), runs)
+
+    def test_an_orbit_diagram(self):
+        self.check(ORBIT)
+
+    def test_a_map_with_exponents_and_failed_runs(self):
+        self.check(MAP)
+
+
+class ExplorerBehaviour(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = ExplorerSession()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def test_a_sweep_that_cannot_start_says_why(self):
+        cases = [
+            (["--vary", "a3", "2", "1", "3"], "Начало диапазона больше его конца."),
+            (["--vary", "a3", "1", "2", "3", "--a1", "abc"], "'abc' is not a valid floating point value."),
+            (["--vary", "a3", "1", "2", "3", "--points", "p.csv"],
+             "option --points is not for the page: it computes on its workers and offers the files as downloads"),
+            (["--vary", "a3", "1"], "--vary: 4 required NAME FROM TO N missing"),
+        ]
+        for options, message in cases:
+            with self.subTest(options=options):
+                self.session.open(link(options))
+                self.assertEqual(self.session.wait(), "failed")
+                self.assertEqual(self.session.text("sweep-message"), message)
+                self.assertTrue(self.session.js("return document.getElementById('sweep-points').hidden"))
+
+    def test_compute_puts_the_sweep_in_a_link_that_reproduces_it(self):
+        s = self.session
+        s.open("")
+        self.assertTrue(s.js("return document.getElementById('explorer').hidden"))
+        s.js("document.getElementById('explorer-open').click()")
+        s.js("""const set = (id, v) => { document.getElementById(id).value = v; };
+            set('sweep-a1', '3'); set('sweep-input1', '4'); set('sweep-from1', '1,5'); set('sweep-to1', '2');
+            set('sweep-values1', '12'); set('sweep-steps-per-period', '64'); set('sweep-transient-periods', '20');
+            set('sweep-periods', '16'); document.getElementById('sweep-compute').click();""")
+        self.assertEqual(s.wait(), "done")
+        fragment = s.js("return location.hash")
+        self.assertIn("--vary%20a3%201%2C5%202%2012", fragment)
+        picture = s.picture()
+        s.open(fragment, query="?separator=.")
+        self.assertEqual(s.wait(), "done")
+        self.assertEqual(s.picture().tobytes(), picture.tobytes())
+        # The link's texts fill the form as they were typed.
+        self.assertEqual(s.js("return document.getElementById('sweep-from1').value"), "1,5")
+
+    def test_a_click_on_a_dot_shows_that_run(self):
+        s = self.session
+        s.open(link(ORBIT, 2))
+        self.assertEqual(s.wait(), "done")
+        # The plot area begins at x = 90 with the first run's column, A3 = 1.5.
+        s.js("""const c = document.getElementById('sweep-picture'), r = c.getBoundingClientRect();
+            const x = r.left + 90.5 * c.clientWidth / c.width, y = r.top + 250 * c.clientHeight / c.height;
+            c.dispatchEvent(new MouseEvent('click', {clientX: x, clientY: y, bubbles: true}));""")
+        deadline = time.time() + 30
+        while s.js("return document.getElementById('sweep-phase-plot').hidden"):
+            if time.time() > deadline:
+                raise AssertionError("the run was not shown")
+            time.sleep(0.05)
+        self.assertRegex(s.text("sweep-run"), r"^a3 = 1\.5: ")
+        self.assertEqual(s.picture("sweep-phase-plot").size, (489, 401))
+        self.assertEqual(s.picture("sweep-time-plot").size, (385, 281))
+
+    def test_cancel_stops_every_worker_at_once_and_keeps_what_is_done(self):
+        s = self.session
+        big = ["--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "4000", "--separator", "."]
+        s.open(link(big, 2))
+        deadline = time.time() + 60
+        while s.js("return document.getElementById('sweep-progress').value") < 5:
+            if time.time() > deadline:
+                raise AssertionError("no run finished")
+            time.sleep(0.05)
+        took = s.js("""const started = performance.now();
+            document.getElementById('sweep-cancel').click();
+            return document.getElementById('sweep-picture').dataset.state === 'cancelled'
+              ? performance.now() - started : -1;""")
+        self.assertGreaterEqual(took, 0)
+        self.assertLess(took, 100)
+        status = s.text("sweep-status")
+        self.assertRegex(status, r"^Отменено: готово \d+ из 4000$")
+        time.sleep(0.5)
+        self.assertEqual(s.text("sweep-status"), status)
+        self.assertFalse(s.js("return document.getElementById('sweep-compute').disabled"))
+
+    def test_a_key_typed_during_a_sweep_shows_at_once(self):
+        s = self.session
+        big = ["--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "4000", "--separator", "."]
+        s.open(link(big))
+        time.sleep(1)
+        field = s.driver.find_element("id", "sweep-y0")
+        field.click()
+        delays = []
+        for _ in range(5):
+            s.js("""window.keyDelay = null;
+                const field = document.getElementById('sweep-y0');
+                field.addEventListener('keydown', () => {
+                  const started = performance.now();
+                  field.addEventListener('input', () => requestAnimationFrame(() => {
+                    window.keyDelay = performance.now() - started; }), {once: true});
+                }, {once: true});""")
+            field.send_keys("7")
+            deadline = time.time() + 10
+            while s.js("return window.keyDelay") is None:
+                if time.time() > deadline:
+                    raise AssertionError("the key did not show")
+                time.sleep(0.01)
+            delays.append(s.js("return window.keyDelay"))
+        self.assertTrue(s.js("return document.getElementById('sweep-y0').value").endswith("77777"))
+        self.assertEqual(s.state(), "running")
+        s.js("document.getElementById('sweep-cancel').click()")
+        print(f"a key during a sweep: {[round(d) for d in delays]} ms", file=sys.stderr)
+        self.assertLess(statistics.median(delays), 50)
+
+
+class ExplorerSpeed(unittest.TestCase):
+    def test_the_orbit_workload(self):
+        """200 values of A3 (1.0·10^7 steps) in the page with one and two
+        workers, against kelvora-sweep --threads 2 with the software type."""
+        options = ["--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "200", "--separator", "."]
+        with tempfile.TemporaryDirectory() as folder:
+            native = min(run_sweep(options, folder, SOFT_SWEEP or SWEEP)[3] for _ in range(2))
+        session = ExplorerSession()
+        try:
+            seconds = {}
+            for workers in (1, 2, 1, 2):
+                session.open(link(options, workers))
+                # Polled seldom, so as not to take the page's time; timed by the page.
+                self.assertEqual(session.wait(poll=0.5), "done")
+                took = int(session.js("return document.getElementById('sweep-picture').dataset.milliseconds")) / 1000
+                seconds[workers] = min(seconds.get(workers, 1e9), took)
+        finally:
+            session.close()
+        print(f"orbit workload: native {native:.2f} s, page 1 worker {seconds[1]:.2f} s, 2 workers {seconds[2]:.2f} s; "
+              f"page/native {seconds[2] / native:.2f} (aim 4), two workers/one {seconds[1] / seconds[2]:.2f} "
+              f"(aim 1.8)", file=sys.stderr)
+        self.assertLess(seconds[2] / native, 8)
+        self.assertGreater(seconds[1] / seconds[2], 1.4)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--sweep", required=True)
+    parser.add_argument("--soft-sweep")
+    args, rest = parser.parse_known_args()
+    PAGE, SWEEP, SOFT_SWEEP = args.page, args.sweep, args.soft_sweep
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

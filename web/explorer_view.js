@@ -1,0 +1,403 @@
+// The explorer's view of the page, below the window: a sweep's inputs, its
+// picture filling in as runs finish on every processor the browser offers,
+// and the run under a click. Its link (#sweep= with kelvora-sweep's own
+// options) reproduces the picture anywhere. The runs are computed by the
+// core in workers; one more worker, the gatherer, takes them in the order of
+// the runs, so the picture and the tables are kelvora-sweep's whatever the
+// number of workers.
+"use strict";
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const texts = JSON.parse($("page-data").textContent).explorer;
+  const view = $("explorer");
+  const workerUrl = URL.createObjectURL(new Blob([$("worker-source").textContent], { type: "text/javascript" }));
+
+  // The form, built from the core's texts; a caption's "&" underlines the
+  // letter after it.
+  const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;");
+  const caption = (text) => {
+    const at = text.indexOf("&");
+    return at < 0 ? escape(text) : escape(text.slice(0, at)) + `<u>${escape(text[at + 1])}</u>` + escape(text.slice(at + 2));
+  };
+  const plain = (text) => text.replace("&", "");
+  const inputOptions = texts.inputs.map((input, i) => `<option value="${i}">${escape(input.caption)}</option>`).join("");
+  const variationRow = (n) => `<div class="row"><select id="sweep-input${n}">${inputOptions}</select>
+      ${escape(texts.from)} <input id="sweep-from${n}" type="text" size="8">
+      ${escape(texts.to)} <input id="sweep-to${n}" type="text" size="8">
+      ${escape(texts.values)} <input id="sweep-values${n}" type="number" min="1" step="1"></div>`;
+  const countRow = (id, label, low) =>
+    `<div class="row"><label for="${id}">${escape(label)}</label> <input id="${id}" type="number" min="${low}" step="1"></div>`;
+  view.innerHTML = `<h2>${escape(texts.title)}</h2>
+    <div class="explorer-body">
+    <form id="sweep-form" class="explorer-form" autocomplete="off">
+      ${texts.inputs.map((input) => `<div class="row"><label for="sweep-${input.name}">${escape(input.caption)}</label>
+        <input id="sweep-${input.name}" type="text" size="12"></div>`).join("")}
+      <div class="row">${escape(texts.across)}</div>
+      ${variationRow(1)}
+      <div class="row"><label><input id="sweep-map" type="checkbox">${escape(texts.up)}</label></div>
+      ${variationRow(2)}
+      ${countRow("sweep-steps-per-period", texts.stepsPerPeriod, 1)}
+      ${countRow("sweep-transient-periods", texts.transientPeriods, 0)}
+      ${countRow("sweep-periods", texts.periods, 1)}
+      <div class="row"><label><input id="sweep-lyapunov" type="checkbox">${escape(texts.lyapunov)}</label></div>
+      <div class="row"><button id="sweep-compute" type="submit">${caption(texts.compute)}</button>
+        <button id="sweep-cancel" type="button" disabled>${caption(texts.cancel)}</button></div>
+      <div class="row"><progress id="sweep-progress" max="1000" value="0"></progress></div>
+      <div class="row" id="sweep-status" role="status"></div>
+      <div class="row" id="sweep-message" role="alert"></div>
+      <div class="row"><a id="sweep-points" download="points.csv" hidden>points.csv</a>
+        <a id="sweep-runs" download="runs.csv" hidden>runs.csv</a></div>
+    </form>
+    <div class="explorer-picture"><canvas id="sweep-picture" width="800" height="500"></canvas></div>
+    <div class="explorer-run"><p id="sweep-run">${escape(texts.clickHint)}</p>
+      <canvas id="sweep-time-plot" hidden></canvas><canvas id="sweep-phase-plot" hidden></canvas></div>
+    </div>`;
+
+  const separator = () => window.kelvoraSeparator();
+  // The separator the form's texts are written with: a link's own, or the page's.
+  let formSeparator = null;
+  const withSeparator = (text) => text.replace(",", formSeparator ?? separator());
+  const picture = $("sweep-picture");
+  const status = $("sweep-status");
+  const message = $("sweep-message");
+
+  function fillForm(given) {
+    formSeparator = given.separator;
+    texts.inputs.forEach((input) => {
+      $(`sweep-${input.name}`).value = given.fields[input.name] ?? withSeparator(input.text);
+    });
+    [texts.first, texts.second].forEach((start, i) => {
+      const vary = given.vary[i];
+      const n = i + 1;
+      const index = vary ? texts.inputs.findIndex((input) => input.name === vary.name) : -1;
+      $(`sweep-input${n}`).value = String(index >= 0 ? index : start.input);
+      $(`sweep-from${n}`).value = vary ? vary.from : withSeparator(start.from);
+      $(`sweep-to${n}`).value = vary ? vary.to : withSeparator(start.to);
+      $(`sweep-values${n}`).value = vary ? vary.count : String(start.count);
+    });
+    $("sweep-map").checked = given.vary.length > 1;
+    $("sweep-steps-per-period").value = given.stepsPerPeriod;
+    $("sweep-transient-periods").value = given.transientPeriods;
+    $("sweep-periods").value = given.periods;
+    $("sweep-lyapunov").checked = given.lyapunov;
+    enableSecond();
+  }
+  function enableSecond() {
+    ["sweep-input2", "sweep-from2", "sweep-to2", "sweep-values2"].forEach((id) => {
+      $(id).disabled = !$("sweep-map").checked;
+    });
+  }
+  $("sweep-map").addEventListener("change", enableSecond);
+
+  // kelvora-sweep's options for what the form holds; the separator goes
+  // with them, so that the link reads the same anywhere.
+  function formOptions() {
+    const varied = [1, 2].filter((n) => n === 1 || $("sweep-map").checked)
+      .map((n) => ({ input: texts.inputs[Number($(`sweep-input${n}`).value)], n }));
+    const options = [];
+    texts.inputs.forEach((input) => {
+      if (!varied.some((v) => v.input === input)) options.push(`--${input.name}`, $(`sweep-${input.name}`).value);
+    });
+    varied.forEach(({ input, n }) => {
+      options.push("--vary", input.name, $(`sweep-from${n}`).value, $(`sweep-to${n}`).value, $(`sweep-values${n}`).value);
+    });
+    options.push("--steps-per-period", $("sweep-steps-per-period").value,
+      "--transient-periods", $("sweep-transient-periods").value, "--periods", $("sweep-periods").value);
+    if ($("sweep-lyapunov").checked) options.push("--lyapunov");
+    options.push("--separator", formSeparator ?? separator());
+    return options;
+  }
+
+  // The link: each option URL-encoded (a space in one as "+"), joined by
+  // spaces; &workers=N optional.
+  function linkOf(options) {
+    return "#sweep=" + options.map((o) => encodeURIComponent(o).replace(/%20/g, "+")).join("%20");
+  }
+  function linkedSweep() {
+    const hash = location.hash.slice(1);
+    if (!hash.startsWith("sweep=")) return null;
+    const [sweep, ...rest] = hash.split("&");
+    const workers = rest.map((p) => p.split("=")).find(([name]) => name === "workers");
+    const options = sweep.slice("sweep=".length).split(/%20| /).filter((o) => o !== "")
+      .map((o) => decodeURIComponent(o.replace(/\+/g, " ")));
+    return { options, workers: workers ? Number(workers[1]) : 0 };
+  }
+
+  const elapsedText = (milliseconds) => {
+    const seconds = Math.round(milliseconds / 1000);
+    return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, "0")}`;
+  };
+  const format = (text, ...values) => values.reduce((t, v, i) => t.replace(`%${i + 1}`, v), text);
+
+  function drawPicture(canvas, m) {
+    canvas.width = m.width;
+    canvas.height = m.height;
+    canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(m.rgba.buffer), m.width, m.height), 0, 0);
+  }
+
+  let sweep = null;
+
+  // One sweep: the gatherer, the workers that run, the runs in order.
+  class Sweep {
+    constructor(options, workerCount) {
+      this.options = options;
+      this.requested = workerCount;
+      this.workers = [];
+      this.pending = [];       // chunks [first, count] not yet given to a worker
+      this.arrived = new Map();  // first → records, waiting for the runs before them
+      this.next = 0;           // the first run not yet handed to the gatherer
+      this.taken = 0;
+      this.total = 0;
+      this.state = "running";
+      this.pictureAsked = false;
+      this.pictureWanted = false;
+      this.pictureTimer = null;
+      this.lastPicture = -Infinity;
+      this.started = performance.now();
+      this.gatherer = new Worker(workerUrl);
+      this.gatherer.onmessage = (event) => this.fromGatherer(event.data);
+      this.gatherer.onerror = (event) => {
+        event.preventDefault();
+        this.fail(String(event.message || "the gathering worker stopped"));
+      };
+      this.gatherer.postMessage({ kind: "sweep-open", arguments: options, separator: separator(), gather: true });
+    }
+
+    fromGatherer(m) {
+      switch (m.kind) {
+        case "sweep": {
+          const described = JSON.parse(m.text);
+          fillForm(described);
+          this.total = described.runs;
+          picture.width = described.width;
+          picture.height = described.height;
+          picture.getContext("2d").clearRect(0, 0, picture.width, picture.height);
+          // Small chunks keep the workers busy to the end; a run takes a few
+          // milliseconds, its message far less.
+          const chunk = Math.max(1, Math.min(8, Math.floor(this.total / (this.requested * 32))));
+          for (let first = 0; first < this.total; first += chunk)
+            this.pending.push([first, Math.min(chunk, this.total - first)]);
+          const count = Math.max(1, Math.min(this.requested, this.total));
+          for (let i = 0; i < count; i++) this.startWorker();
+          this.showProgress();
+          break;
+        }
+        case "sweep-failure":
+          this.fail(m.text);
+          break;
+        case "taken":
+          this.taken += m.count;
+          this.askPicture();
+          this.showProgress();
+          if (this.taken === this.total) this.gatherer.postMessage({ kind: "sweep-tables" });
+          break;
+        case "picture":
+          if (m.which === 2) {
+            drawPicture(picture, m);
+            this.pictureAsked = false;
+            if (this.pictureWanted) this.askPicture();
+            else this.maybeDone();
+          } else {
+            const canvas = $(m.which === 3 ? "sweep-time-plot" : "sweep-phase-plot");
+            drawPicture(canvas, m);
+            canvas.hidden = false;
+          }
+          break;
+        case "points":
+        case "runs":
+          $(`sweep-${m.kind}`).href = URL.createObjectURL(new Blob([m.text], { type: "text/csv" }));
+          $(`sweep-${m.kind}`).hidden = false;
+          this.tables = (this.tables || 0) + 1;
+          this.maybeDone();
+          break;
+        case "run-at":
+          if (m.index >= 0) this.gatherer.postMessage({ kind: "sweep-show-run", index: m.index });
+          break;
+        case "run":
+          $("sweep-run").textContent = m.text;
+          break;
+        case "failure":
+          $("sweep-run").textContent = m.text;
+          break;
+      }
+    }
+
+    // A worker that runs; one that dies is replaced and its runs given again.
+    startWorker() {
+      const worker = new Worker(workerUrl);
+      const entry = { worker, chunk: null, retries: 0 };
+      this.workers.push(entry);
+      worker.onmessage = (event) => {
+        const m = event.data;
+        if (m.kind === "sweep") this.giveWork(entry);
+        else if (m.kind === "sweep-failure") this.fail(m.text);
+        else if (m.kind === "records") {
+          this.arrived.set(entry.chunk[0], { records: m.records, count: entry.chunk[1] });
+          entry.chunk = null;
+          this.handOver();
+          this.giveWork(entry);
+        }
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        worker.terminate();
+        this.workers.splice(this.workers.indexOf(entry), 1);
+        if (this.state !== "running") return;
+        if (entry.chunk) {
+          if (++entry.chunk.tries > 3) {
+            this.fail(String(event.message || "a worker stopped"));
+            return;
+          }
+          this.pending.unshift(entry.chunk);
+        }
+        this.startWorker();
+      };
+      worker.postMessage({ kind: "sweep-open", arguments: this.options, separator: separator(), gather: false });
+    }
+
+    giveWork(entry) {
+      if (this.state !== "running" || this.pending.length === 0) {
+        if (this.pending.length === 0 && this.workers.every((w) => w.chunk === null)) this.endWorkers();
+        return;
+      }
+      entry.chunk = this.pending.shift();
+      entry.chunk.tries = entry.chunk.tries || 0;
+      entry.worker.postMessage({ kind: "sweep-run", first: entry.chunk[0], count: entry.chunk[1] });
+    }
+
+    // The runs that come next go to the gatherer, in order.
+    handOver() {
+      while (this.arrived.has(this.next)) {
+        const { records, count } = this.arrived.get(this.next);
+        this.arrived.delete(this.next);
+        this.gatherer.postMessage({ kind: "sweep-take", records }, [records.buffer]);
+        this.next += count;
+      }
+    }
+
+    // The picture four times a second while runs arrive, and once
+    // when the last has: drawing it takes the gatherer from the runs.
+    askPicture() {
+      const wait = this.taken < this.total ? this.lastPicture + 250 - performance.now() : 0;
+      if (this.pictureAsked || wait > 0) {
+        this.pictureWanted = true;
+        if (!this.pictureAsked && !this.pictureTimer)
+          this.pictureTimer = setTimeout(() => { this.pictureTimer = null; this.askPicture(); }, wait);
+        return;
+      }
+      clearTimeout(this.pictureTimer);
+      this.pictureTimer = null;
+      this.pictureAsked = true;
+      this.pictureWanted = false;
+      this.lastPicture = performance.now();
+      this.gatherer.postMessage({ kind: "sweep-picture" });
+    }
+
+    endWorkers() {
+      this.workers.forEach((w) => w.worker.terminate());
+      this.workers = [];
+    }
+
+    maybeDone() {
+      if (this.state === "running" && this.taken === this.total && !this.pictureAsked && this.tables === 2) {
+        this.state = "done";
+        this.finish();
+      }
+    }
+
+    cancel() {
+      if (this.state !== "running") return;
+      this.state = "cancelled";
+      this.endWorkers();
+      this.finish();
+    }
+
+    fail(text) {
+      if (this.state !== "running") return;
+      this.state = "failed";
+      this.endWorkers();
+      message.textContent = text;
+      this.finish();
+    }
+
+    finish() {
+      picture.dataset.milliseconds = String(Math.round(performance.now() - this.started));
+      picture.dataset.state = this.state;
+      this.showProgress();
+      $("sweep-compute").disabled = false;
+      $("sweep-cancel").disabled = true;
+    }
+
+    showProgress() {
+      const elapsed = performance.now() - this.started;
+      $("sweep-progress").value = this.total ? Math.floor((this.taken * 1000) / this.total) : 0;
+      if (this.state === "failed") status.textContent = "";
+      else if (this.state === "cancelled") status.textContent = format(texts.cancelledAt, this.taken, this.total);
+      else if (this.state === "done") status.textContent = format(texts.finishedIn, this.total, elapsedText(elapsed));
+      else {
+        status.textContent = format(texts.doneOf, this.taken, this.total) +
+          (this.taken > 0 ? format(texts.timeLeft, elapsedText((elapsed * (this.total - this.taken)) / this.taken)) : "");
+      }
+    }
+
+    end() {
+      this.state = "ended";
+      clearTimeout(this.pictureTimer);
+      this.endWorkers();
+      this.gatherer.terminate();
+    }
+  }
+
+  function start(options, workers) {
+    if (sweep) sweep.end();
+    view.hidden = false;
+    picture.dataset.state = "running";
+    message.textContent = "";
+    ["sweep-points", "sweep-runs"].forEach((id) => { $(id).hidden = true; });
+    ["sweep-time-plot", "sweep-phase-plot"].forEach((id) => { $(id).hidden = true; });
+    $("sweep-run").textContent = texts.clickHint;
+    $("sweep-compute").disabled = true;
+    $("sweep-cancel").disabled = false;
+    sweep = new Sweep(options, workers > 0 ? workers : Math.max(1, navigator.hardwareConcurrency || 1));
+  }
+
+  $("sweep-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    if (sweep && sweep.state === "running") return;
+    const options = formOptions();
+    history.replaceState(null, "", linkOf(options));
+    start(options, linkedSweep().workers);
+  });
+  $("sweep-cancel").addEventListener("click", () => sweep && sweep.cancel());
+  picture.addEventListener("click", (event) => {
+    if (!sweep || sweep.state === "failed") return;
+    const x = Math.floor((event.offsetX * picture.width) / picture.clientWidth);
+    const y = Math.floor((event.offsetY * picture.height) / picture.clientHeight);
+    sweep.gatherer.postMessage({ kind: "sweep-run-at", x, y });
+  });
+  // Alt with an underlined letter presses the view's buttons while the
+  // focus is in it.
+  view.addEventListener("keydown", (event) => {
+    if (!event.altKey || event.ctrlKey || event.metaKey) return;
+    const button = [["sweep-compute", texts.compute], ["sweep-cancel", texts.cancel]].find(([, text]) =>
+      text[text.indexOf("&") + 1].toLowerCase() === event.key.toLowerCase());
+    if (button) {
+      event.preventDefault();
+      $(button[0]).click();
+    }
+  });
+  $("explorer-open").textContent = texts.title;
+  $("explorer-open").addEventListener("click", () => {
+    view.hidden = false;
+    view.scrollIntoView();
+  });
+
+  fillForm({ fields: {}, vary: [], stepsPerPeriod: texts.stepsPerPeriodStart,
+    transientPeriods: texts.transientPeriodsStart, periods: texts.periodsStart, lyapunov: false, separator: null });
+  const linked = linkedSweep();
+  if (linked) start(linked.options, linked.workers);
+  window.addEventListener("hashchange", () => {
+    const changed = linkedSweep();
+    if (changed && changed.options.join("\0") !== (sweep ? sweep.options.join("\0") : "")) start(changed.options, changed.workers);
+  });
+})();
