@@ -13,13 +13,13 @@
   const workerUrl = URL.createObjectURL(new Blob([$("worker-source").textContent], { type: "text/javascript" }));
 
   // The form, built from the core's texts; a caption's "&" underlines the
-  // letter after it.
+  // letter after it (in a span: the page's buttons lay out their children
+  // apart).
   const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;");
   const caption = (text) => {
     const at = text.indexOf("&");
-    return at < 0 ? escape(text) : escape(text.slice(0, at)) + `<u>${escape(text[at + 1])}</u>` + escape(text.slice(at + 2));
+    return `<span>${escape(text.slice(0, at))}<u>${escape(text[at + 1])}</u>${escape(text.slice(at + 2))}</span>`;
   };
-  const plain = (text) => text.replace("&", "");
   const inputOptions = texts.inputs.map((input, i) => `<option value="${i}">${escape(input.caption)}</option>`).join("");
   const variationRow = (n) => `<div class="row"><select id="sweep-input${n}">${inputOptions}</select>
       ${escape(texts.from)} <input id="sweep-from${n}" type="text" size="8">

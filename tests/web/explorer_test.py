@@ -91,7 +91,9 @@ class ExplorerSession:
             "fetch(document.getElementById(arguments[0]).href).then(r => r.text()).then(arguments[1])", id)
 
 
-class ExplorerMatchesSweepTool(unittest.TestCase):
+class WithBrowser(unittest.TestCase):
+    """One browser for the tests of a class."""
+
     @classmethod
     def setUpClass(cls):
         cls.session = ExplorerSession()
@@ -100,6 +102,8 @@ class ExplorerMatchesSweepTool(unittest.TestCase):
     def tearDownClass(cls):
         cls.session.close()
 
+
+class ExplorerMatchesSweepTool(WithBrowser):
     def check(self, options):
         with tempfile.TemporaryDirectory() as folder:
             picture, points, runs, _ = run_sweep(options, folder)
@@ -118,15 +122,7 @@ class ExplorerMatchesSweepTool(unittest.TestCase):
         self.check(MAP)
 
 
-class ExplorerBehaviour(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = ExplorerSession()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
+class ExplorerBehaviour(WithBrowser):
     def test_a_sweep_that_cannot_start_says_why(self):
         cases = [
             (["--vary", "a3", "2", "1", "3"], "Начало диапазона больше его конца."),
