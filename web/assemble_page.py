@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the page one self-contained file: the template web/kelvora.html with
-its styles, its script, what it takes from the core (page-data), the worker (the core's JavaScript with the WebAssembly
-embedded, then worker.js) and its pictures put in place of the @name@ marks."""
+its styles, its script, what it takes from the core (page-data), the worker (the core's JavaScript, then
+worker.js), the core's WebAssembly (base64) and its pictures put in place of the @name@ marks."""
 import argparse
 import base64
 import html
@@ -73,7 +73,8 @@ def controls_html(data, images):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--core", required=True, help="the core's JavaScript, WebAssembly embedded")
+    parser.add_argument("--core", required=True, help="the core's JavaScript")
+    parser.add_argument("--core-wasm", required=True, help="the core's WebAssembly")
     parser.add_argument("--images", required=True, help="folder of the pictures the page shows")
     parser.add_argument("--page-data", required=True, help="what the page takes from the core, as JSON")
     parser.add_argument("--out", required=True)
@@ -88,6 +89,8 @@ def main():
         if name == "worker":
             core = pathlib.Path(args.core).read_text(encoding="utf-8")
             return script_text(core + "\n" + (web / "worker.js").read_text(encoding="utf-8"))
+        if name == "core-wasm":
+            return base64.b64encode(pathlib.Path(args.core_wasm).read_bytes()).decode("ascii")
         if name == "page-data":
             return page_data
         if name == "controls":

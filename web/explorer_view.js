@@ -10,7 +10,6 @@
   const $ = (id) => document.getElementById(id);
   const texts = JSON.parse($("page-data").textContent).explorer;
   const view = $("explorer");
-  const workerUrl = URL.createObjectURL(new Blob([$("worker-source").textContent], { type: "text/javascript" }));
 
   // The form, built from the core's texts; a caption's "&" underlines the
   // letter after it (in a span: the page's buttons lay out their children
@@ -154,7 +153,7 @@
       this.pictureTimer = null;
       this.lastPicture = -Infinity;
       this.started = performance.now();
-      this.gatherer = new Worker(workerUrl);
+      this.gatherer = window.kelvoraWorker();
       this.gatherer.onmessage = (event) => this.fromGatherer(event.data);
       this.gatherer.onerror = (event) => {
         event.preventDefault();
@@ -224,7 +223,7 @@
 
     // A worker that runs; one that dies is replaced and its runs given again.
     startWorker() {
-      const worker = new Worker(workerUrl);
+      const worker = window.kelvoraWorker();
       const entry = { worker, chunk: null, retries: 0 };
       this.workers.push(entry);
       worker.onmessage = (event) => {

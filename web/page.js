@@ -145,8 +145,7 @@
   // own checks) is replaced; the Compute ends as out of memory, or with the
   // browser's own words for anything else.
   function startWorker() {
-    const source = new Blob([$("worker-source").textContent], { type: "text/javascript" });
-    worker = new Worker(URL.createObjectURL(source));
+    worker = window.kelvoraWorker();
     worker.onmessage = onMessage;
     worker.onerror = (event) => {
       event.preventDefault();

@@ -102,13 +102,23 @@ function handle(message) {
   }
 }
 
+// The page's first message is the core's WebAssembly, compiled once for all
+// its workers; each instantiates it with memory of its own.
+function start(compiled) {
+  KelvoraCore({
+    instantiateWasm: (imports, receive) => {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+      return {};
+    },
+  }).then((module) => {
+    core = module;
+    postMessage({ kind: "ready" });
+    waiting.splice(0).forEach(handle);
+  });
+}
+
 onmessage = (event) => {
-  if (core) handle(event.data);
+  if (event.data.kind === "core") start(event.data.compiled);
+  else if (core) handle(event.data);
   else waiting.push(event.data);
 };
-
-KelvoraCore().then((module) => {
-  core = module;
-  postMessage({ kind: "ready" });
-  waiting.splice(0).forEach(handle);
-});

@@ -246,8 +246,9 @@ class ExplorerSpeed(unittest.TestCase):
         print(f"orbit workload: native {native:.2f} s, page 1 worker {seconds[1]:.2f} s, 2 workers {seconds[2]:.2f} s; "
               f"page/native {seconds[2] / native:.2f} (aim 4), two workers/one {seconds[1] / seconds[2]:.2f} "
               f"(aim 1.8)", file=sys.stderr)
-        self.assertLess(seconds[2] / native, 8)
-        self.assertGreater(seconds[1] / seconds[2], 1.4)
+        # The aims, with room for a noisy machine on the second.
+        self.assertLess(seconds[2] / native, 4)
+        self.assertGreater(seconds[1] / seconds[2], 1.6)
 
 
 if __name__ == "__main__":
