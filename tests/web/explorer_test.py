@@ -195,6 +195,41 @@ class ExplorerBehaviour(WithBrowser):
         self.assertEqual(s.text("sweep-status"), status)
         self.assertFalse(s.js("return document.getElementById('sweep-compute').disabled"))
 
+    def test_a_worker_that_dies_is_replaced_and_a_reload_starts_clean(self):
+        options = ORBIT[:8] + ["400"] + ORBIT[9:]
+        with tempfile.TemporaryDirectory() as folder:
+            picture, points, runs, _ = run_sweep(options, folder)
+        s = ExplorerSession()
+        try:
+            # Every worker the page makes, kept where the test can end one as
+            # a browser ends a worker that crashed.
+            s.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+                const PageWorker = window.Worker;
+                window.testWorkers = [];
+                window.Worker = function (url) { const w = new PageWorker(url); testWorkers.push(w); return w; };"""})
+            for reload in (False, True):
+                s.open(link(options, 2))
+                deadline = time.time() + 60
+                while s.js("return document.getElementById('sweep-progress').value") < 100:
+                    if time.time() > deadline:
+                        raise AssertionError("the runs did not come")
+                    time.sleep(0.02)
+                if reload:
+                    s.driver.refresh()
+                else:
+                    # The window's worker, the gatherer, then the two that run.
+                    s.js("""const w = testWorkers[2]; w.terminate();
+                        w.onerror(new ErrorEvent('error', {message: 'the worker crashed'}));""")
+                self.assertEqual(s.wait(), "done")
+                self.assertEqual(s.picture().tobytes(), picture.tobytes())
+                self.assertEqual(s.download("sweep-points"), points)
+                self.assertEqual(s.download("sweep-runs"), runs)
+                # One more after the crash, which replaced it; after the
+                # reload, the new page's own four only.
+                self.assertEqual(s.js("return testWorkers.length"), 4 if reload else 5)
+        finally:
+            s.close()
+
     def test_a_key_typed_during_a_sweep_shows_at_once(self):
         s = self.session
         big = ["--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "4000", "--separator", "."]
