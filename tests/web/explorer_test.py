@@ -79,6 +79,14 @@ class ExplorerSession:
             time.sleep(poll)
         return self.state()
 
+    def wait_for_progress(self, per_mille):
+        """Waits until the sweep has done at least that much of its runs."""
+        deadline = time.time() + 60
+        while self.js("return document.getElementById('sweep-progress').value") < per_mille:
+            if time.time() > deadline:
+                raise AssertionError("the runs did not come")
+            time.sleep(0.02)
+
     def text(self, id):
         return self.js("return document.getElementById(arguments[0]).textContent", id)
 
@@ -178,11 +186,7 @@ class ExplorerBehaviour(WithBrowser):
         s = self.session
         big = ["--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "4000", "--separator", "."]
         s.open(link(big, 2))
-        deadline = time.time() + 60
-        while s.js("return document.getElementById('sweep-progress').value") < 5:
-            if time.time() > deadline:
-                raise AssertionError("no run finished")
-            time.sleep(0.05)
+        s.wait_for_progress(5)
         took = s.js("""const started = performance.now();
             document.getElementById('sweep-cancel').click();
             return document.getElementById('sweep-picture').dataset.state === 'cancelled'
@@ -209,11 +213,7 @@ class ExplorerBehaviour(WithBrowser):
                 window.Worker = function (url) { const w = new PageWorker(url); testWorkers.push(w); return w; };"""})
             for reload in (False, True):
                 s.open(link(options, 2))
-                deadline = time.time() + 60
-                while s.js("return document.getElementById('sweep-progress').value") < 100:
-                    if time.time() > deadline:
-                        raise AssertionError("the runs did not come")
-                    time.sleep(0.02)
+                s.wait_for_progress(100)
                 if reload:
                     s.driver.refresh()
                 else:
