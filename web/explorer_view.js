@@ -142,11 +142,12 @@
       this.options = options;
       this.requested = workerCount;
       this.workers = [];
-      this.pending = [];       // chunks [first, count] not yet given to a worker
+      this.pending = [];       // chunks {first, count, tries} not yet given to a worker
       this.arrived = new Map();  // first → records, waiting for the runs before them
       this.next = 0;           // the first run not yet handed to the gatherer
       this.taken = 0;
       this.total = 0;
+      this.tables = 0;         // the tables the gatherer has sent
       this.state = "running";
       this.pictureAsked = false;
       this.pictureWanted = false;
@@ -175,7 +176,7 @@
           // milliseconds, its message far less.
           const chunk = Math.max(1, Math.min(8, Math.floor(this.total / (this.requested * 32))));
           for (let first = 0; first < this.total; first += chunk)
-            this.pending.push([first, Math.min(chunk, this.total - first)]);
+            this.pending.push({ first, count: Math.min(chunk, this.total - first), tries: 0 });
           const count = Math.max(1, Math.min(this.requested, this.total));
           for (let i = 0; i < count; i++) this.startWorker();
           this.showProgress();
@@ -206,7 +207,7 @@
         case "runs":
           $(`sweep-${m.kind}`).href = URL.createObjectURL(new Blob([m.text], { type: "text/csv" }));
           $(`sweep-${m.kind}`).hidden = false;
-          this.tables = (this.tables || 0) + 1;
+          this.tables += 1;
           this.maybeDone();
           break;
         case "run-at":
@@ -224,14 +225,14 @@
     // A worker that runs; one that dies is replaced and its runs given again.
     startWorker() {
       const worker = window.kelvoraWorker();
-      const entry = { worker, chunk: null, retries: 0 };
+      const entry = { worker, chunk: null };
       this.workers.push(entry);
       worker.onmessage = (event) => {
         const m = event.data;
         if (m.kind === "sweep") this.giveWork(entry);
         else if (m.kind === "sweep-failure") this.fail(m.text);
         else if (m.kind === "records") {
-          this.arrived.set(entry.chunk[0], { records: m.records, count: entry.chunk[1] });
+          this.arrived.set(entry.chunk.first, { records: m.records, count: entry.chunk.count });
           entry.chunk = null;
           this.handOver();
           this.giveWork(entry);
@@ -260,8 +261,7 @@
         return;
       }
       entry.chunk = this.pending.shift();
-      entry.chunk.tries = entry.chunk.tries || 0;
-      entry.worker.postMessage({ kind: "sweep-run", first: entry.chunk[0], count: entry.chunk[1] });
+      entry.worker.postMessage({ kind: "sweep-run", first: entry.chunk.first, count: entry.chunk.count });
     }
 
     // The runs that come next go to the gatherer, in order.

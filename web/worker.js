@@ -23,10 +23,9 @@ function kelvoraPostPicture(which, rgba, width, height) {
   postMessage({ kind: "picture", which, width, height, rgba }, [rgba.buffer]);
 }
 
-// Texts go into the core's memory as UTF-8 with their byte lengths.
-function withTexts(texts, use) {
-  const blocks = texts.map((text) => {
-    const bytes = encoder.encode(text);
+// Bytes go into the core's memory for the call, with their lengths.
+function withBytes(arrays, use) {
+  const blocks = arrays.map((bytes) => {
     const at = core._malloc(Math.max(bytes.length, 1));
     core.HEAPU8.set(bytes, at);
     return { at, length: bytes.length };
@@ -36,6 +35,11 @@ function withTexts(texts, use) {
   } finally {
     blocks.forEach((block) => core._free(block.at));
   }
+}
+
+// Texts as UTF-8.
+function withTexts(texts, use) {
+  return withBytes(texts.map((text) => encoder.encode(text)), use);
 }
 
 function handle(message) {
@@ -74,16 +78,10 @@ function handle(message) {
     case "sweep-run":
       core._kelvora_sweep_run(message.first, message.count);
       break;
-    case "sweep-take": {
-      const at = core._malloc(Math.max(message.records.length, 1));
-      core.HEAPU8.set(message.records, at);
-      try {
-        postMessage({ kind: "taken", count: core._kelvora_sweep_take(at, message.records.length) });
-      } finally {
-        core._free(at);
-      }
+    case "sweep-take":
+      withBytes([message.records], ([records]) =>
+        postMessage({ kind: "taken", count: core._kelvora_sweep_take(records.at, records.length) }));
       break;
-    }
     case "sweep-picture":
       core._kelvora_sweep_picture();
       break;

@@ -59,13 +59,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
     app.set_help_flag();
     app.allow_extras();
     BatchOptions options;
-    std::map<Field, std::string> fields;
-    for (const FieldOption& option : fieldOptions)
-        app.add_option(option.option, fields[option.field])->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    std::string separator, timePlot, phasePlot, series;
+    // An option given twice: the last holds.
     const auto value = [&](const char* name, std::string& text) {
         return app.add_option(name, text)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     };
+    std::map<Field, std::string> fields;
+    for (const FieldOption& option : fieldOptions)
+        value(option.option, fields[option.field]);
+    std::string separator, timePlot, phasePlot, series;
     CLI::Option* const separatorOption = value("--separator", separator);
     CLI::Option* const timePlotOption = value("--time-plot", timePlot);
     CLI::Option* const phasePlotOption = value("--phase-plot", phasePlot);

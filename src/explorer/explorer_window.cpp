@@ -246,11 +246,8 @@ void ExplorerWindow::ShowRunAt(int x, int y)
     if (!index)
         return;
     FailureGuard{presenter_}.Run([&] {
-        RunView view{{}, RasterPicture(timePlotWidth, timePlotHeight), RasterPicture(phasePlotWidth, phasePlotHeight)};
-        ShowRun(sweep_->Sweep(), *index, view);
+        const RunView view = ShowRun(sweep_->Sweep(), *index);
         runDescription_->setText(QString::fromStdString(view.description));
-        view.timePlot.Surface();
-        view.phasePortrait.Surface();
         timePlot_->SetImage(ImageOf(view.timePlot));
         phasePortrait_->SetImage(ImageOf(view.phasePortrait));
     });

@@ -27,9 +27,7 @@ std::string Kind(const SweepResult& result)
     return "сбой: " + result.run.failure.value_or("");
 }
 
-}  // namespace
-
-void ShowRun(const SweepInputs& sweep, std::int64_t index, RunView& view)
+void DrawRun(const SweepInputs& sweep, std::int64_t index, RunView& view)
 {
     const SweepResult result = RunOfSweep(sweep, index);
     const StroboscopicInputs& in = result.point.inputs;
@@ -40,8 +38,6 @@ void ShowRun(const SweepInputs& sweep, std::int64_t index, RunView& view)
     view.description += ": " + Kind(result);
     if (result.run.lyapunov)
         view.description += ", λ = " + GeneralNumber(*result.run.lyapunov, 6);
-    view.timePlot = RasterPicture(timePlotWidth, timePlotHeight);
-    view.phasePortrait = RasterPicture(phasePlotWidth, phasePlotHeight);
     if (!result.run.h)
         return;
     view.description += ", h = " + GeneralNumber(*result.run.h, 17);
@@ -67,4 +63,15 @@ void ShowRun(const SweepInputs& sweep, std::int64_t index, RunView& view)
         marks.push_back({p.x, p.y});
     MarkPhasePoints(view.phasePortrait.Surface(), marks, extremes->minX, extremes->maxX, extremes->minY,
                     extremes->maxY, colorBlack);
+}
+
+}  // namespace
+
+RunView ShowRun(const SweepInputs& sweep, std::int64_t index)
+{
+    RunView view{{}, RasterPicture(timePlotWidth, timePlotHeight), RasterPicture(phasePlotWidth, phasePlotHeight)};
+    DrawRun(sweep, index, view);
+    view.timePlot.Surface();
+    view.phasePortrait.Surface();
+    return view;
 }

@@ -15,5 +15,6 @@ struct RunView {
 };
 
 // Runs the specified integration over the run's transient and recorded
-// periods with the run's step, draws it, and marks the recorded points in black.
-void ShowRun(const SweepInputs& sweep, std::int64_t index, RunView& view);
+// periods with the run's step, draws it, and marks the recorded points in
+// black. Both pictures have their surface, blank where nothing was drawn.
+RunView ShowRun(const SweepInputs& sweep, std::int64_t index);

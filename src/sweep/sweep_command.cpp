@@ -4,7 +4,6 @@
 
 #include "explore/sweep_memory.h"
 #include "failure.h"
-#include "numeric/checked.h"
 #include "platform/memory_headroom.h"
 #include "platform/output_files.h"
 #include "platform/qt/output_file.h"

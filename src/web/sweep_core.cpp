@@ -18,7 +18,6 @@
 #include "explore/sweep_picture.h"
 #include "explorer/run_view.h"
 #include "failure.h"
-#include "plot/picture_sizes.h"
 #include "sweep/read_sweep.h"
 #include "web/json_text.h"
 #include "web/page_messages.h"
@@ -41,10 +40,12 @@ std::vector<std::string> Arguments(const char* block, int length)
     std::vector<std::string> arguments;
     std::string argument;
     for (const char c : std::string_view(block, static_cast<std::size_t>(length))) {
-        if (c == '\0')
-            arguments.push_back(std::move(argument)), argument.clear();
-        else
+        if (c != '\0') {
             argument += c;
+        } else {
+            arguments.push_back(argument);
+            argument.clear();
+        }
     }
     return arguments;
 }
@@ -179,11 +180,8 @@ EMSCRIPTEN_KEEPALIVE double kelvora_sweep_run_at(int x, int y)
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_show_run(double index)
 {
     try {
-        RunView view{{}, RasterPicture(timePlotWidth, timePlotHeight), RasterPicture(phasePlotWidth, phasePlotHeight)};
-        ShowRun(current->sweep, static_cast<std::int64_t>(index), view);
+        const RunView view = ShowRun(current->sweep, static_cast<std::int64_t>(index));
         Post("run", view.description);
-        view.timePlot.Surface();
-        view.phasePortrait.Surface();
         PostPicture(3, view.timePlot.Drawn());
         PostPicture(4, view.phasePortrait.Drawn());
     } catch (...) {
