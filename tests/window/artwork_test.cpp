@@ -4,11 +4,24 @@
 
 #include <QImage>
 
-#include "window/artwork.h"
+#include "window/Umain.h"
 
-TEST(Artwork, TheEquationIsTheShippedPictureWhateverTheFonts)
+// What the shown window has where the equation stands: the shipped picture,
+// scaled into the control as a label scales its contents, whatever fonts
+// there are.
+TEST(Artwork, TheWindowShowsTheShippedEquationWhateverTheFonts)
 {
-    const QImage shipped = QImage(KELVORA_EQUATION_PNG).convertToFormat(QImage::Format_RGB888);
+    TfMain window;
+    window.show();
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(472, 424, 313, 57);
+    const QImage shipped(KELVORA_EQUATION_PNG);
     ASSERT_EQ(shipped.size(), QSize(323, 64));
-    EXPECT_EQ(EquationImage(), shipped);
+    EXPECT_EQ(shown, shipped.scaled(313, 57, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGB32));
+    // Ink, not a blank control: the equation's strokes are dark.
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            dark += qGray(shown.pixel(x, y)) < 96;
+    EXPECT_GT(dark, 200);
 }
