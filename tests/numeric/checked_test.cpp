@@ -34,13 +34,19 @@ TEST(RoundToDouble, KeepsTheFailureText)
     }
 }
 
-TEST(CheckedDivide, ZeroDivisorsAndNaNs)
+TEST(CheckedDivide, ZeroDivisorsInfinitiesAndNaNs)
 {
+    const Extended infinity = std::numeric_limits<double>::infinity();
     EXPECT_EQ(CheckedDivide(355, 35.5_x), 10);
     EXPECT_THROW(CheckedDivide(1, 0), EZeroDivide);
     EXPECT_THROW(CheckedDivide(-1, -0.0_x), EZeroDivide);
     EXPECT_THROW(CheckedDivide(0, 0), EInvalidOp);
     EXPECT_TRUE(IsNan(CheckedDivide(quietNaN, 0)));
+    // As the processor's division: infinity over infinity is the invalid
+    // operation, over a finite number it stays infinite.
+    EXPECT_THROW(CheckedDivide(infinity, -infinity), EInvalidOp);
+    EXPECT_TRUE(IsInf(CheckedDivide(-infinity, 3)));
+    EXPECT_EQ(CheckedDivide(3, infinity), 0);
 }
 
 TEST(TruncateToInt64, TowardZeroWithinTheSigned64BitRange)
