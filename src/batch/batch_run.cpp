@@ -107,8 +107,8 @@ BatchReport RunBatch(const BatchOptions& options, const std::string& separator)
     const std::optional<std::string>& failure = session.Failure();
 
     // The pictures are written whatever became of the Compute.
-    for (const auto& [file, picture] : {std::pair{options.timePlotFile, &session.iimg},
-                                        std::pair{options.phasePlotFile, &session.iimg2}}) {
+    for (const auto& [file, picture] : {std::pair{options.timePlotFile, &session.timePlot},
+                                        std::pair{options.phasePlotFile, &session.phasePortrait}}) {
         if (!file)
             continue;
         std::string reason = Reason([&] { return WritePicture(*picture, *file); });

@@ -8,21 +8,21 @@
 #include "run/run_computation.h"
 
 void ComputeAndDraw(const RunInputs& inputs, ListingSink& listing, std::string_view separator,
-                    PlotPicture& iimg, PlotPicture& iimg2, const MemoryProbe& memory,
+                    PlotPicture& timePlot, PlotPicture& phasePortrait, const MemoryProbe& memory,
                     const std::function<void(const RunResult&)>& onSeries)
 {
     // Set anew for every Compute: a library loaded since, or another thread,
     // may have changed it.
     SetFloatingPointEnvironment();
     try {
-        ClearPlots(iimg, iimg2);
+        ClearPlots(timePlot, phasePortrait);
         const RunResult result = RunComputation(inputs, listing, separator, memory);
         if (onSeries)
             onSeries(result);
         const OscillatorParams& p = result.params;
         const ExtremeValues& e = result.extremes;
-        DrawTimePlot(iimg.Surface(), result.XT.get(), p.k, p.h, e.minX, e.maxX);
-        DrawPhasePlot(iimg2.Surface(), result.XY.get(), p.k, e.minX, e.maxX, e.minY, e.maxY);
+        DrawTimePlot(timePlot.Surface(), result.XT.get(), p.k, p.h, e.minX, e.maxX);
+        DrawPhasePlot(phasePortrait.Surface(), result.XY.get(), p.k, e.minX, e.maxX, e.minY, e.maxY);
     } catch (const std::bad_alloc&) {
         ThrowMemoryFailure(MemoryShortage::elsewhere);
     }

@@ -17,6 +17,6 @@
 // failure.h has it. `onSeries`, when
 // given, sees the run's result before anything is drawn.
 void ComputeAndDraw(const RunInputs& inputs, ListingSink& listing, std::string_view separator,
-                    PlotPicture& iimg, PlotPicture& iimg2,
+                    PlotPicture& timePlot, PlotPicture& phasePortrait,
                     const MemoryProbe& memory = SystemMemoryLimits,
                     const std::function<void(const RunResult&)>& onSeries = {});

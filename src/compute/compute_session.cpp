@@ -27,7 +27,7 @@ void ComputeSession::Run(const GivenFields& inputs, ListingSink& listing, const 
 {
     failure_.reset();
     try {
-        ComputeAndDraw(inputs, listing, inputs.Separator(), iimg, iimg2, memory, onSeries);
+        ComputeAndDraw(inputs, listing, inputs.Separator(), timePlot, phasePortrait, memory, onSeries);
     } catch (const ListingStopped&) {
         throw;
     } catch (...) {

@@ -54,8 +54,8 @@ public:
     const std::optional<std::string>& Failure() const { return failure_; }
     int ExitCode() const { return failure_ ? exitComputeFailed : exitSuccess; }
 
-    RasterPicture iimg{timePlotWidth, timePlotHeight};
-    RasterPicture iimg2{phasePlotWidth, phasePlotHeight};
+    RasterPicture timePlot{timePlotWidth, timePlotHeight};
+    RasterPicture phasePortrait{phasePlotWidth, phasePlotHeight};
 
 private:
     std::optional<std::string> failure_;

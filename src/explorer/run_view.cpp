@@ -54,8 +54,8 @@ void DrawRun(const SweepInputs& sweep, std::int64_t index, RunView& view)
     std::optional<ExtremeValues> extremes;
     session.Run(GivenFields(fields, false, "."), listing, SystemMemoryLimits,
                 [&](const RunResult& run) { extremes = run.extremes; });
-    view.timePlot = std::move(session.iimg);
-    view.phasePortrait = std::move(session.iimg2);
+    view.timePlot = std::move(session.timePlot);
+    view.phasePortrait = std::move(session.phasePortrait);
     if (session.Failure() || !extremes)
         return;
     std::vector<PhasePoint> marks;

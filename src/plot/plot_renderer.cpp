@@ -110,9 +110,9 @@ int ColumnBatch(const SamplePoint* XT, std::int32_t start, std::int32_t end, dou
 
 }  // namespace
 
-void ClearPlots(PlotPicture& iimg, PlotPicture& iimg2)
+void ClearPlots(PlotPicture& timePlot, PlotPicture& phasePortrait)
 {
-    for (PlotPicture* picture : {&iimg, &iimg2}) {
+    for (PlotPicture* picture : {&timePlot, &phasePortrait}) {
         DrawingSurface& s = picture->Surface();
         s.FillRect(0, 0, s.Width(), s.Height());
     }

@@ -9,7 +9,7 @@
 #include "plot/drawing_surface.h"
 
 // Fills both pictures white; the first call creates their surfaces.
-void ClearPlots(PlotPicture& iimg, PlotPicture& iimg2);
+void ClearPlots(PlotPicture& timePlot, PlotPicture& phasePortrait);
 
 // X against T in red, then the axes. Divides by k·h and by the X range.
 void DrawTimePlot(DrawingSurface& surface, const SamplePoint* XT, std::int32_t k, double h,

@@ -102,8 +102,8 @@ EMSCRIPTEN_KEEPALIVE void kelvora_compute(const char* const* texts, const int* l
     ComputeSession session;
     session.Run(inputs, listing);
     listing.Flush();
-    PostPictureOf(0, session.iimg);
-    PostPictureOf(1, session.iimg2);
+    PostPictureOf(0, session.timePlot);
+    PostPictureOf(1, session.phasePortrait);
     Post(session.Failure() ? "failure" : "done", session.Failure().value_or(""));
 }
 

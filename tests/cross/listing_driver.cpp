@@ -86,9 +86,9 @@ int main(int argc, char** argv)
     session.Run(GivenFields(std::move(texts), details, separator), listing);
     std::fflush(stdout);
     if (!timePlot.empty())
-        WritePpm(session.iimg, timePlot);
+        WritePpm(session.timePlot, timePlot);
     if (!phasePlot.empty())
-        WritePpm(session.iimg2, phasePlot);
+        WritePpm(session.phasePortrait, phasePlot);
     if (session.Failure())
         std::fprintf(stderr, "%s\n", session.Failure()->c_str());
     return session.ExitCode();
