@@ -234,7 +234,7 @@ class ExplorerBehaviour(WithBrowser):
         s = self.session
         big = ["--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "4000", "--separator", "."]
         s.open(link(big))
-        time.sleep(1)
+        s.wait_for_progress(1)
         field = s.driver.find_element("id", "sweep-y0")
         field.click()
         delays = []
