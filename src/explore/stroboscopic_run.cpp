@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 
 #include "explore/tangent_step.h"
 #include "failure.h"
@@ -43,55 +45,213 @@ Extended Renormalise(Displacement& d)
     return largest;
 }
 
+// One run of a group that shares its forcing: its state, its inputs and what
+// it has recorded.
+struct Lane {
+    const StroboscopicInputs* inputs;
+    OscillatorParams params;
+    StroboscopicRun* run;
+    double x;
+    double y;
+    Displacement d{1, 0};
+    Extended growth = 0;  // the sum of the logarithms of the periods' factors
+};
+
+// The steps every run of a group takes: the same count, period and forcing.
+struct GroupSteps {
+    std::int64_t steps;
+    std::int64_t m;
+    std::int64_t first;  // the last transient step
+};
+
+// A run's state after a step.
+struct LaneStep {
+    double x;
+    double y;
+    Displacement d;
+};
+
+// The step of one run with the step's forcing, as the window's integration
+// makes it (IntegrateSteps); the displacement first, when it is carried.
+inline LaneStep StepOf(const Lane& lane, const StepForcing& forcing)
+{
+    const Displacement d =
+        lane.inputs->lyapunov ? TangentStep(lane.x, lane.y, lane.d, lane.params, forcing) : lane.d;
+    const StepResult r = RungeKuttaStep(lane.x, lane.y, lane.params, forcing);
+    return {r.xn, r.yn, d};
+}
+
+// A point time too large for a double fails the step as well: the next
+// step's start, or the last point's time.
+inline void CheckPointTime(std::int64_t n, const GroupSteps& g, double h, const StepForcing& next)
+{
+    RoundToDouble(n < g.steps ? Extended(next.t) : PointTime(n, h));
+}
+
+inline void Keep(Lane& lane, const LaneStep& step)
+{
+    lane.x = step.x;
+    lane.y = step.y;
+    lane.d = step.d;
+}
+
+void Fail(Lane& lane)
+{
+    lane.run->failure = FailureBoxText(CurrentFailure().Message());
+}
+
+// The end of a recorded period: the point and the displacement's growth.
+// False when the run failed there (its failure kept).
+bool Record(Lane& lane, std::int64_t n, const GroupSteps& g)
+{
+    try {
+        if (n > g.first)
+            lane.run->points.push_back({lane.x, lane.y});
+        if (lane.inputs->lyapunov) {
+            const Extended factor = Renormalise(lane.d);
+            if (n > g.first)
+                lane.growth = lane.growth + NaturalLog(factor);
+        }
+        return true;
+    } catch (...) {
+        Fail(lane);
+        return false;
+    }
+}
+
+inline bool EndsRecordedPeriod(std::int64_t n, const GroupSteps& g)
+{
+    return n % g.m == 0 && n >= g.first;
+}
+
+// Where a group's steps together stopped.
+struct Stop {
+    std::int64_t n;      // the step
+    bool stepFailed;     // some run failed in it; nothing of it was kept
+};
+
+// Steps R runs together from step n, straight-line code over the runs so
+// that their chains of dependent operations overlap, one forcing for all.
+// Stops at a step in which some run failed, or after one whose recording
+// failed for some run (that run's failure kept), or past the last step.
+template <std::size_t... I>
+Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepForcing& forcing,
+                  std::index_sequence<I...>)
+{
+    const OscillatorParams& shared = lanes[0]->params;
+    for (; n <= g.steps; ++n) {
+        const StepForcing next = n < g.steps ? ForcingOfStep<ExtendedCos>(n, shared, &forcing) : StepForcing{};
+        try {
+            const LaneStep steps[] = {StepOf(*lanes[I], forcing)...};
+            CheckPointTime(n, g, shared.h, next);
+            (Keep(*lanes[I], steps[I]), ...);
+        } catch (...) {
+            return {n, true};
+        }
+        forcing = next;
+        if (EndsRecordedPeriod(n, g) && !(Record(*lanes[I], n, g) & ...))
+            return {n, false};
+    }
+    return {n, false};
+}
+
+template <std::size_t R>
+Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepForcing& forcing)
+{
+    return StepTogether(lanes, n, g, forcing, std::make_index_sequence<R>{});
+}
+
 }  // namespace
+
+bool SharesForcing(const StroboscopicInputs& a, const StroboscopicInputs& b)
+{
+    return a.A3 == b.A3 && a.stepsPerPeriod == b.stepsPerPeriod && a.transientPeriods == b.transientPeriods &&
+           a.periods == b.periods;
+}
+
+std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<StroboscopicInputs>& group)
+{
+    if (group.empty() || group.size() > largestGroup)
+        throw std::invalid_argument("RunStroboscopicGroup: 1 to 4 runs");
+    std::vector<StroboscopicRun> runs(group.size());
+    std::vector<Lane> lanes;
+    lanes.reserve(group.size());
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const StroboscopicInputs& inputs = group[i];
+        Lane lane{&inputs, {}, &runs[i], inputs.x0, inputs.y0};
+        try {
+            runs[i].h = StroboscopicStep(inputs.A3, inputs.stepsPerPeriod);
+        } catch (...) {
+            Fail(lane);
+            continue;
+        }
+        lane.params.h = *runs[i].h;
+        lane.params.k = *StroboscopicPointCount(inputs);
+        lane.params.A1 = inputs.A1;
+        lane.params.A2 = inputs.A2;
+        lane.params.A3 = inputs.A3;
+        lane.params.x0 = inputs.x0;
+        lane.params.y0 = inputs.y0;
+        lanes.push_back(lane);
+    }
+    if (lanes.empty())
+        return runs;
+    const StroboscopicInputs& common = group.front();
+    const std::int64_t m = common.stepsPerPeriod;
+    const GroupSteps g{lanes.front().params.k - 1, m, common.transientPeriods * m};
+    std::vector<Lane*> live;
+    for (Lane& lane : lanes)
+        live.push_back(&lane);
+    StepForcing forcing = ForcingOfStep<ExtendedCos>(0, lanes.front().params, nullptr);
+    const auto failed = [](const Lane* lane) { return lane->run->failure.has_value(); };
+    std::int64_t n = 1;
+    while (!live.empty() && n <= g.steps) {
+        Stop stop{};
+        switch (live.size()) {
+        case 1: stop = StepTogether<1>(live.data(), n, g, forcing); break;
+        case 2: stop = StepTogether<2>(live.data(), n, g, forcing); break;
+        case 3: stop = StepTogether<3>(live.data(), n, g, forcing); break;
+        case 4: stop = StepTogether<4>(live.data(), n, g, forcing); break;
+        }
+        n = stop.n;
+        if (n > g.steps)
+            break;
+        if (stop.stepFailed) {
+            // The step is taken again run by run; the runs that fail in it
+            // leave the group, the others go on together.
+            const StepForcing next = n < g.steps ? ForcingOfStep<ExtendedCos>(n, lanes.front().params, &forcing)
+                                                 : StepForcing{};
+            for (Lane* lane : live) {
+                try {
+                    const LaneStep step = StepOf(*lane, forcing);
+                    CheckPointTime(n, g, lane->params.h, next);
+                    Keep(*lane, step);
+                } catch (...) {
+                    Fail(*lane);
+                    continue;
+                }
+                if (EndsRecordedPeriod(n, g))
+                    Record(*lane, n, g);
+            }
+            forcing = next;
+        }
+        std::erase_if(live, failed);
+        ++n;
+    }
+    for (Lane* lane : live) {
+        if (!lane->inputs->lyapunov)
+            continue;
+        try {
+            lane->run->lyapunov =
+                RoundToDouble(lane->growth / (Extended(lane->params.h) * m * lane->inputs->periods));
+        } catch (...) {
+            Fail(*lane);
+        }
+    }
+    return runs;
+}
 
 StroboscopicRun RunStroboscopic(const StroboscopicInputs& inputs)
 {
-    StroboscopicRun run;
-    try {
-        run.h = StroboscopicStep(inputs.A3, inputs.stepsPerPeriod);
-        OscillatorParams params;
-        params.h = *run.h;
-        params.k = *StroboscopicPointCount(inputs);
-        params.A1 = inputs.A1;
-        params.A2 = inputs.A2;
-        params.A3 = inputs.A3;
-        params.x0 = inputs.x0;
-        params.y0 = inputs.y0;
-        const std::int64_t m = inputs.stepsPerPeriod;
-        const std::int64_t first = inputs.transientPeriods * m;
-        const std::int64_t steps = params.k - 1;
-        double x = inputs.x0;
-        double y = inputs.y0;
-        Displacement d{1, 0};
-        Extended growth = 0;  // the sum of the logarithms of the periods' factors
-        // The window's integration step by step (IntegrateSteps), the next
-        // step's forcing formed ahead from the one before.
-        StepForcing forcing = ForcingOfStep<ExtendedCos>(0, params, nullptr);
-        for (std::int64_t n = 1; n <= steps; ++n) {
-            const StepForcing next = n < steps ? ForcingOfStep<ExtendedCos>(n, params, &forcing) : StepForcing{};
-            if (inputs.lyapunov)
-                d = TangentStep(x, y, d, params, forcing);
-            const StepResult r = RungeKuttaStep(x, y, params, forcing);
-            // A point time too large for a double fails there as well.
-            RoundToDouble(n < steps ? Extended(next.t) : PointTime(n, params.h));
-            x = r.xn;
-            y = r.yn;
-            forcing = next;
-            if (n % m != 0 || n < first)
-                continue;
-            if (n > first)
-                run.points.push_back({x, y});
-            if (inputs.lyapunov) {
-                const Extended factor = Renormalise(d);
-                if (n > first)
-                    growth = growth + NaturalLog(factor);
-            }
-        }
-        if (inputs.lyapunov)
-            run.lyapunov = RoundToDouble(growth / (Extended(*run.h) * m * inputs.periods));
-    } catch (...) {
-        run.failure = FailureBoxText(CurrentFailure().Message());
-    }
-    return run;
+    return std::move(RunStroboscopicGroup({inputs}).front());
 }

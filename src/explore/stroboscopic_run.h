@@ -4,6 +4,7 @@
 // window's own integration with the period's step, to the last bit: the same
 // step with the same forcing, read once a period.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,3 +56,15 @@ struct StroboscopicRun {
 // Runs one stroboscopic run; its failure is a result, not a throw.
 // StroboscopicPointCount must have a value for the inputs.
 StroboscopicRun RunStroboscopic(const StroboscopicInputs& inputs);
+
+// Whether two runs take the same steps with the same forcing: the same A3,
+// steps per period and period counts (their other inputs may differ).
+bool SharesForcing(const StroboscopicInputs& a, const StroboscopicInputs& b);
+
+// The largest group of runs run together.
+inline constexpr std::size_t largestGroup = 4;
+
+// Runs up to largestGroup runs that share their forcing together: the
+// forcing worked out once a step for all of them, their steps interleaved.
+// Each run's result is the one RunStroboscopic gives it, bit for bit.
+std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<StroboscopicInputs>& group);

@@ -10,11 +10,45 @@
 
 SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index)
 {
-    SweepResult result;
-    result.point = PointOfSweep(sweep, index);
-    result.run = RunStroboscopic(result.point.inputs);
-    result.kind = Classify(result.run);
-    return result;
+    return std::move(RunGroupOfSweep(sweep, index, 1).front());
+}
+
+std::int64_t GroupOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t end)
+{
+    const StroboscopicInputs inputs = PointOfSweep(sweep, first).inputs;
+    std::int64_t count = 1;
+    while (count < static_cast<std::int64_t>(largestGroup) && first + count < end &&
+           SharesForcing(inputs, PointOfSweep(sweep, first + count).inputs))
+        ++count;
+    return count;
+}
+
+std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t count)
+{
+    std::vector<SweepResult> results(static_cast<std::size_t>(count));
+    std::vector<StroboscopicInputs> group;
+    for (std::int64_t i = 0; i < count; ++i) {
+        results[i].point = PointOfSweep(sweep, first + i);
+        group.push_back(results[i].point.inputs);
+    }
+    std::vector<StroboscopicRun> runs = RunStroboscopicGroup(group);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        results[i].run = std::move(runs[i]);
+        results[i].kind = Classify(results[i].run);
+    }
+    return results;
+}
+
+void RunRunsOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t count,
+                    const std::function<void(SweepResult&&)>& consume)
+{
+    const std::int64_t end = first + count;
+    for (std::int64_t i = first; i < end;) {
+        const std::int64_t group = GroupOfSweep(sweep, i, end);
+        for (SweepResult& result : RunGroupOfSweep(sweep, i, group))
+            consume(std::move(result));
+        i += group;
+    }
 }
 
 namespace {
@@ -24,13 +58,16 @@ namespace {
 // over, and put their results; the consumer takes them in order.
 class ResultQueue {
 public:
-    ResultQueue(SweepRange range, std::int64_t ahead, const std::atomic<bool>* cancel, const FinishedRuns* finished)
-        : next_(range.first), started_(range.first), end_(range.end), ahead_(ahead), cancel_(cancel),
+    ResultQueue(const SweepInputs& sweep, SweepRange range, std::int64_t ahead, const std::atomic<bool>* cancel,
+                const FinishedRuns* finished)
+        : sweep_(sweep), next_(range.first), started_(range.first), end_(range.end), ahead_(ahead), cancel_(cancel),
           finished_(finished)
     {
     }
 
-    bool Take(std::int64_t& index)
+    // The next runs to start: a group that shares its forcing, none of
+    // them finished before.
+    bool Take(std::int64_t& index, std::int64_t& count)
     {
         std::unique_lock lock(mutex_);
         room_.wait(lock, [&] { return NoMoreStart() || started_ < next_ + ahead_; });
@@ -38,7 +75,13 @@ public:
             ++started_;
         if (NoMoreStart())
             return false;
-        index = started_++;
+        index = started_;
+        std::int64_t end = index + 1;
+        while (end < index + static_cast<std::int64_t>(largestGroup) && end < end_ && end < next_ + ahead_ &&
+               !Finished(end))
+            ++end;
+        count = GroupOfSweep(sweep_, index, end);
+        started_ += count;
         return true;
     }
 
@@ -100,6 +143,7 @@ private:
     bool Finished(std::int64_t index) const { return finished_ && finished_->holds(index); }
     bool NoMoreStart() const { return stopped_ || started_ >= end_ || (cancel_ && cancel_->load()); }
 
+    const SweepInputs& sweep_;
     std::mutex mutex_;
     std::condition_variable room_;
     std::condition_variable arrived_;
@@ -123,7 +167,7 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
     threads = std::max(threads, 1);
     // Enough runs ahead that no worker waits for a slow run before it, few
     // enough that their points take little memory.
-    ResultQueue queue(range, std::int64_t{8} * threads, cancel, finished);
+    ResultQueue queue(sweep, range, std::int64_t{8} * threads, cancel, finished);
     // Joined on every way out, after the queue is stopped on a throw.
     struct Workers : std::vector<std::thread> {
         ~Workers()
@@ -136,8 +180,10 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
         workers.emplace_back([&] {
             try {
                 std::int64_t index = 0;
-                while (queue.Take(index))
-                    queue.Put(RunOfSweep(sweep, index));
+                std::int64_t count = 0;
+                while (queue.Take(index, count))
+                    for (SweepResult& result : RunGroupOfSweep(sweep, index, count))
+                        queue.Put(std::move(result));
             } catch (...) {
                 queue.Fail(std::current_exception());
             }

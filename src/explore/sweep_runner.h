@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "explore/run_class.h"
 #include "explore/sweep_inputs.h"
@@ -18,6 +19,19 @@ struct SweepResult {
 
 // One run of the sweep, start to end: a pure function of the sweep and the index.
 SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index);
+
+// How many runs from `first` on, at most largestGroup and none from `end`
+// on, share the first one's forcing, so that they can run together.
+std::int64_t GroupOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t end);
+
+// Runs `count` runs from `first` on; they share their forcing (GroupOfSweep).
+// Each result is the one RunOfSweep gives.
+std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t count);
+
+// Runs `count` runs from `first` on, in groups that share their forcing, and
+// hands each result to `consume` in order.
+void RunRunsOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t count,
+                    const std::function<void(SweepResult&&)>& consume);
 
 // Runs finished before (kept in a journal), handed over again instead of
 // being run.

@@ -135,9 +135,8 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_open(const char* arguments, int length, 
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_run(double first, double count)
 {
     std::string records;
-    const auto from = static_cast<std::int64_t>(first);
-    for (std::int64_t i = from; i < from + static_cast<std::int64_t>(count); ++i)
-        AppendRunRecord(records, RunOfSweep(current->sweep, i));
+    RunRunsOfSweep(current->sweep, static_cast<std::int64_t>(first), static_cast<std::int64_t>(count),
+                   [&](SweepResult&& result) { AppendRunRecord(records, result); });
     Post("records", records);
 }
 

@@ -62,6 +62,52 @@ TEST(StroboscopicRun, AFailureIsAResultWithThePointsBeforeIt)
     EXPECT_EQ(Classify(run).kind, RunClass::Kind::failed);
 }
 
+// Runs that share their forcing are run together; each keeps, to the last
+// bit, what it gives alone: points, step, exponent, and its failure where it
+// fails while the others go on.
+TEST(StroboscopicRun, RunsTogetherGiveWhatEachGivesAlone)
+{
+    // Negative damping: the second and third grow without bound and
+    // overflow, after different numbers of periods.
+    std::vector<StroboscopicInputs> inputs = {Inputs(3, 5, 1.788), Inputs(-0.01, 5, 1.788),
+                                              Inputs(-0.003, 5, 1.788), Inputs(0.2, 0.2, 1.788)};
+    inputs[0].lyapunov = true;
+    inputs[1].x0 = inputs[2].x0 = 1;
+    inputs[3].lyapunov = true;
+    inputs[3].y0 = -0.5;
+    for (StroboscopicInputs& in : inputs) {
+        in.stepsPerPeriod = 64;
+        in.transientPeriods = 0;
+        in.periods = 40;
+    }
+    std::vector<StroboscopicRun> alone;
+    for (const StroboscopicInputs& in : inputs)
+        alone.push_back(RunStroboscopic(in));
+    ASSERT_TRUE(alone[1].failure && alone[2].failure);
+    EXPECT_LT(alone[1].points.size(), alone[2].points.size());
+    ASSERT_FALSE(alone[0].failure || alone[3].failure);
+    const auto same = [](const StroboscopicRun& a, const StroboscopicRun& b) {
+        return a.h == b.h && a.lyapunov == b.lyapunov && a.failure == b.failure &&
+               std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(),
+                          [](StrobePoint p, StrobePoint q) { return p.x == q.x && p.y == q.y; });
+    };
+    // Every group of consecutive runs, of every size.
+    for (std::size_t first = 0; first < inputs.size(); ++first)
+        for (std::size_t count = 1; first + count <= inputs.size(); ++count) {
+            const std::vector<StroboscopicInputs> group(inputs.begin() + first, inputs.begin() + first + count);
+            const std::vector<StroboscopicRun> together = RunStroboscopicGroup(group);
+            for (std::size_t i = 0; i < count; ++i)
+                EXPECT_TRUE(same(together[i], alone[first + i])) << "run " << first + i << " of " << count;
+        }
+    // A step that cannot be made fails every run of the group alike.
+    std::vector<StroboscopicInputs> noStep(2, Inputs(1, 1, 0));
+    noStep[1].A2 = 2;
+    for (const StroboscopicRun& run : RunStroboscopicGroup(noStep)) {
+        EXPECT_FALSE(run.h);
+        EXPECT_EQ(run.failure, "Floating point division by zero.");
+    }
+}
+
 TEST(RunClass, TheSmallestPeriodWithinTheTolerance)
 {
     const auto runOf = [](std::vector<StrobePoint> points) {
