@@ -5,33 +5,45 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index)
 {
-    return std::move(RunGroupOfSweep(sweep, index, 1).front());
+    return std::move(RunGroupOfSweep(sweep, {index}).front());
 }
 
-std::int64_t GroupOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t end)
+std::int64_t GroupStride(const SweepInputs& sweep)
+{
+    if (sweep.varied.size() != 2 || sweep.varied[0].field != Field::ea3)
+        return 1;
+    const std::int64_t row = sweep.varied[0].count;
+    return row * static_cast<std::int64_t>(largestGroup) * sweep.base.periods <= columnGroupPoints ? row : 1;
+}
+
+std::vector<std::int64_t> GroupOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t end,
+                                       std::int64_t stride, const std::function<bool(std::int64_t)>& free)
 {
     const StroboscopicInputs inputs = PointOfSweep(sweep, first).inputs;
-    std::int64_t count = 1;
-    while (count < static_cast<std::int64_t>(largestGroup) && first + count < end &&
-           SharesForcing(inputs, PointOfSweep(sweep, first + count).inputs))
-        ++count;
-    return count;
+    std::vector<std::int64_t> group{first};
+    for (std::int64_t i = first + stride; group.size() < largestGroup && i < end; i += stride) {
+        if ((free && !free(i)) || !SharesForcing(inputs, PointOfSweep(sweep, i).inputs))
+            break;
+        group.push_back(i);
+    }
+    return group;
 }
 
-std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t count)
+std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::vector<std::int64_t>& group)
 {
-    std::vector<SweepResult> results(static_cast<std::size_t>(count));
-    std::vector<StroboscopicInputs> group;
-    for (std::int64_t i = 0; i < count; ++i) {
-        results[i].point = PointOfSweep(sweep, first + i);
-        group.push_back(results[i].point.inputs);
+    std::vector<SweepResult> results(group.size());
+    std::vector<StroboscopicInputs> inputs;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        results[i].point = PointOfSweep(sweep, group[i]);
+        inputs.push_back(results[i].point.inputs);
     }
-    std::vector<StroboscopicRun> runs = RunStroboscopicGroup(group);
+    std::vector<StroboscopicRun> runs = RunStroboscopicGroup(inputs);
     for (std::size_t i = 0; i < results.size(); ++i) {
         results[i].run = std::move(runs[i]);
         results[i].kind = Classify(results[i].run);
@@ -44,10 +56,10 @@ void RunRunsOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t c
 {
     const std::int64_t end = first + count;
     for (std::int64_t i = first; i < end;) {
-        const std::int64_t group = GroupOfSweep(sweep, i, end);
-        for (SweepResult& result : RunGroupOfSweep(sweep, i, group))
+        const std::vector<std::int64_t> group = GroupOfSweep(sweep, i, end, 1);
+        for (SweepResult& result : RunGroupOfSweep(sweep, group))
             consume(std::move(result));
-        i += group;
+        i += static_cast<std::int64_t>(group.size());
     }
 }
 
@@ -60,28 +72,29 @@ class ResultQueue {
 public:
     ResultQueue(const SweepInputs& sweep, SweepRange range, std::int64_t ahead, const std::atomic<bool>* cancel,
                 const FinishedRuns* finished)
-        : sweep_(sweep), next_(range.first), started_(range.first), end_(range.end), ahead_(ahead), cancel_(cancel),
+        : sweep_(sweep), stride_(GroupStride(sweep)), next_(range.first), started_(range.first), end_(range.end), ahead_(ahead), cancel_(cancel),
           finished_(finished)
     {
     }
 
-    // The next runs to start: a group that shares its forcing, none of
-    // them finished before.
-    bool Take(std::int64_t& index, std::int64_t& count)
+    // The next runs to start: the first not started and the runs that run
+    // together with it, none of them finished before.
+    bool Take(std::vector<std::int64_t>& group)
     {
         std::unique_lock lock(mutex_);
         room_.wait(lock, [&] { return NoMoreStart() || started_ < next_ + ahead_; });
         while (!NoMoreStart() && Finished(started_))
-            ++started_;
+            SkipTaken(started_ + 1);
         if (NoMoreStart())
             return false;
-        index = started_;
-        std::int64_t end = index + 1;
-        while (end < index + static_cast<std::int64_t>(largestGroup) && end < end_ && end < next_ + ahead_ &&
-               !Finished(end))
-            ++end;
-        count = GroupOfSweep(sweep_, index, end);
-        started_ += count;
+        // Consecutive runs stay within the window; a column's runs wait
+        // beyond it, as many rows as SweepMemory counts.
+        const std::int64_t end =
+            stride_ == 1 ? std::min(end_, next_ + ahead_ + static_cast<std::int64_t>(largestGroup)) : end_;
+        group = GroupOfSweep(sweep_, started_, end, stride_,
+                             [&](std::int64_t i) { return !Finished(i) && !taken_.contains(i); });
+        taken_.insert(group.begin() + 1, group.end());
+        SkipTaken(started_ + 1);
         return true;
     }
 
@@ -141,9 +154,19 @@ public:
 
 private:
     bool Finished(std::int64_t index) const { return finished_ && finished_->holds(index); }
+    // Moves the first run not started to `index` or past the runs taken
+    // ahead of it there.
+    void SkipTaken(std::int64_t index)
+    {
+        started_ = index;
+        while (taken_.erase(started_) > 0)
+            ++started_;
+    }
     bool NoMoreStart() const { return stopped_ || started_ >= end_ || (cancel_ && cancel_->load()); }
 
     const SweepInputs& sweep_;
+    std::int64_t stride_;
+    std::set<std::int64_t> taken_;  // runs started ahead of started_
     std::mutex mutex_;
     std::condition_variable room_;
     std::condition_variable arrived_;
@@ -179,10 +202,9 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&] {
             try {
-                std::int64_t index = 0;
-                std::int64_t count = 0;
-                while (queue.Take(index, count))
-                    for (SweepResult& result : RunGroupOfSweep(sweep, index, count))
+                std::vector<std::int64_t> group;
+                while (queue.Take(group))
+                    for (SweepResult& result : RunGroupOfSweep(sweep, group))
                         queue.Put(std::move(result));
             } catch (...) {
                 queue.Fail(std::current_exception());

@@ -20,16 +20,29 @@ struct SweepResult {
 // One run of the sweep, start to end: a pure function of the sweep and the index.
 SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index);
 
-// How many runs from `first` on, at most largestGroup and none from `end`
-// on, share the first one's forcing, so that they can run together.
-std::int64_t GroupOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t end);
+// The most recorded points that the runs of a map's columns run together
+// may hold while they wait for the rows before them: 16 MB.
+inline constexpr std::int64_t columnGroupPoints = std::int64_t{1} << 20;
 
-// Runs `count` runs from `first` on; they share their forcing (GroupOfSweep).
-// Each result is the one RunOfSweep gives.
-std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t count);
+// The distance between runs of the sweep that may run together: 1, or the
+// length of a row where A3 is the first (inner) variation of a map, so that
+// the runs of one column, which share A3, run together, as long as the
+// results of a few rows may wait at once (see SweepMemory).
+std::int64_t GroupStride(const SweepInputs& sweep);
 
-// Runs `count` runs from `first` on, in groups that share their forcing, and
-// hands each result to `consume` in order.
+// The runs that run together with run `first`: it and the next ones
+// `stride` apart, at most largestGroup, none from `end` on, each one `free`
+// allows (when given), as long as they share the first one's forcing.
+std::vector<std::int64_t> GroupOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t end,
+                                       std::int64_t stride,
+                                       const std::function<bool(std::int64_t)>& free = {});
+
+// Runs a group of runs that share their forcing (GroupOfSweep). Each result
+// is the one RunOfSweep gives.
+std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::vector<std::int64_t>& group);
+
+// Runs `count` runs from `first` on, in groups of consecutive runs that share
+// their forcing, and hands each result to `consume` in order.
 void RunRunsOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t count,
                     const std::function<void(SweepResult&&)>& consume);
 

@@ -89,6 +89,13 @@ TEST(Sweep, TheTablesAreTheSameBytesWhateverTheThreads)
     ASSERT_EQ(one.order.size(), 35u);
     for (std::size_t i = 0; i < one.order.size(); ++i)
         EXPECT_EQ(one.order[i], static_cast<std::int64_t>(i));
+    // The runs of a column, which share A3, run together; each row is the
+    // one its run gives alone.
+    ASSERT_EQ(GroupStride(sweep), 7);
+    std::string alone = runsHeader;
+    for (std::int64_t i = 0; i < sweep.RunCount(); ++i)
+        AppendRunRow(alone, RunOfSweep(sweep, i));
+    EXPECT_EQ(one.runs, alone);
     for (int threads : {2, 3, 8, 64}) {
         const Tables many = RunTables(sweep, threads, {0, sweep.RunCount()});
         EXPECT_EQ(many.points, one.points) << threads;
