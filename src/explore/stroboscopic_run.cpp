@@ -1,6 +1,7 @@
 #include "explore/stroboscopic_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -161,6 +162,15 @@ Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepF
     return StepTogether(lanes, n, g, forcing, std::make_index_sequence<R>{});
 }
 
+// StepTogether for 1 … largestGroup runs, by the number of runs less one.
+template <std::size_t... R>
+constexpr auto Steppers(std::index_sequence<R...>)
+{
+    using Stepper = Stop (*)(Lane* const*, std::int64_t, const GroupSteps&, StepForcing&);
+    return std::array<Stepper, sizeof...(R)>{&StepTogether<R + 1>...};
+}
+constexpr auto steppers = Steppers(std::make_index_sequence<largestGroup>{});
+
 }  // namespace
 
 bool SharesForcing(const StroboscopicInputs& a, const StroboscopicInputs& b)
@@ -172,7 +182,7 @@ bool SharesForcing(const StroboscopicInputs& a, const StroboscopicInputs& b)
 std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<StroboscopicInputs>& group)
 {
     if (group.empty() || group.size() > largestGroup)
-        throw std::invalid_argument("RunStroboscopicGroup: 1 to 4 runs");
+        throw std::invalid_argument("RunStroboscopicGroup: too many runs or none");
     std::vector<StroboscopicRun> runs(group.size());
     std::vector<Lane> lanes;
     lanes.reserve(group.size());
@@ -206,13 +216,7 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
     const auto failed = [](const Lane* lane) { return lane->run->failure.has_value(); };
     std::int64_t n = 1;
     while (!live.empty() && n <= g.steps) {
-        Stop stop{};
-        switch (live.size()) {
-        case 1: stop = StepTogether<1>(live.data(), n, g, forcing); break;
-        case 2: stop = StepTogether<2>(live.data(), n, g, forcing); break;
-        case 3: stop = StepTogether<3>(live.data(), n, g, forcing); break;
-        case 4: stop = StepTogether<4>(live.data(), n, g, forcing); break;
-        }
+        const Stop stop = steppers[live.size() - 1](live.data(), n, g, forcing);
         n = stop.n;
         if (n > g.steps)
             break;

@@ -62,7 +62,7 @@ StroboscopicRun RunStroboscopic(const StroboscopicInputs& inputs);
 bool SharesForcing(const StroboscopicInputs& a, const StroboscopicInputs& b);
 
 // The largest group of runs run together.
-inline constexpr std::size_t largestGroup = 4;
+inline constexpr std::size_t largestGroup = 8;
 
 // Runs up to largestGroup runs that share their forcing together: the
 // forcing worked out once a step for all of them, their steps interleaved.
