@@ -69,12 +69,16 @@ TEST(StroboscopicRun, RunsTogetherGiveWhatEachGivesAlone)
 {
     // Negative damping: the second and third grow without bound and
     // overflow, after different numbers of periods.
-    std::vector<StroboscopicInputs> inputs = {Inputs(3, 5, 1.788), Inputs(-0.01, 5, 1.788),
-                                              Inputs(-0.003, 5, 1.788), Inputs(0.2, 0.2, 1.788)};
+    std::vector<StroboscopicInputs> inputs = {Inputs(3, 5, 1.788),      Inputs(-0.01, 5, 1.788),
+                                              Inputs(-0.003, 5, 1.788),  Inputs(0.2, 0.2, 1.788),
+                                              Inputs(1, 1, 1.788),       Inputs(-0.01, 2, 1.788),
+                                              Inputs(0.1, 5, 1.788),     Inputs(3, 0, 1.788)};
     inputs[0].lyapunov = true;
     inputs[1].x0 = inputs[2].x0 = 1;
     inputs[3].lyapunov = true;
     inputs[3].y0 = -0.5;
+    inputs[5].x0 = 1.5;
+    inputs[6].lyapunov = true;
     for (StroboscopicInputs& in : inputs) {
         in.stepsPerPeriod = 64;
         in.transientPeriods = 0;
@@ -83,9 +87,10 @@ TEST(StroboscopicRun, RunsTogetherGiveWhatEachGivesAlone)
     std::vector<StroboscopicRun> alone;
     for (const StroboscopicInputs& in : inputs)
         alone.push_back(RunStroboscopic(in));
-    ASSERT_TRUE(alone[1].failure && alone[2].failure);
+    ASSERT_EQ(inputs.size(), largestGroup);
+    ASSERT_TRUE(alone[1].failure && alone[2].failure && alone[5].failure);
     EXPECT_LT(alone[1].points.size(), alone[2].points.size());
-    ASSERT_FALSE(alone[0].failure || alone[3].failure);
+    ASSERT_FALSE(alone[0].failure || alone[3].failure || alone[6].failure);
     const auto same = [](const StroboscopicRun& a, const StroboscopicRun& b) {
         return a.h == b.h && a.lyapunov == b.lyapunov && a.failure == b.failure &&
                std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(),
