@@ -101,8 +101,9 @@ void Fail(Lane& lane)
     lane.run->failure = FailureBoxText(CurrentFailure().Message());
 }
 
-// The end of a recorded period: the point and the displacement's growth.
-// False when the run failed there (its failure kept).
+// The end of a period, from the last transient one on: the point (of a
+// recorded period) and the displacement's growth. False when the run failed
+// there (its failure kept).
 bool Record(Lane& lane, std::int64_t n, const GroupSteps& g)
 {
     try {
@@ -127,8 +128,8 @@ inline bool EndsRecordedPeriod(std::int64_t n, const GroupSteps& g)
 
 // Where a group's steps together stopped.
 struct Stop {
-    std::int64_t n;      // the step
-    bool stepFailed;     // some run failed in it; nothing of it was kept
+    std::int64_t n;   // the step
+    bool stepFailed;  // some run failed in it; nothing of it was kept
 };
 
 // Steps R runs together from step n, straight-line code over the runs so
