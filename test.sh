@@ -35,8 +35,12 @@ stage_native() {
   ctest --test-dir build --output-on-failure -j"$jobs"
 }
 
-stage_soft() {
+soft_configure() {
   cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=Release -DKELVORA_SOFT_EXTENDED=ON -DKELVORA_BUILD_BENCH=OFF
+}
+
+stage_soft() {
+  soft_configure
   cmake --build build-soft -j"$jobs"
   ctest --test-dir build-soft --output-on-failure -j"$jobs"
   scripts/compare-runs.sh build/kelvora-batch build-soft/kelvora-batch
@@ -79,10 +83,14 @@ stage_cross() {
 stage_page() {
   ./scripts/ensure-packages.sh web browser
   export NODE_PATH=/usr/share/nodejs
-  # The explorer's speed is weighed against the software type's kelvora-sweep
-  # where the soft stage has built it, against the x87's otherwise.
-  local soft_sweep=""
-  [ -x build-soft/kelvora-sweep ] && soft_sweep="$PWD/build-soft/kelvora-sweep"
+  # The explorer's speed is weighed against the software type's kelvora-sweep,
+  # the arithmetic the page computes with; built here when the soft stage has
+  # not built it.
+  if [ ! -x build-soft/kelvora-sweep ]; then
+    soft_configure
+    cmake --build build-soft -j"$jobs" --target kelvora-sweep
+  fi
+  local soft_sweep="$PWD/build-soft/kelvora-sweep"
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKELVORA_BATCH_TOOL="$PWD/build/kelvora-batch" \
     -DKELVORA_SWEEP_TOOL="$PWD/build/kelvora-sweep" -DKELVORA_SOFT_SWEEP_TOOL="$soft_sweep"
   cmake --build build-web -j"$jobs"

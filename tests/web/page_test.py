@@ -516,8 +516,8 @@ class PageSpeed(unittest.TestCase):
               f"select all + copy holds the page {copy:.0f} ms", file=sys.stderr)
         # Every character on the clipboard, the five sevens typed included.
         self.assertEqual(copied, whole + 5)
-        self.assertLess(statistics.median(keys), 100)
-        self.assertLess(copy, 2000)
+        self.assertLess(statistics.median(keys), 50)
+        self.assertLess(copy, 1000)
 
 
 if __name__ == "__main__":
