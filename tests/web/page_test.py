@@ -49,6 +49,15 @@ class PageSession:
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
+    def wait_until(self, state, what):
+        """Waits for state() to be true, however loaded the machine; its value."""
+        deadline = time.time() + 60
+        while not (value := state()):
+            if time.time() > deadline:
+                raise AssertionError(f"{what} did not come")
+            time.sleep(0.02)
+        return value
+
     def set_fields(self, texts, details):
         self.js("""const [texts, details] = arguments;
             for (const [id, text] of Object.entries(texts)) document.getElementById(id).value = text;
@@ -246,11 +255,10 @@ class PageBehaviour(unittest.TestCase):
                                .key_down(Keys.ALT).send_keys("d").key_up(Keys.ALT).perform())
         self.assertTrue(self.page.listing().startswith("X[ 999 ]"))
         webdriver.ActionChains(self.page.driver).key_down(Keys.ALT).send_keys("j").key_up(Keys.ALT).perform()
-        time.sleep(0.3)
+        self.page.wait_until(self.page.listing, "About's lines")
         self.assertTrue(self.page.listing().startswith(" Название: Kelvora"))
         webdriver.ActionChains(self.page.driver).key_down(Keys.ALT).send_keys("p").key_up(Keys.ALT).perform()
-        time.sleep(0.3)
-        self.assertTrue(self.page.js("return document.getElementById('fMain').hidden"))
+        self.page.wait_until(lambda: self.page.js("return document.getElementById('fMain').hidden"), "Close")
 
     def test_a_failure_box_leaves_the_page_usable(self):
         self.page.set_fields({"ek": "1"}, False)
@@ -267,8 +275,7 @@ class PageBehaviour(unittest.TestCase):
 
     def test_close_shows_the_closed_program_with_a_way_back(self):
         self.page.element("bclose").click()
-        time.sleep(0.3)
-        self.assertTrue(self.page.js("return document.getElementById('fMain').hidden"))
+        self.page.wait_until(lambda: self.page.js("return document.getElementById('fMain').hidden"), "Close")
         self.assertFalse(self.page.js("return document.getElementById('closed').hidden"))
         self.page.element("reopen").click()
         self.page.open("?separator=,")
@@ -278,7 +285,7 @@ class PageBehaviour(unittest.TestCase):
         x, y = self.page.js("""const r = document.getElementById('bOk').getBoundingClientRect();
             return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]""")
         self.page.element("bclose").click()
-        time.sleep(0.3)
+        self.page.wait_until(lambda: self.page.js("return document.getElementById('fMain').hidden"), "Close")
         shot = Image.open(io.BytesIO(self.page.driver.get_screenshot_as_png())).convert("RGB")
         # Where the window was, the page's own grey; the note of the closed
         # program above it.
@@ -295,8 +302,10 @@ class PageBehaviour(unittest.TestCase):
         # A run of some seconds that ends in a failure.
         self.page.set_fields({"ek": "3000000", "ea3": "1E16"}, False)
         self.page.js("document.getElementById('bOk').click()")
-        time.sleep(0.5)
+        self.page.wait_until(lambda: self.page.js("return document.querySelector('.client.busy') !== null"),
+                             "the run")
         self.page.element("bclose").click()
+        # Longer than the run takes to reach its failure when left alone.
         time.sleep(6)
         self.assertIsNone(self.page.failure_text())
         self.assertEqual(self.page.listing(), "")
@@ -390,13 +399,13 @@ class PageBehaviour(unittest.TestCase):
         self.page.driver.execute_async_script("navigator.clipboard.writeText('before').then(arguments[0])")
         self.assertEqual(self.clipboard(), ["text/plain"])
         self.page.element("iimg").click()
-        time.sleep(0.5)
+        self.page.wait_until(lambda: self.clipboard() != ["text/plain"], "the emptied clipboard")
         self.assertEqual(self.clipboard(), ["empty"])
         self.page.compute()
         for id, size in [("iimg", [385, 281]), ("iimg2", [489, 401])]:
             with self.subTest(id):
                 self.page.element(id).click()
-                time.sleep(0.5)
+                self.page.wait_until(lambda: self.clipboard()[1:3] == size, "the picture on the clipboard")
                 self.assertEqual(self.clipboard(), ["image/png"] + size + [True])
         self.assertIsNone(self.page.failure_text())
 
@@ -404,8 +413,8 @@ class PageBehaviour(unittest.TestCase):
         self.page.compute()
         self.page.js("navigator.clipboard.write = () => Promise.reject(new DOMException('Write permission denied.'))")
         self.page.element("iimg").click()
-        time.sleep(0.5)
-        self.assertEqual(self.page.failure_text(), "Cannot open clipboard: Write permission denied.")
+        self.assertEqual(self.page.wait_until(self.page.failure_text, "the failure box"),
+                         "Cannot open clipboard: Write permission denied.")
 
     def test_the_listing_box_scrolls_over_every_line(self):
         self.page.set_fields({"ek": "20000"}, True)
@@ -437,16 +446,14 @@ class PageBehaviour(unittest.TestCase):
                 self.page.element("mmemo").click()
                 self.page.keys(Keys.HOME)
                 self.assertEqual(self.page.visible_lines()[0], "X[ 0 ]= 0,01")
+                # Ctrl+End, then the scroll bar at its top and at its bottom:
+                # each shows its end of the listing once the box has redrawn.
                 self.page.keys(Keys.END)
-                time.sleep(0.2)
-                self.assertEqual(self.page.visible_lines()[-1], last)
-                # The scroll bar at its top, then at its bottom.
+                self.page.wait_until(lambda: self.page.visible_lines()[-1:] == [last], "the last line")
                 self.page.js("const b = document.getElementById('mmemo-box'); b.scrollTop = 0")
-                time.sleep(0.2)
-                self.assertEqual(self.page.visible_lines()[0], "X[ 0 ]= 0,01")
+                self.page.wait_until(lambda: self.page.visible_lines()[:1] == ["X[ 0 ]= 0,01"], "the first line")
                 self.page.js("const b = document.getElementById('mmemo-box'); b.scrollTop = b.scrollHeight")
-                time.sleep(0.2)
-                self.assertEqual(self.page.visible_lines()[-1], last)
+                self.page.wait_until(lambda: self.page.visible_lines()[-1:] == [last], "the last line")
                 if k == "1000000":
                     self.assertEqual(last, "Min ( XY[i].Y )= -4,16862173681523")
 
@@ -466,8 +473,7 @@ class PageBehaviour(unittest.TestCase):
         self.assertEqual(len(whole.split("\n")), 40008)
         self.page.element("mmemo").click()
         self.page.keys("a", "x")
-        time.sleep(0.3)
-        self.assertEqual(self.page.listing(), "")
+        self.page.wait_until(lambda: self.page.listing() == "", "the cut")
         self.assertEqual(self.page.driver.execute_async_script(
             "navigator.clipboard.readText().then(arguments[0])"), whole)
 
