@@ -72,8 +72,8 @@ class ResultQueue {
 public:
     ResultQueue(const SweepInputs& sweep, SweepRange range, std::int64_t ahead, const std::atomic<bool>* cancel,
                 const FinishedRuns* finished)
-        : sweep_(sweep), stride_(GroupStride(sweep)), next_(range.first), started_(range.first), end_(range.end), ahead_(ahead), cancel_(cancel),
-          finished_(finished)
+        : sweep_(sweep), stride_(GroupStride(sweep)), next_(range.first), started_(range.first), end_(range.end),
+          ahead_(ahead), cancel_(cancel), finished_(finished)
     {
     }
 
