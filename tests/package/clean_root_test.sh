@@ -27,10 +27,14 @@ fail() {
 }
 
 mkdir -p "$cache" "$archives/partial"
-if [ ! -s "$tarball" ]; then
+# mmdebstrap takes the format from the target's name unless told: a name
+# ending in .new made a directory, which a run that followed took for the
+# tarball.
+if [ ! -f "$tarball" ] || [ ! -s "$tarball" ]; then
+  rm -rf "$tarball" "$tarball.new"
   sources=/etc/apt/sources.list.d/debian.sources
   [ -e "$sources" ] || sources=/etc/apt/sources.list
-  mmdebstrap --quiet --variant=minbase bookworm "$tarball.new" "$sources" || fail "mmdebstrap"
+  mmdebstrap --quiet --variant=minbase --format=tar bookworm "$tarball.new" "$sources" || fail "mmdebstrap"
   mv "$tarball.new" "$tarball"
 fi
 root="$WORK/root"
