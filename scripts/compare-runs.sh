@@ -32,8 +32,11 @@ run() {  # command, directory, options
   done
   echo "$code" >"$dir/exit"
   # Only the failure text, the last line, is the program's; what an emulator
-  # or a runtime prints before it is not compared.
-  tail -n 1 "$dir/errors" >"$dir/failure"
+  # or a runtime prints before it is not compared. The Wine wrapper's note of
+  # a stalled attempt is said here, not taken for the program's line (a run
+  # that ends without a failure prints none after it).
+  grep '^wine-run.sh: ' "$dir/errors" >&2 || true
+  grep -v '^wine-run.sh: ' "$dir/errors" | tail -n 1 >"$dir/failure" || true
 }
 
 runs=0
