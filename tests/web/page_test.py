@@ -37,11 +37,7 @@ class PageSession:
 
     def open(self, query):
         self.driver.get(pathlib.Path(PAGE).resolve().as_uri() + query)
-        deadline = time.time() + 30
-        while not self.driver.execute_script("return document.body.dataset.ready === 'true'"):
-            if time.time() > deadline:
-                raise AssertionError("the page did not become ready")
-            time.sleep(0.05)
+        self.wait_until(lambda: self.js("return document.body.dataset.ready === 'true'"), "the page's readiness")
 
     def close(self):
         self.driver.quit()
@@ -49,9 +45,9 @@ class PageSession:
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
-    def wait_until(self, state, what):
+    def wait_until(self, state, what, timeout=60):
         """Waits for state() to be true, however loaded the machine; its value."""
-        deadline = time.time() + 60
+        deadline = time.time() + timeout
         while not (value := state()):
             if time.time() > deadline:
                 raise AssertionError(f"{what} did not come")
@@ -73,11 +69,7 @@ class PageSession:
             window.addEventListener('kelvora-computed', e => { window.kelvoraComputed = e.detail.milliseconds; },
                                     {once: true});""")
         action()
-        deadline = time.time() + 120
-        while self.js("return window.kelvoraComputed") is None:
-            if time.time() > deadline:
-                raise AssertionError("the Compute did not end")
-            time.sleep(0.01)
+        self.wait_until(lambda: self.js("return window.kelvoraComputed !== null"), "the Compute's end", 120)
         return self.js("return window.kelvoraComputed")
 
     def compute(self):
@@ -126,11 +118,7 @@ class PageSession:
               setTimeout(() => { window.held = performance.now() - start; }, 0);
             }, {capture: true, once: true});""", event)
         action()
-        deadline = time.time() + 60
-        while self.js("return window.held") is None:
-            if time.time() > deadline:
-                raise AssertionError(event + " never ended")
-            time.sleep(0.01)
+        self.wait_until(lambda: self.js("return window.held !== null"), "the end of " + event)
         return self.js("return window.held")
 
 
