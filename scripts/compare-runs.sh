@@ -39,6 +39,19 @@ run() {  # command, directory, options
   grep -v '^wine-run.sh: ' "$dir/errors" | tail -n 1 >"$dir/failure" || true
 }
 
+# What of the candidate's run differs from the reference's: the names of the
+# outputs, none when they are the same.
+differences() {  # run number
+  local f a b
+  for f in listing failure exit time.png phase.png; do
+    a="$work/$1/reference/$f"
+    b="$work/$1/candidate/$f"
+    if [ -e "$a" ] || [ -e "$b" ]; then
+      cmp -s "$a" "$b" 2>/dev/null || echo "$f"
+    fi
+  done
+}
+
 runs=0
 differ=0
 while IFS= read -r line; do
@@ -47,18 +60,21 @@ while IFS= read -r line; do
   read -r -a options <<<"$line"
   run "$reference" "$work/$runs/reference" "${options[@]}"
   run "$candidate" "$work/$runs/candidate" "${options[@]}"
-  before=$differ
-  for f in listing failure exit time.png phase.png; do
-    a="$work/$runs/reference/$f"
-    b="$work/$runs/candidate/$f"
-    if [ -e "$a" ] || [ -e "$b" ]; then
-      if ! cmp -s "$a" "$b" 2>/dev/null; then
-        echo "DIFFERENT $f for: $line" >&2
-        differ=$((differ + 1))
-      fi
-    fi
+  found="$(differences "$runs")"
+  # An emulator fails now and then to run a program at all (seen once under
+  # Wine: no listing, no pictures); a difference the program makes is made
+  # again, so the candidate is run once more before one is counted.
+  if [ -n "$found" ]; then
+    echo "differed once ($(echo $found)), run again: $line" >&2
+    rm -rf "$work/$runs/candidate"
+    run "$candidate" "$work/$runs/candidate" "${options[@]}"
+    found="$(differences "$runs")"
+  fi
+  for f in $found; do
+    echo "DIFFERENT $f for: $line" >&2
+    differ=$((differ + 1))
   done
-  [ "$differ" -ne "$before" ] && continue
+  [ -n "$found" ] && continue
   lines=$(wc -l <"$work/$runs/reference/listing")
   echo "same: $line ($lines lines, exit $(cat "$work/$runs/reference/exit"))"
 done <"$here/tests/cross/runs.txt"
