@@ -126,6 +126,14 @@ inline bool EndsRecordedPeriod(std::int64_t n, const GroupSteps& g)
     return n % g.m == 0 && n >= g.first;
 }
 
+// The stop is looked at after the last step of each period, and every 2^16
+// steps within a long one.
+inline void StopIfAsked(std::int64_t n, const GroupSteps& g, const std::stop_token& stop)
+{
+    if ((n % g.m == 0 || (n & 0xFFFF) == 0) && stop.stop_requested())
+        throw RunStopped{};
+}
+
 // Where a group's steps together stopped.
 struct Stop {
     std::int64_t n;   // the step
@@ -138,7 +146,7 @@ struct Stop {
 // failed for some run (that run's failure kept), or past the last step.
 template <std::size_t... I>
 Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepForcing& forcing,
-                  std::index_sequence<I...>)
+                  const std::stop_token& stop, std::index_sequence<I...>)
 {
     const OscillatorParams& shared = lanes[0]->params;
     for (; n <= g.steps; ++n) {
@@ -153,21 +161,23 @@ Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepF
         forcing = next;
         if (EndsRecordedPeriod(n, g) && !(Record(*lanes[I], n, g) & ...))
             return {n, false};
+        StopIfAsked(n, g, stop);
     }
     return {n, false};
 }
 
 template <std::size_t R>
-Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepForcing& forcing)
+Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepForcing& forcing,
+                  const std::stop_token& stop)
 {
-    return StepTogether(lanes, n, g, forcing, std::make_index_sequence<R>{});
+    return StepTogether(lanes, n, g, forcing, stop, std::make_index_sequence<R>{});
 }
 
 // StepTogether for 1 … largestGroup runs, by the number of runs less one.
 template <std::size_t... R>
 constexpr auto Steppers(std::index_sequence<R...>)
 {
-    using Stepper = Stop (*)(Lane* const*, std::int64_t, const GroupSteps&, StepForcing&);
+    using Stepper = Stop (*)(Lane* const*, std::int64_t, const GroupSteps&, StepForcing&, const std::stop_token&);
     return std::array<Stepper, sizeof...(R)>{&StepTogether<R + 1>...};
 }
 constexpr auto steppers = Steppers(std::make_index_sequence<largestGroup>{});
@@ -180,7 +190,8 @@ bool SharesForcing(const StroboscopicInputs& a, const StroboscopicInputs& b)
            a.periods == b.periods;
 }
 
-std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<StroboscopicInputs>& group)
+std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<StroboscopicInputs>& group,
+                                                  std::stop_token stop)
 {
     if (group.empty() || group.size() > largestGroup)
         throw std::invalid_argument("RunStroboscopicGroup: too many runs or none");
@@ -217,11 +228,11 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
     const auto failed = [](const Lane* lane) { return lane->run->failure.has_value(); };
     std::int64_t n = 1;
     while (!live.empty() && n <= g.steps) {
-        const Stop stop = steppers[live.size() - 1](live.data(), n, g, forcing);
-        n = stop.n;
+        const Stop at = steppers[live.size() - 1](live.data(), n, g, forcing, stop);
+        n = at.n;
         if (n > g.steps)
             break;
-        if (stop.stepFailed) {
+        if (at.stepFailed) {
             // The step is taken again run by run; the runs that fail in it
             // leave the group, the others go on together.
             const StepForcing next = n < g.steps ? ForcingOfStep<ExtendedCos>(n, lanes.front().params, &forcing)
@@ -241,6 +252,7 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
             forcing = next;
         }
         std::erase_if(live, failed);
+        StopIfAsked(n, g, stop);
         ++n;
     }
     for (Lane* lane : live) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,13 @@ bool SharesForcing(const StroboscopicInputs& a, const StroboscopicInputs& b);
 // The largest group of runs run together.
 inline constexpr std::size_t largestGroup = 8;
 
+// Thrown out of a run whose stop was requested: it is left unfinished.
+struct RunStopped {};
+
 // Runs up to largestGroup runs that share their forcing together: the
 // forcing worked out once a step for all of them, their steps interleaved.
-// Each run's result is the one RunStroboscopic gives it, bit for bit.
-std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<StroboscopicInputs>& group);
+// Each run's result is the one RunStroboscopic gives it, bit for bit. The
+// stop is looked at the end of every forcing period and every 2^16 steps,
+// so that even a run of a billion steps a period ends promptly (RunStopped).
+std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<StroboscopicInputs>& group,
+                                                  std::stop_token stop = {});

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -35,7 +36,8 @@ std::vector<std::int64_t> GroupOfSweep(const SweepInputs& sweep, std::int64_t fi
     return group;
 }
 
-std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::vector<std::int64_t>& group)
+std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::vector<std::int64_t>& group,
+                                         std::stop_token stop)
 {
     std::vector<SweepResult> results(group.size());
     std::vector<StroboscopicInputs> inputs;
@@ -43,7 +45,7 @@ std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::ve
         results[i].point = PointOfSweep(sweep, group[i]);
         inputs.push_back(results[i].point.inputs);
     }
-    std::vector<StroboscopicRun> runs = RunStroboscopicGroup(inputs);
+    std::vector<StroboscopicRun> runs = RunStroboscopicGroup(inputs, std::move(stop));
     for (std::size_t i = 0; i < results.size(); ++i) {
         results[i].run = std::move(runs[i]);
         results[i].kind = Classify(results[i].run);
@@ -68,24 +70,36 @@ namespace {
 // The runs between the next one to hand over and the furthest started: the
 // workers take indices in order, at most `ahead` past the next one to hand
 // over, and put their results; the consumer takes them in order.
+//
+// Every wait is on the one condition variable, with the sweep's stop token:
+// every change of what a wait looks at (a run started or put, a worker gone,
+// a fault) notifies it under the lock, and a stop wakes every wait by
+// itself, so no wake-up can be lost.
 class ResultQueue {
 public:
-    ResultQueue(const SweepInputs& sweep, SweepRange range, std::int64_t ahead, const std::atomic<bool>* cancel,
+    ResultQueue(const SweepInputs& sweep, SweepRange range, std::int64_t ahead, const std::stop_token& stop,
                 const FinishedRuns* finished)
         : sweep_(sweep), stride_(GroupStride(sweep)), next_(range.first), started_(range.first), end_(range.end),
-          ahead_(ahead), cancel_(cancel), finished_(finished)
+          ahead_(ahead), finished_(finished), forward_(stop, [this] { ending_.request_stop(); })
     {
     }
 
+    // What the runs look at: the caller's stop, or the sweep's own end on a
+    // fault.
+    std::stop_token Ending() const { return ending_.get_token(); }
+
     // The next runs to start: the first not started and the runs that run
-    // together with it, none of them finished before.
+    // together with it, none of them finished before. False once none is
+    // left to start or the sweep is ending.
     bool Take(std::vector<std::int64_t>& group)
     {
         std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return NoMoreStart() || started_ < next_ + ahead_; });
-        while (!NoMoreStart() && Finished(started_))
+        const std::stop_token ending = Ending();
+        changed_.wait(lock, ending, [&] { return started_ >= end_ || started_ < next_ + ahead_; });
+        while (started_ < end_ && Finished(started_))
             SkipTaken(started_ + 1);
-        if (NoMoreStart())
+        changed_.notify_all();  // the consumer may hand over the finished runs skipped
+        if (ending.stop_requested() || started_ >= end_)
             return false;
         // Consecutive runs stay within the window; a column's runs wait
         // beyond it, as many rows as SweepMemory counts.
@@ -100,41 +114,54 @@ public:
 
     void Put(SweepResult&& result)
     {
-        {
-            std::lock_guard lock(mutex_);
-            const std::int64_t index = result.point.index;
-            waiting_.emplace(index, std::move(result));
-        }
-        arrived_.notify_all();
+        std::lock_guard lock(mutex_);
+        const std::int64_t index = result.point.index;
+        waiting_.emplace(index, std::move(result));
+        changed_.notify_all();
     }
 
-    // A worker's fault (its memory ran out): nothing more starts, and the
-    // consumer stops and passes it on.
+    // A worker about to start, and one gone (or never started).
+    void Join()
+    {
+        std::lock_guard lock(mutex_);
+        ++workers_;
+    }
+    void Leave()
+    {
+        std::lock_guard lock(mutex_);
+        --workers_;
+        changed_.notify_all();
+    }
+
+    // A worker's fault (its memory ran out), or the consumer's (nullptr):
+    // nothing more starts, the runs in flight end, and the consumer stops
+    // and passes the worker's fault on.
     void Fail(std::exception_ptr fault)
     {
         {
             std::lock_guard lock(mutex_);
             if (!fault_)
                 fault_ = fault;
-            stopped_ = true;
         }
-        room_.notify_all();
-        arrived_.notify_all();
+        ending_.request_stop();
     }
 
-    void Stop() { Fail(nullptr); }
-
-    // The next result in order; false once every run started is handed over
-    // and no more will start.
+    // The next result in order; false once every run is handed over, the
+    // sweep is ending, or no worker is left to make the next one.
     bool Next(SweepResult& result)
     {
         std::unique_lock lock(mutex_);
+        const std::stop_token ending = Ending();
         for (;;) {
             if (fault_)
                 std::rethrow_exception(fault_);
-            if (next_ < started_ && Finished(next_)) {
+            if (next_ >= end_)
+                return false;
+            if (Finished(next_)) {
                 const std::int64_t index = next_++;
-                room_.notify_all();
+                if (started_ < next_)
+                    SkipTaken(next_);
+                changed_.notify_all();
                 lock.unlock();
                 result = finished_->replay(index);
                 return true;
@@ -143,12 +170,14 @@ public:
                 result = std::move(found->second);
                 waiting_.erase(found);
                 ++next_;
-                room_.notify_all();
+                changed_.notify_all();
                 return true;
             }
-            if (next_ == started_ && NoMoreStart())
+            if (ending.stop_requested() || workers_ == 0)
                 return false;
-            arrived_.wait(lock);
+            changed_.wait(lock, ending, [&] {
+                return fault_ || Finished(next_) || waiting_.contains(next_) || workers_ == 0;
+            });
         }
     }
 
@@ -162,35 +191,34 @@ private:
         while (taken_.erase(started_) > 0)
             ++started_;
     }
-    bool NoMoreStart() const { return stopped_ || started_ >= end_ || (cancel_ && cancel_->load()); }
 
     const SweepInputs& sweep_;
     std::int64_t stride_;
     std::set<std::int64_t> taken_;  // runs started ahead of started_
     std::mutex mutex_;
-    std::condition_variable room_;
-    std::condition_variable arrived_;
+    std::condition_variable_any changed_;
     std::map<std::int64_t, SweepResult> waiting_;
     std::int64_t next_;
     std::int64_t started_;
     std::int64_t end_;
     std::int64_t ahead_;
-    const std::atomic<bool>* cancel_;
     const FinishedRuns* finished_;
-    bool stopped_ = false;
+    int workers_ = 0;
     std::exception_ptr fault_;
+    std::stop_source ending_;
+    // Declared last: it may call into ending_ as soon as it is made.
+    std::stop_callback<std::function<void()>> forward_;
 };
 
 }  // namespace
 
 std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int threads,
-                             const std::function<void(SweepResult&&)>& consume, const std::atomic<bool>* cancel,
-                             const FinishedRuns* finished)
+                             const std::function<void(SweepResult&&)>& consume, const SweepControl& control)
 {
     threads = std::max(threads, 1);
     // Enough runs ahead that no worker waits for a slow run before it, few
     // enough that their points take little memory.
-    ResultQueue queue(sweep, range, std::int64_t{8} * threads, cancel, finished);
+    ResultQueue queue(sweep, range, std::int64_t{8} * threads, control.stop, control.finished);
     // Joined on every way out, after the queue is stopped on a throw.
     struct Workers : std::vector<std::thread> {
         ~Workers()
@@ -199,17 +227,33 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
                 worker.join();
         }
     } workers;
-    for (int t = 0; t < threads; ++t)
-        workers.emplace_back([&] {
-            try {
-                std::vector<std::int64_t> group;
-                while (queue.Take(group))
-                    for (SweepResult& result : RunGroupOfSweep(sweep, group))
-                        queue.Put(std::move(result));
-            } catch (...) {
-                queue.Fail(std::current_exception());
-            }
-        });
+    workers.reserve(static_cast<std::size_t>(threads));
+    for (int t = 0; t < threads; ++t) {
+        queue.Join();
+        try {
+            workers.emplace_back([&] {
+                try {
+                    std::vector<std::int64_t> group;
+                    while (queue.Take(group))
+                        for (SweepResult& result : RunGroupOfSweep(sweep, group, queue.Ending()))
+                            queue.Put(std::move(result));
+                } catch (const RunStopped&) {
+                } catch (...) {
+                    queue.Fail(std::current_exception());
+                }
+                queue.Leave();
+            });
+        } catch (const std::system_error&) {
+            // The system would not make another thread (its limit, or no
+            // memory for a stack): the sweep runs on those it has.
+            queue.Leave();
+            if (workers.empty())
+                throw;
+            if (control.fewerThreads)
+                control.fewerThreads(t);
+            break;
+        }
+    }
     std::int64_t consumed = 0;
     try {
         SweepResult result;
@@ -218,7 +262,7 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
             ++consumed;
         }
     } catch (...) {
-        queue.Stop();
+        queue.Fail(nullptr);
         throw;
     }
     return consumed;

@@ -3,9 +3,9 @@
 // one in the order of the runs, so that whatever is made of them is the same
 // whatever the number of threads.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 #include "explore/run_class.h"
@@ -38,8 +38,9 @@ std::vector<std::int64_t> GroupOfSweep(const SweepInputs& sweep, std::int64_t fi
                                        const std::function<bool(std::int64_t)>& free = {});
 
 // Runs a group of runs that share their forcing (GroupOfSweep). Each result
-// is the one RunOfSweep gives.
-std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::vector<std::int64_t>& group);
+// is the one RunOfSweep gives. A stop requested throws RunStopped.
+std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::vector<std::int64_t>& group,
+                                         std::stop_token stop = {});
 
 // Runs `count` runs from `first` on, in groups of consecutive runs that share
 // their forcing, and hands each result to `consume` in order.
@@ -58,12 +59,23 @@ struct SweepRange {
     std::int64_t end = 0;  // one past the last
 };
 
+// What a sweep's runs are told beside their range.
+struct SweepControl {
+    // Once requested, no run starts, the runs in flight end within a forcing
+    // period, and the results before the first missing one are handed over.
+    std::stop_token stop{};
+    // Runs finished before, handed over again.
+    const FinishedRuns* finished = nullptr;
+    // Told when fewer threads could be started than were asked for: the
+    // sweep runs on those.
+    std::function<void(int started)> fewerThreads{};
+};
+
 // Runs every index of `range` on `threads` threads (at least one) and calls
 // `consume` on the calling thread for each result, in the order of the
 // indices. A few results wait at most for the ones before them, so the
-// memory used does not grow with the range. When `cancel` becomes true the
-// runs not yet started are left out and the call returns after the results
-// before the first of them; it returns how many were consumed.
+// memory used does not grow with the range. Returns how many were consumed:
+// all of them unless the stop was requested. A worker's fault (its memory
+// ran out) or the consumer's ends the other runs and is thrown on.
 std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int threads,
-                             const std::function<void(SweepResult&&)>& consume,
-                             const std::atomic<bool>* cancel = nullptr, const FinishedRuns* finished = nullptr);
+                             const std::function<void(SweepResult&&)>& consume, const SweepControl& control = {});

@@ -235,6 +235,8 @@ void ExplorerWindow::Refresh()
         timer_->stop();
         compute_->setEnabled(true);
         cancel_->setEnabled(false);
+        if (const std::optional<Exception> failure = sweep_->Failure())
+            ShowFailure(*failure, presenter_);
     }
 }
 

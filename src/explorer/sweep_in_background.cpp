@@ -1,24 +1,38 @@
 #include "explorer/sweep_in_background.h"
 
+#include <system_error>
+
 SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sweep_(sweep), picture_(sweep)
 {
     thread_ = std::thread([this, threads] {
-        RunSweepInOrder(
-            sweep_, {0, sweep_.RunCount()}, threads,
-            [this](SweepResult&& result) {
-                std::lock_guard lock(mutex_);
-                picture_.Add(result);
-                ++done_;
-            },
-            &cancel_);
+        try {
+            RunSweepInOrder(
+                sweep_, {0, sweep_.RunCount()}, threads,
+                [this](SweepResult&& result) {
+                    std::lock_guard lock(mutex_);
+                    picture_.Add(result);
+                    ++done_;
+                },
+                {.stop = stop_.get_token()});
+        } catch (const std::system_error& error) {
+            // Not even one thread could be started.
+            failure_ = Exception(error.code().message());
+        } catch (...) {
+            failure_ = CurrentFailure();
+        }
         finished_ = true;
     });
 }
 
 SweepInBackground::~SweepInBackground()
 {
-    cancel_ = true;
+    stop_.request_stop();
     thread_.join();
+}
+
+std::optional<Exception> SweepInBackground::Failure() const
+{
+    return finished_ ? failure_ : std::nullopt;
 }
 
 RasterSurface SweepInBackground::Picture() const

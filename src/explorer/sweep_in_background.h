@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 #include "explore/sweep_picture.h"
 #include "explore/sweep_runner.h"
+#include "failure.h"
 
 class SweepInBackground {
 public:
@@ -20,10 +22,13 @@ public:
     SweepInBackground(const SweepInBackground&) = delete;
     SweepInBackground& operator=(const SweepInBackground&) = delete;
 
-    // No further run starts; those running finish.
-    void Cancel() { cancel_ = true; }
-    bool Cancelled() const { return cancel_; }
+    // No further run starts; those running end within a forcing period.
+    void Cancel() { stop_.request_stop(); }
+    bool Cancelled() const { return stop_.stop_requested(); }
     bool Finished() const { return finished_; }
+    // What ended the sweep before its last run (its memory ran out, say),
+    // once it is finished.
+    std::optional<Exception> Failure() const;
     std::int64_t Done() const { return done_; }
     const SweepInputs& Sweep() const { return sweep_; }
 
@@ -36,7 +41,8 @@ private:
     SweepInputs sweep_;
     mutable std::mutex mutex_;
     SweepPicture picture_;
-    std::atomic<bool> cancel_ = false;
+    std::stop_source stop_;
+    std::optional<Exception> failure_;  // set before finished_
     std::atomic<bool> finished_ = false;
     std::atomic<std::int64_t> done_ = 0;
     std::thread thread_;

@@ -1,12 +1,13 @@
 // kelvora-sweep: stroboscopic runs over one or two inputs, from the command line.
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "failure.h"
@@ -16,6 +17,7 @@
 #include "platform/vector_state.h"
 #include "platform/qt/regional_separator.h"
 #include "sweep/job.h"
+#include "sweep/signal_stop.h"
 #include "sweep/sweep_command.h"
 #if defined(KELVORA_MPI)
 #include "sweep/sweep_ranks.h"
@@ -23,17 +25,6 @@
 #include "version.h"
 
 namespace {
-
-// Set by SIGINT and SIGTERM: no further run starts.
-std::atomic<bool> stopRequested = false;
-static_assert(std::atomic<bool>::is_always_lock_free);
-volatile std::sig_atomic_t stopSignal = 0;
-
-void RequestStop(int signal)
-{
-    stopSignal = signal;
-    stopRequested = true;
-}
 
 int Print(const std::string& text)
 {
@@ -84,10 +75,11 @@ int main(int argc, char** argv)
         return exitComputeFailed;
     }
     const int threads = options.threads.value_or(AvailableProcessors());
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    // SIGINT and SIGTERM: no further run starts, the runs in flight end.
+    std::optional<SignalStop> signals;
     SweepReport report;
     try {
+        signals.emplace();
 #if defined(KELVORA_MPI)
         if (job.Size() > 1 && !speaks) {
             ServeSweep(sweep, threads);
@@ -95,26 +87,30 @@ int main(int argc, char** argv)
         }
         if (job.Size() > 1)
             report = RunSweepOnRanks(options, sweep, threads, job.Size(), SweepFitsInMemory(options, sweep, threads),
-                                     stopRequested);
+                                     signals->Token());
         else
 #endif
-            report = RunSweepCommand(options, sweep, threads, stopRequested);
+            report = RunSweepCommand(options, sweep, threads, signals->Token());
     } catch (const std::bad_alloc&) {
         // Memory the runs or the files could not get.
         report.Fail(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()), exitComputeFailed);
+        report.abortJob = job.Size() > 1;
+    } catch (const std::system_error& error) {
+        // No thread, or no pipe for the signals, could be made.
+        report.Fail(std::string("kelvora-sweep: cannot start the sweep: ") + error.code().message(),
+                    exitComputeFailed);
         report.abortJob = job.Size() > 1;
     } catch (...) {
         report.Fail(FailureBoxText(CurrentFailure().Message()), exitComputeFailed);
         report.abortJob = job.Size() > 1;
     }
+    const int stopSignal = signals ? signals->Signal() : 0;
+    signals.reset();
     report.Print();
     if (report.abortJob)
         job.Abort(report.exitCode);
     job.Finish();
-    if (report.stopped && stopSignal != 0) {
-        // Ended by the signal, as the shell expects of a stopped program.
-        std::signal(stopSignal, SIG_DFL);
-        std::raise(stopSignal);
-    }
+    if (report.stopped && stopSignal != 0)
+        std::raise(stopSignal);  // ended by the signal, as the shell expects of a stopped program
     return report.exitCode;
 }

@@ -1,5 +1,6 @@
 #include "sweep/sweep_command.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "explore/sweep_memory.h"
@@ -39,7 +40,7 @@ bool SweepFitsInMemory(const SweepOptions& options, const SweepInputs& sweep, in
 }
 
 SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,
-                            const std::atomic<bool>& stop)
+                            std::stop_token stop)
 {
     SweepReport report;
     if (!SweepFitsInMemory(options, sweep, threads))
@@ -49,9 +50,13 @@ SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& swee
         SweepJournal* journal = outputs.Journal();
         const FinishedRuns finished{[&](std::int64_t i) { return journal->Holds(i); },
                                     [&](std::int64_t i) { return journal->Replay(i); }};
-        RunSweepInOrder(
-            sweep, {0, sweep.RunCount()}, threads, [&](SweepResult&& result) { outputs.Take(result); }, &stop,
-            journal ? &finished : nullptr);
+        // Said at once: the sweep may run for hours on the threads it has.
+        const auto fewerThreads = [&](int started) {
+            std::fprintf(stderr, "kelvora-sweep: only %d of %d threads could be started; the sweep runs on those\n",
+                         started, threads);
+        };
+        RunSweepInOrder(sweep, {0, sweep.RunCount()}, threads, [&](SweepResult&& result) { outputs.Take(result); },
+                        {stop, journal ? &finished : nullptr, fewerThreads});
         if (outputs.Taken() < sweep.RunCount())
             outputs.Stopped(report);
         else

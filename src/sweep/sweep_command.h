@@ -2,7 +2,7 @@
 // The sweep tool's work once its command line is read: the inputs, the
 // memory check, the runs, the files.
 
-#include <atomic>
+#include <stop_token>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator);
 // journal (JournalPath) until every output is written; when `stop` becomes true no further run starts, and the
 // journal keeps those done for --resume.
 SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,
-                            const std::atomic<bool>& stop);
+                            std::stop_token stop);
 
 // The journal's path: the first output's that is a file of its own (not a
 // device, a pipe or standard output), with ".journal" added; none without one.

@@ -1,7 +1,6 @@
 // Sweeps: their values, their order, and their tables, whatever the threads.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -158,16 +157,16 @@ TEST(Sweep, CsvQuotesOnlyWhatNeedsIt)
 TEST(Sweep, CancelOrAFailingConsumerStopsTheRuns)
 {
     const SweepInputs sweep = Sweep(200, 10);
-    std::atomic<bool> cancel = false;
+    std::stop_source cancel;
     std::int64_t seen = 0;
     const std::int64_t consumed = RunSweepInOrder(
         sweep, {0, sweep.RunCount()}, 2,
         [&](SweepResult&& result) {
             EXPECT_EQ(result.point.index, seen++);
             if (seen == 5)
-                cancel = true;
+                cancel.request_stop();
         },
-        &cancel);
+        {.stop = cancel.get_token()});
     EXPECT_EQ(consumed, seen);
     EXPECT_LT(consumed, 5 + 2 * 8 + 2);  // at most the runs already started
     EXPECT_THROW(RunSweepInOrder(sweep, {0, sweep.RunCount()}, 2,
@@ -208,7 +207,7 @@ TEST(SweepJournal, KeepsWhatWasHandedOverAndLeavesOutARecordCutShort)
                 resumed.Add(result);
             AppendRunRow(all, result);
         },
-        nullptr, &finished);
+        {.finished = &finished});
     // The whole sweep's rows, the replayed ones as they were first made.
     std::string fresh;
     RunSweepInOrder(sweep, {0, 12}, 1, [&](SweepResult&& result) { AppendRunRow(fresh, result); });
