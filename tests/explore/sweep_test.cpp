@@ -1,14 +1,24 @@
 // Sweeps: their values, their order, and their tables, whatever the threads.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <map>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "explore/sweep_csv.h"
 #include "explore/sweep_journal.h"
 #include "explore/sweep_runner.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +55,32 @@ Tables RunTables(const SweepInputs& sweep, int threads, SweepRange range)
         AppendRunRow(tables.runs, result);
     });
     return tables;
+}
+
+// Runs `work` on a thread of its own. One that has not returned within
+// `seconds` hangs: the test program ends there, failing, since a hung thread
+// cannot be joined.
+void EndsWithin(double seconds, const std::function<void()>& work, const std::string& what)
+{
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread thread(std::move(task));
+    if (done.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready) {
+        std::fprintf(stderr, "still running after %g s: %s\n", seconds, what.c_str());
+        std::_Exit(1);
+    }
+    thread.join();
+    done.get();
+}
+
+// The rows of the sweep's runs from 0, as one thread gives them.
+std::vector<std::string> RowsOf(const SweepInputs& sweep)
+{
+    std::vector<std::string> rows;
+    RunSweepInOrder(sweep, {0, sweep.RunCount()}, 1, [&](SweepResult&& result) {
+        AppendRunRow(rows.emplace_back(), result);
+    });
+    return rows;
 }
 
 }  // namespace
@@ -172,6 +208,119 @@ TEST(Sweep, CancelOrAFailingConsumerStopsTheRuns)
     EXPECT_THROW(RunSweepInOrder(sweep, {0, sweep.RunCount()}, 2,
                                  [](SweepResult&&) { throw std::runtime_error("disk full"); }),
                  std::runtime_error);
+}
+
+TEST(Sweep, AStopAtAnyMomentEndsTheSweepPromptlyWithTheRunsBeforeIt)
+{
+    // Runs of a few hundred steps, and runs of one step a period, where the
+    // workers run out of runs to start almost at once.
+    SweepInputs tiny = Sweep(3000);
+    tiny.base.stepsPerPeriod = 1;
+    tiny.base.transientPeriods = 0;
+    tiny.base.periods = 1;
+    const SweepInputs sweeps[] = {Sweep(400), tiny};
+    std::mt19937 random(30);
+    for (const int threads : {1, 2, 8})
+        for (int attempt = 0; attempt < 70; ++attempt) {
+            const SweepInputs& sweep = sweeps[attempt % 2];
+            const auto delay = std::chrono::microseconds(random() % 3000);
+            const std::string what = std::to_string(threads) + " threads, attempt " + std::to_string(attempt);
+            EndsWithin(2, [&] {
+                std::stop_source stop;
+                std::jthread stopper([&] {
+                    std::this_thread::sleep_for(delay);
+                    stop.request_stop();
+                });
+                std::int64_t next = 0;
+                const std::int64_t consumed = RunSweepInOrder(
+                    sweep, {0, sweep.RunCount()}, threads,
+                    [&](SweepResult&& result) { EXPECT_EQ(result.point.index, next++) << what; },
+                    {.stop = stop.get_token()});
+                EXPECT_EQ(consumed, next) << what;
+            }, what);
+        }
+}
+
+TEST(Sweep, RunsOfABillionStepsAPeriodEndWithinASecondOfAStop)
+{
+    SweepInputs sweep = Sweep(20);
+    sweep.varied = {{Field::ea3, 1, 2, 20}};
+    sweep.base.stepsPerPeriod = 1 << 30;
+    sweep.base.transientPeriods = 0;
+    sweep.base.periods = 1;
+    for (const int threads : {1, 2}) {
+        std::stop_source stop;
+        std::jthread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            stop.request_stop();
+        });
+        EndsWithin(1.3, [&] {
+            EXPECT_EQ(RunSweepInOrder(sweep, {0, sweep.RunCount()}, threads, [](SweepResult&&) {},
+                                      {.stop = stop.get_token()}),
+                      0);
+        }, "a stop in a run of 2^30 steps a period");
+    }
+}
+
+TEST(Sweep, EveryShapeOfFinishedRunsGoesOnToTheUninterruptedRows)
+{
+    // A map whose columns run together, and an orbit diagram.
+    for (const SweepInputs& sweep : {Sweep(30, 4), Sweep(120)}) {
+        const std::vector<std::string> fresh = RowsOf(sweep);
+        const std::int64_t count = sweep.RunCount();
+        ASSERT_EQ(static_cast<std::int64_t>(fresh.size()), count);
+        std::mt19937 random(2);
+        const std::map<std::string, std::function<bool(std::int64_t)>> shapes = {
+            {"none", [](std::int64_t) { return false; }},
+            {"a prefix", [](std::int64_t i) { return i < 50; }},
+            {"only the last", [&](std::int64_t i) { return i == count - 1; }},
+            {"the last two", [&](std::int64_t i) { return i >= count - 2; }},
+            {"every other", [](std::int64_t i) { return i % 2 == 1; }},
+            {"all but the first", [](std::int64_t i) { return i > 0; }},
+            {"all", [](std::int64_t) { return true; }},
+            {"a random subset", [subset = std::vector<bool>(std::size_t(count))](std::int64_t i) mutable {
+                 return static_cast<bool>(subset[std::size_t(i)]);
+             }}};
+        for (const auto& [name, heldRule] : shapes) {
+            std::vector<bool> held(static_cast<std::size_t>(count));
+            for (std::int64_t i = 0; i < count; ++i)
+                held[std::size_t(i)] = name == "a random subset" ? random() % 3 == 0 : heldRule(i);
+            const FinishedRuns finished{[&](std::int64_t i) { return static_cast<bool>(held[std::size_t(i)]); },
+                                        [&](std::int64_t i) { return RunOfSweep(sweep, i); }};
+            for (const int threads : {1, 2, 3}) {
+                const std::string what = name + ", " + std::to_string(threads) + " threads";
+                std::vector<std::string> rows;
+                EndsWithin(30, [&] {
+                    RunSweepInOrder(sweep, {0, count}, threads,
+                                    [&](SweepResult&& result) { AppendRunRow(rows.emplace_back(), result); },
+                                    {.finished = &finished});
+                }, what);
+                EXPECT_EQ(rows, fresh) << what;
+            }
+        }
+    }
+}
+
+TEST(Sweep, ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould)
+{
+    const SweepInputs sweep = Sweep(40);
+    const std::vector<std::string> fresh = RowsOf(sweep);
+    // No more threads than the address space has room for stacks.
+    std::vector<std::string> rows;
+    int started = -1;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{std::uint64_t{1} << 30, std::uint64_t{1} << 30};
+        setrlimit(RLIMIT_AS, &limit);
+        RunSweepInOrder(sweep, {0, sweep.RunCount()}, 1000,
+                        [&](SweepResult&& result) { AppendRunRow(rows.emplace_back(), result); },
+                        {.fewerThreads = [&](int n) { started = n; }});
+        std::_Exit(rows == fresh && started > 0 && started < 1000 ? 0 : 1);
+    }
+    int status = 0;
+    EndsWithin(60, [&] { waitpid(child, &status, 0); }, "a sweep asking for 1000 threads under 1 GB");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(SweepJournal, KeepsWhatWasHandedOverAndLeavesOutARecordCutShort)

@@ -112,20 +112,56 @@ TEST(ExplorerWindow, TheMapWithLyapunovExponentsIsTheSweepToolsPixelForPixel)
 
 TEST(ExplorerWindow, CancelStopsTheSweepAndKeepsWhatIsDone)
 {
-    Window w;
-    w.Spin("values1")->setValue(100000);
-    QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
-    QTest::qWait(300);
-    EXPECT_TRUE(w.window.Running());
-    QTest::mouseClick(w.Button("&Отмена"), Qt::LeftButton);
-    QElapsedTimer stopping;
-    stopping.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Running(); }, 5000));
-    EXPECT_LT(stopping.elapsed(), 1000);
-    QTest::qWait(200);
-    EXPECT_NE(w.LabelStartingWith("Отменено: готово "), nullptr);
-    EXPECT_TRUE(w.Button("&Вычислить")->isEnabled());
-    EXPECT_FALSE(w.Button("&Отмена")->isEnabled());
+    // Many short runs, cancelled at moments spread over their first second;
+    // and runs of 2^30 steps a period, cancelled inside the first of them.
+    struct Case {
+        int values;
+        int stepsPerPeriod;
+        int waitMs;
+    };
+    std::vector<Case> cases;
+    for (int wait = 20; wait <= 1000; wait += 70)
+        cases.push_back({100000, 256, wait});
+    cases.push_back({20, 1 << 30, 300});
+    for (const Case& c : cases) {
+        Window w;
+        w.Spin("values1")->setValue(c.values);
+        w.Spin("stepsPerPeriod")->setValue(c.stepsPerPeriod);
+        if (c.stepsPerPeriod > 256) {
+            w.Spin("transientPeriods")->setValue(0);
+            w.Spin("periods")->setValue(1);
+        }
+        QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
+        QTest::qWait(c.waitMs);
+        EXPECT_TRUE(w.window.Running()) << c.waitMs;
+        QTest::mouseClick(w.Button("&Отмена"), Qt::LeftButton);
+        QElapsedTimer stopping;
+        stopping.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Running(); }, 5000)) << c.waitMs;
+        EXPECT_LT(stopping.elapsed(), 1000) << c.waitMs;
+        QTest::qWait(150);
+        EXPECT_NE(w.LabelStartingWith("Отменено: готово "), nullptr) << c.waitMs;
+        EXPECT_TRUE(w.Button("&Вычислить")->isEnabled());
+        EXPECT_FALSE(w.Button("&Отмена")->isEnabled());
+    }
+}
+
+TEST(ExplorerWindow, ClosingTheWindowDuringALongRunEndsItWithinASecond)
+{
+    QElapsedTimer closing;
+    {
+        Window w;
+        w.Spin("values1")->setValue(20);
+        w.Spin("stepsPerPeriod")->setValue(1 << 30);
+        w.Spin("transientPeriods")->setValue(0);
+        w.Spin("periods")->setValue(1);
+        QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
+        QTest::qWait(300);
+        ASSERT_TRUE(w.window.Running());
+        w.window.close();
+        closing.start();
+    }
+    EXPECT_LT(closing.elapsed(), 1000);
 }
 
 TEST(ExplorerWindow, AClickOnADotShowsThatRunAsTheWindowWould)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
@@ -14,6 +15,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <random>
 #include <string>
 
 #include "explore/orbit_diagram.h"
@@ -276,4 +278,62 @@ TEST(SweepTool, ASecondSweepLeavesTheJournalOfOneRunningAlone)
     ASSERT_TRUE(first.waitForFinished(120000));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_EQ(Contents(dir.filePath("r.csv")).count('\n'), 401);
+}
+
+TEST(SweepTool, EveryStopFromOutsideEndsItWithinTwoSeconds)
+{
+    QTemporaryDir dir;
+    // Runs of a few thousand steps, and runs of one step a period, where
+    // the workers run out of runs to start at once.
+    const QStringList sweeps[] = {
+        {"--separator", ".", "--a1", "3", "--vary", "a3", "1.5", "2", "400", "--steps-per-period", "64"},
+        {"--separator", ".", "--vary", "a3", "1", "2", "300000", "--steps-per-period", "1", "--transient-periods",
+         "0", "--periods", "1"}};
+    const char* threads[] = {"1", "2", "8"};
+    std::mt19937 random(30);
+    int stopped = 0;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(KELVORA_SWEEP, sweeps[attempt % 2] + QStringList{"--threads", threads[attempt % 3], "--runs", "r.csv"});
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::usleep(random() % 400000);
+        const int signal = attempt % 4 == 3 ? SIGTERM : SIGINT;
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        QElapsedTimer ending;
+        ending.start();
+        const bool ended = process.waitForFinished(2000);
+        if (!ended)
+            process.kill();
+        ASSERT_TRUE(ended) << "attempt " << attempt << " still running " << ending.elapsed() << " ms after the signal";
+        const Lines err = SplitLines(process.readAllStandardError());
+        if (process.exitStatus() == QProcess::CrashExit) {
+            // Silent only when the signal came before the tool was ready for it.
+            ASSERT_LE(err.size(), 1u) << attempt;
+            if (err.size() == 1) {
+                ++stopped;
+                EXPECT_EQ(err[0].substr(0, 29), "kelvora-sweep: stopped after ") << attempt;
+            }
+        } else {
+            EXPECT_EQ(process.exitCode(), 0) << attempt;  // done before the signal
+        }
+        QDir(dir.path()).remove("r.csv");
+        QDir(dir.path()).remove("r.csv.journal");
+    }
+    EXPECT_GT(stopped, 150);
+}
+
+TEST(SweepTool, MoreThreadsThanTheSystemCanStartRunOnThoseItCould)
+{
+    QTemporaryDir dir;
+    const QString sweep = "--separator . --a1 3 --vary a3 1.5 2 100 --steps-per-period 64 --threads ";
+    ASSERT_EQ(RunToolInShell(KELVORA_SWEEP, dir.path(), "\"$B\" " + sweep + "2 --runs two.csv").exitCode, 0);
+    const Outcome many = RunToolInShell(KELVORA_SWEEP, dir.path(),
+                                        "prlimit --as=2000000000 \"$B\" " + sweep + "1000 --runs many.csv");
+    EXPECT_EQ(many.exitCode, 0);
+    ASSERT_EQ(many.err.size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(many.err[0]).contains(
+        QRegularExpression("^kelvora-sweep: only [1-9][0-9]* of 1000 threads could be started; the sweep runs on those$")))
+        << many.err[0];
+    EXPECT_EQ(Contents(dir.filePath("many.csv")), Contents(dir.filePath("two.csv")));
 }
