@@ -2,8 +2,11 @@
 // The runs a sweep has finished, kept in a file beside its output while it
 // runs, so that a sweep that is stopped (a signal, a lost process, a machine
 // that goes down) can go on from there and give the same outputs as one that
-// was never stopped. Each run is one record appended as it is handed over;
-// a record cut short by the stop is left out when the journal is read.
+// was never stopped. Each run is one record appended as it is handed over,
+// with a checksum: a record is taken back only when it is whole, its
+// checksum holds and its contents agree with the sweep, and whatever
+// follows the first one that does not (a torn or zeroed end, damage) is
+// dropped and run again.
 
 #include <cstdint>
 #include <cstdio>
@@ -18,18 +21,25 @@
 std::string SweepKey(const SweepInputs& sweep);
 
 // A run as the journal keeps it (and as processes send it to one another):
-// its index, step, exponent, failure and points, exactly.
+// its index, step, exponent, failure and points, exactly, and the checksum
+// of all of them.
 void AppendRunRecord(std::string& record, const SweepResult& result);
 // The runs of whole records of the sweep, appended to `results`; false at
-// bytes that are no whole record.
+// bytes that are no whole record of it.
 bool ReadRunRecords(std::string_view bytes, const SweepInputs& sweep, std::vector<SweepResult>& results);
+
+enum class JournalStart {
+    fresh,    // a new journal; one already there is refused
+    restart,  // a new journal in place of one an earlier sweep left
+    resume,   // the runs of the journal there are kept
+};
 
 class SweepJournal {
 public:
-    // Opens the journal at `path` for a sweep. Fresh (`resume` false), any
-    // journal there is replaced; resumed, the runs it holds are kept and the
-    // journal must be the same sweep's. Throws JournalError.
-    SweepJournal(const std::string& path, const SweepInputs& sweep, bool resume);
+    // Opens the journal at `path` for a sweep: a regular file, never
+    // followed through a link, created by the sweep or left by an earlier
+    // one; resumed, it must be the same sweep's. Throws JournalError.
+    SweepJournal(const std::string& path, const SweepInputs& sweep, JournalStart start);
     ~SweepJournal();
     SweepJournal(const SweepJournal&) = delete;
     SweepJournal& operator=(const SweepJournal&) = delete;
@@ -38,8 +48,11 @@ public:
     // run is added.
     bool Holds(std::int64_t index) const { return offsets_[static_cast<std::size_t>(index)] >= 0; }
     std::int64_t HeldCount() const { return held_; }
+    // The bytes of a resumed journal after its last record that could be
+    // taken back: a torn or damaged end, dropped.
+    std::int64_t DroppedBytes() const { return dropped_; }
     // A run finished before, as it was handed over then.
-    SweepResult Replay(std::int64_t index) const;
+    SweepResult Replay(std::int64_t index);
 
     // Appends a run just finished; on the disk within a second.
     void Add(const SweepResult& result);
@@ -53,16 +66,27 @@ public:
 private:
     // The journal is this process's alone while it is open.
     void Lock();
+    void OpenFresh(JournalStart start);
+    void ReadHeld(const std::string& header);
+    void WriteHeader(const std::string& header);
+    // Writes the records added and not yet written, whole.
+    void WritePending();
 
     std::string path_;
     SweepInputs sweep_;
     std::FILE* file_ = nullptr;
     std::vector<std::int64_t> offsets_;  // where each run's record starts, or -1
     std::int64_t held_ = 0;
-    std::int64_t end_ = 0;
+    std::int64_t dropped_ = 0;
+    std::int64_t end_ = 0;      // with the records not yet written
+    std::int64_t written_ = 0;  // what the file holds
+    std::string pending_;
     std::int64_t syncedAt_ = 0;  // in milliseconds of the steady clock
 };
 
 struct JournalError {
     std::string message;
+    // The command line must change: the journal of an interrupted sweep is
+    // in the way of a fresh one.
+    bool usage = false;
 };

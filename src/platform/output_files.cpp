@@ -1,5 +1,7 @@
 #include "platform/output_files.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -53,6 +55,18 @@ bool FlushToDisk(std::FILE* stream)
 bool TruncateFile(std::FILE* stream, std::int64_t length)
 {
     return std::fflush(stream) == 0 && _chsize_s(_fileno(stream), length) == 0;
+}
+
+OwnFile OpenOwnFile(const std::string& path, bool create)
+{
+    OwnFile own;
+    own.file = std::fopen(path.c_str(), create ? "wx+b" : "r+b");
+    own.exists = !own.file && errno != ENOENT;
+    if (!own.file)
+        own.reason = std::strerror(errno);
+    else
+        std::setvbuf(own.file, nullptr, _IONBF, 0);
+    return own;
 }
 
 bool LockExclusively(std::FILE* stream)
@@ -138,6 +152,37 @@ bool FlushToDisk(std::FILE* stream)
 bool LockExclusively(std::FILE* stream)
 {
     return flock(fileno(stream), LOCK_EX | LOCK_NB) == 0;
+}
+
+OwnFile OpenOwnFile(const std::string& path, bool create)
+{
+    OwnFile own;
+    // Never blocks on a FIFO; a link is refused, not followed.
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT | O_EXCL : 0);
+    const int descriptor = open(path.c_str(), flags, 0666);
+    struct stat status {};
+    if (descriptor < 0) {
+        own.exists = errno != ENOENT;
+        own.reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return own;
+    }
+    own.exists = true;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        own.reason = "it is not a regular file";
+        close(descriptor);
+        return own;
+    }
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    own.file = fdopen(descriptor, "r+b");
+    if (!own.file) {
+        own.reason = std::strerror(errno);
+        close(descriptor);
+        return own;
+    }
+    // Each write is one whole write of the system's: what a process killed
+    // in the middle leaves is what it wrote before.
+    std::setvbuf(own.file, nullptr, _IONBF, 0);
+    return own;
 }
 
 bool TruncateFile(std::FILE* stream, std::int64_t length)

@@ -41,3 +41,14 @@ bool LockExclusively(std::FILE* stream);
 
 // Cuts the open file to `length` bytes.
 bool TruncateFile(std::FILE* stream, std::int64_t length);
+
+// A file of the process's own, opened for reading and writing without
+// following a symbolic link at `path`: a new one (`create`: nothing may be
+// there) or an existing regular file. `file` is null where it cannot be;
+// `exists` says that something is at `path`, `reason` why it cannot be opened.
+struct OwnFile {
+    std::FILE* file = nullptr;
+    bool exists = false;
+    std::string reason;
+};
+OwnFile OpenOwnFile(const std::string& path, bool create);

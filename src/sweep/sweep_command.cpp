@@ -11,26 +11,57 @@
 #include "sweep/read_sweep.h"
 #include "sweep/sweep_outputs.h"
 
+namespace {
+
+// The output the journal lies beside: the first that is a file of its own
+// (a device, a pipe or standard output has no folder of its own to keep a
+// journal in).
+const char* JournalOutput(const SweepOptions& options, std::optional<std::string>& path)
+{
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--runs", &options.runsFile}, {"--points", &options.pointsFile}, {"--png", &options.pngFile}};
+    for (const auto& [option, output] : outputs)
+        if (*output && !IsSpecialFile(**output) && StandardDescriptorOf(**output) < 0) {
+            path = **output + ".journal";
+            return option;
+        }
+    return nullptr;
+}
+
+std::string JournalOwner(const SweepOptions& options)
+{
+    std::optional<std::string> path;
+    return JournalOutput(options, path);
+}
+
+}  // namespace
+
 SweepInputs SweepOf(const SweepOptions& options, const std::string& separator)
 {
     if (options.resume && !JournalPath(options))
         throw UsageError{"option --resume needs an output file (--runs, --points or --png): its journal lies "
                          "beside it"};
-    if (const auto clash = SameFileTwice({{"--points", options.pointsFile},
-                                          {"--runs", options.runsFile},
-                                          {"--png", options.pngFile}}))
+    if (options.restart && !JournalPath(options))
+        throw UsageError{"option --restart needs an output file (--runs, --points or --png): its journal lies "
+                         "beside it"};
+    const std::vector<NamedOutput> outputs = {
+        {"--runs", options.runsFile}, {"--points", options.pointsFile}, {"--png", options.pngFile}};
+    if (const auto clash = SameFileTwice(outputs))
         throw UsageError{*clash};
+    // The journal is replaced and deleted as the sweep goes: no output may be it.
+    if (const auto journal = JournalPath(options))
+        for (const NamedOutput& output : outputs)
+            if (output.path && NameTheSameFile(*output.path, *journal))
+                throw UsageError{std::string("option ") + output.option + " names '" + *output.path +
+                                 "', the journal of the sweep's first output (" + JournalOwner(options) + ")"};
     return ReadSweep(options, separator);
 }
 
 std::optional<std::string> JournalPath(const SweepOptions& options)
 {
-    // A device, a pipe or standard output has no folder of its own to keep
-    // a journal in.
-    for (const std::optional<std::string>* output : {&options.runsFile, &options.pointsFile, &options.pngFile})
-        if (*output && !IsSpecialFile(**output) && StandardDescriptorOf(**output) < 0)
-            return **output + ".journal";
-    return std::nullopt;
+    std::optional<std::string> path;
+    JournalOutput(options, path);
+    return path;
 }
 
 bool SweepFitsInMemory(const SweepOptions& options, const SweepInputs& sweep, int threads)
@@ -62,7 +93,7 @@ SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& swee
         else
             outputs.Write(report);
     } catch (const JournalError& error) {
-        return report.Fail("kelvora-sweep: " + error.message, options.resume ? exitUsageError : exitOutputFailed);
+        return report.Fail("kelvora-sweep: " + error.message, error.usage || options.resume ? exitUsageError : exitOutputFailed);
     }
     return report;
 }

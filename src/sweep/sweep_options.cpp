@@ -31,6 +31,7 @@ struct Raw {
     bool lyapunov = false;
     std::int64_t threads = 0;
     bool resume = false;
+    bool restart = false;
 };
 
 std::unique_ptr<CLI::App> MakeApp(Raw& raw)
@@ -73,6 +74,9 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
     app->add_flag("--lyapunov", raw.lyapunov, "work out each run's largest Lyapunov exponent (twice the work)");
     app->add_flag("--resume", raw.resume,
                   "go on with a sweep that was stopped, from the journal beside its first output");
+    app->add_flag("--restart", raw.restart,
+                  "start a sweep that was stopped over: its journal is replaced, its runs are lost")
+        ->excludes("--resume");
     app->add_option("--threads", raw.threads, "threads to run on (default: every processor the process may use)")
         ->type_name("N");
     app->footer(
@@ -91,7 +95,8 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
         "its first output (FILE.journal). Stopped (Ctrl+C, SIGTERM, a machine that\n"
         "went down), the same command with --resume runs only the rest and writes\n"
         "the same files as a sweep that was never stopped; the journal is deleted\n"
-        "once every output is written.");
+        "once every output is written. Without --resume the sweep refuses to start\n"
+        "where a stopped sweep's journal lies (--restart replaces it).");
     return app;
 }
 
@@ -146,6 +151,7 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     options.pngFile = file("--png", raw.pngFile);
     options.lyapunov = raw.lyapunov;
     options.resume = raw.resume;
+    options.restart = raw.restart;
 
     if (app->get_option("--threads")->count() > 0)
         options.threads = InRange(raw.threads, 1, "--threads", "a whole number from 1");

@@ -31,6 +31,7 @@ struct SweepOptions {
     bool lyapunov = false;
     std::optional<int> threads;
     bool resume = false;
+    bool restart = false;
     bool help = false;
     bool version = false;
 };

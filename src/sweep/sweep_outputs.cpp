@@ -32,8 +32,18 @@ SweepOutputs::SweepOutputs(const SweepOptions& options, const SweepInputs& sweep
     : options_(options), runCount_(sweep.RunCount()), points_(options.pointsFile, pointsHeader),
       runs_(options.runsFile, runsHeader), progress_(stderr, sweep.RunCount())
 {
-    if (const auto path = JournalPath(options))
-        journal_.emplace(*path, sweep, options.resume);
+    if (const auto path = JournalPath(options)) {
+        journal_.emplace(*path, sweep,
+                         options.resume    ? JournalStart::resume
+                         : options.restart ? JournalStart::restart
+                                           : JournalStart::fresh);
+        if (journal_->DroppedBytes() > 0)
+            std::fprintf(stderr,
+                         "kelvora-sweep: the last %lld bytes of '%s' are no whole record of this sweep (cut short "
+                         "or damaged): they were dropped, and their runs are run again\n",
+                         static_cast<long long>(journal_->DroppedBytes()),
+                         EscapeControlCharacters(*path).c_str());
+    }
     if (options.pngFile)
         picture_.emplace(sweep);
 }

@@ -99,7 +99,7 @@ SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& swee
         outputs.emplace(options, sweep);
     } catch (const JournalError& error) {
         SendEveryRankAway(ranks);
-        return report.Fail("kelvora-sweep: " + error.message, options.resume ? exitUsageError : exitOutputFailed);
+        return report.Fail("kelvora-sweep: " + error.message, error.usage || options.resume ? exitUsageError : exitOutputFailed);
     }
     SweepJournal* journal = outputs->Journal();
     Chunks chunks(RunsToDo(sweep.RunCount(), journal), ranks);

@@ -56,8 +56,8 @@ void RefuseWhatIsNotForThePage(const SweepOptions& options)
     const std::pair<bool, const char*> refused[] = {
         {options.pointsFile.has_value(), "--points"}, {options.runsFile.has_value(), "--runs"},
         {options.pngFile.has_value(), "--png"},       {options.threads.has_value(), "--threads"},
-        {options.resume, "--resume"},                 {options.help, "--help"},
-        {options.version, "--version"}};
+        {options.resume, "--resume"},                 {options.restart, "--restart"},
+        {options.help, "--help"},                     {options.version, "--version"}};
     for (const auto& [given, name] : refused)
         if (given)
             throw UsageError{std::string("option ") + name + " is not for the page: it computes on its workers "

@@ -329,7 +329,7 @@ TEST(SweepJournal, KeepsWhatWasHandedOverAndLeavesOutARecordCutShort)
     const std::string path = testing::TempDir() + "sweep_test.journal";
     std::vector<std::string> rows(12);
     {
-        SweepJournal journal(path, sweep, false);
+        SweepJournal journal(path, sweep, JournalStart::restart);
         RunSweepInOrder(sweep, {0, 5}, 2, [&](SweepResult&& result) {
             AppendRunRow(rows[static_cast<std::size_t>(result.point.index)], result);
             journal.Add(result);
@@ -342,8 +342,9 @@ TEST(SweepJournal, KeepsWhatWasHandedOverAndLeavesOutARecordCutShort)
     std::fwrite(&index, sizeof index, 1, file);
     std::fclose(file);
 
-    SweepJournal resumed(path, sweep, true);
+    SweepJournal resumed(path, sweep, JournalStart::resume);
     EXPECT_EQ(resumed.HeldCount(), 5);
+    EXPECT_EQ(resumed.DroppedBytes(), 8);
     for (std::int64_t i = 0; i < 12; ++i)
         EXPECT_EQ(resumed.Holds(i), i < 5) << i;
     std::string all;
@@ -372,16 +373,16 @@ TEST(SweepJournal, AnotherSweepsJournalIsRefused)
 {
     const std::string path = testing::TempDir() + "sweep_test_other.journal";
     {
-        SweepJournal journal(path, Sweep(6, 2), false);
+        SweepJournal journal(path, Sweep(6, 2), JournalStart::restart);
     }
     SweepInputs other = Sweep(6, 2);
     other.base.periods = 6;
     try {
-        SweepJournal journal(path, other, true);
+        SweepJournal journal(path, other, JournalStart::resume);
         ADD_FAILURE() << "resumed another sweep's journal";
     } catch (const JournalError& error) {
         EXPECT_EQ(error.message, "'" + path + "' is not the journal of this sweep");
     }
-    EXPECT_THROW(SweepJournal(path + ".missing", other, true), JournalError);
+    EXPECT_THROW(SweepJournal(path + ".missing", other, JournalStart::resume), JournalError);
     std::remove(path.c_str());
 }
