@@ -337,3 +337,101 @@ TEST(SweepTool, MoreThreadsThanTheSystemCanStartRunOnThoseItCould)
         << many.err[0];
     EXPECT_EQ(Contents(dir.filePath("many.csv")), Contents(dir.filePath("two.csv")));
 }
+
+TEST(SweepTool, TheJournalIsAFileOfTheSweepsOwn)
+{
+    QTemporaryDir dir;
+    const QString sweep = "\"$B\" --separator . --vary a3 1.5 2 20 --steps-per-period 16 --runs r.csv";
+    struct Case {
+        const char* what;
+        QString setUp;
+        QString extra;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a link to a victim", "ln -s victim.txt r.csv.journal", "", 3,
+         "kelvora-sweep: cannot write 'r.csv.journal': it is a symbolic link"},
+        {"a link, resumed", "ln -s victim.txt r.csv.journal", "--resume", 2,
+         "kelvora-sweep: cannot resume from 'r.csv.journal': it is a symbolic link"},
+        {"a dangling link", "ln -s nowhere r.csv.journal", "--restart", 3,
+         "kelvora-sweep: cannot write 'r.csv.journal': it is a symbolic link"},
+        {"a FIFO", "mkfifo r.csv.journal", "", 3,
+         "kelvora-sweep: cannot write 'r.csv.journal': it is not a regular file"},
+        {"a file that is no journal", "cp victim.txt r.csv.journal", "--restart", 3,
+         "kelvora-sweep: 'r.csv.journal' is in the way of the sweep's journal and is not one: it is left as it is"},
+    };
+    for (const Case& c : cases) {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        const Outcome outcome = RunToolInShell(KELVORA_SWEEP, dir.path(),
+                                               "echo precious > victim.txt; " + c.setUp + "; timeout 20 " + sweep +
+                                                   " " + c.extra);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.what;
+        EXPECT_EQ(outcome.err, Lines{c.message}) << c.what;
+        EXPECT_EQ(Contents(dir.filePath("victim.txt")), "precious\n") << c.what;
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("r.csv"))) << c.what;
+    }
+    // An output named as the journal would be deleted with it.
+    for (const QString option : {"--points", "--png"}) {
+        const Outcome outcome = RunToolInShell(KELVORA_SWEEP, dir.path(),
+                                               "echo precious > r.csv.journal; " + sweep + " " + option +
+                                                   " r.csv.journal");
+        EXPECT_EQ(outcome.exitCode, 2) << option.toStdString();
+        EXPECT_EQ(outcome.err, (Lines{"kelvora-sweep: option " + option.toStdString() +
+                                          " names 'r.csv.journal', the journal of the sweep's first output (--runs)",
+                                      "Try 'kelvora-sweep --help'."}));
+        EXPECT_EQ(Contents(dir.filePath("r.csv.journal")), "precious\n");
+    }
+}
+
+TEST(SweepTool, AStoppedSweepsJournalIsNeverThrownAwayUnasked)
+{
+    QTemporaryDir dir;
+    const QStringList sweep = {"--separator", ".", "--a1", "3", "--vary", "a3", "1.5", "2", "300", "--threads", "2",
+                               "--runs", "r.csv", "--png", "o.png"};
+    ASSERT_EQ(RunSweep(sweep, dir.path()).exitCode, 0);
+    const QByteArray runs = Contents(dir.filePath("r.csv"));
+    const QByteArray png = Contents(dir.filePath("o.png"));
+    const QString journal = dir.filePath("r.csv.journal");
+    const auto stop = [&] {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(KELVORA_SWEEP, sweep);
+        EXPECT_TRUE(process.waitForStarted());
+        for (int wait = 0; wait < 3000 && QFileInfo(journal).size() < 20000; ++wait)
+            QThread::msleep(1);
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        EXPECT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+        return Contents(journal);
+    };
+    const QByteArray stopped = stop();
+    ASSERT_GT(stopped.size(), 20000);
+    // The same command without --resume: refused, the journal kept.
+    const Outcome again = RunSweep(sweep, dir.path());
+    EXPECT_EQ(again.exitCode, 2);
+    EXPECT_EQ(again.err, Lines{"kelvora-sweep: 'r.csv.journal' holds the runs of a sweep that was stopped: --resume "
+                               "goes on from it, --restart starts over"});
+    EXPECT_EQ(Contents(journal), stopped);
+    // A zeroed end, as a machine that went down can leave: dropped, said,
+    // and run again.
+    {
+        QFile file(journal);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(QByteArray(5000, '\0'));
+    }
+    const Outcome resumed = RunSweep(sweep + QStringList{"--resume"}, dir.path());
+    EXPECT_EQ(resumed.exitCode, 0);
+    EXPECT_EQ(resumed.err, Lines{"kelvora-sweep: the last 5000 bytes of 'r.csv.journal' are no whole record of this "
+                                 "sweep (cut short or damaged): they were dropped, and their runs are run again"});
+    EXPECT_EQ(Contents(dir.filePath("r.csv")), runs);
+    EXPECT_EQ(Contents(dir.filePath("o.png")), png);
+    // --restart starts over.
+    stop();
+    const Outcome restarted = RunSweep(sweep + QStringList{"--restart"}, dir.path());
+    EXPECT_EQ(restarted.exitCode, 0);
+    EXPECT_EQ(restarted.err, Lines{});
+    EXPECT_EQ(Contents(dir.filePath("r.csv")), runs);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
