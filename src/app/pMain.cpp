@@ -19,16 +19,13 @@
 
 namespace {
 
-#if defined(__ELF__)
 // Before any library's start-up code runs (Qt's static objects, its
 // platform plugin, the threads it starts for the X connection, D-Bus and
 // accessibility), which aborts, or waits for ever for a thread it could not
 // start, when address space runs short: the window needs some 50 MiB beyond
 // what is mapped when it is loaded. Below that it ends at once, saying why on
 // stderr; no failure box can be shown without the toolkit.
-[[gnu::section(".preinit_array"), gnu::used]] void (*const checkStart)(int, char**, char**) =
-    [](int, char**, char**) { EndUnlessTheStartFits(std::uint64_t{56} << 20, 0); };
-#endif
+KELVORA_END_UNLESS_THE_START_FITS(std::uint64_t{56} << 20, 0);
 
 // Tool tips show after the pointer has rested for 500 ms.
 class ToolTipTiming : public QProxyStyle {

@@ -22,14 +22,11 @@
 
 namespace {
 
-#if defined(__ELF__)
 // Before any library's start-up code runs (the C++ library's, Qt's static
 // objects, then its platform plugin), which aborts when it cannot allocate:
 // the tool needs some 4 MiB of address space beyond what is mapped when it
 // is loaded, and asks for twice that.
-[[gnu::section(".preinit_array"), gnu::used]] void (*const checkStart)(int, char**, char**) =
-    [](int, char**, char**) { EndUnlessTheStartFits(std::uint64_t{8} << 20, exitComputeFailed); };
-#endif
+KELVORA_END_UNLESS_THE_START_FITS(std::uint64_t{8} << 20, exitComputeFailed);
 
 // --help and --version: text on stdout, checked like the listing.
 int Print(const std::string& text)

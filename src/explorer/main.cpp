@@ -2,9 +2,25 @@
 
 #include <QApplication>
 
+#include <cstdint>
+
 #include "explorer/explorer_window.h"
+#include "compute/compute_session.h"
 #include "platform/floating_point_environment.h"
+#include "platform/start_memory.h"
 #include "platform/vector_state.h"
+
+namespace {
+
+// Before any library's start-up code runs (Qt's static objects, its
+// platform plugin and the threads it starts), which aborts, crashes or goes
+// on without a thread it could not start when address space runs short: on
+// X11 the window and its sweep's first threads need some 210 MiB beyond what
+// is mapped when it is loaded (measured under prlimit --as, a megabyte at a
+// time), and it asks for a little more.
+KELVORA_END_UNLESS_THE_START_FITS(std::uint64_t{224} << 20, exitComputeFailed);
+
+}  // namespace
 
 int main(int argc, char** argv)
 {

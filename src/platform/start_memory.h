@@ -14,3 +14,14 @@ std::uint64_t AddressSpaceLeft() noexcept;
 // static objects, its platform plugin, the threads it starts), so that a
 // program under a tight limit says why it cannot start instead.
 void EndUnlessTheStartFits(std::uint64_t needed, int exitCode) noexcept;
+
+// Runs EndUnlessTheStartFits(needed, exitCode) before any library's
+// start-up code, from the program's main file (ELF systems only: elsewhere
+// the libraries start as they do).
+#if defined(__ELF__)
+#define KELVORA_END_UNLESS_THE_START_FITS(needed, exitCode)                                          \
+    [[gnu::section(".preinit_array"), gnu::used]] void (*const checkStart)(int, char**, char**) = \
+        [](int, char**, char**) { EndUnlessTheStartFits(needed, exitCode); }
+#else
+#define KELVORA_END_UNLESS_THE_START_FITS(needed, exitCode) static_assert(true)
+#endif

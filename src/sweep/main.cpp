@@ -1,6 +1,7 @@
 // kelvora-sweep: stroboscopic runs over one or two inputs, from the command line.
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,9 @@
 #include "failure.h"
 #include "numeric/utf8_text.h"
 #include "platform/processors.h"
+#include "platform/output_files.h"
 #include "platform/standard_descriptors.h"
+#include "platform/start_memory.h"
 #include "platform/vector_state.h"
 #include "platform/qt/regional_separator.h"
 #include "sweep/job.h"
@@ -25,6 +28,12 @@
 #include "version.h"
 
 namespace {
+
+// Before any library's start-up code runs (the C++ library's, Qt's static
+// objects, OpenMP's and MPI's where linked), which aborts when it cannot
+// allocate: the tool asks for 8 MiB of address space beyond what is mapped
+// when it is loaded, as the batch tool does.
+KELVORA_END_UNLESS_THE_START_FITS(std::uint64_t{8} << 20, exitComputeFailed);
 
 int Print(const std::string& text)
 {
@@ -47,6 +56,7 @@ int Usage(const UsageError& error)
 int main(int argc, char** argv)
 {
     KeepStandardDescriptorsTaken();
+    FailWritesPastTheSizeLimit();
     Job job(argc, argv);
     // Every rank reads the same command line; rank 0 alone speaks.
     const bool speaks = job.Rank() == 0;
@@ -96,8 +106,11 @@ int main(int argc, char** argv)
         report.Fail(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()), exitComputeFailed);
         report.abortJob = job.Size() > 1;
     } catch (const std::system_error& error) {
-        // No thread, or no pipe for the signals, could be made.
-        report.Fail(std::string("kelvora-sweep: cannot start the sweep: ") + error.code().message(),
+        // No thread, or no pipe for the signals, could be made: for want of
+        // memory for its stack, or in the system's words.
+        report.Fail(error.code() == std::errc::resource_unavailable_try_again
+                        ? FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message())
+                        : std::string("kelvora-sweep: cannot start the sweep: ") + error.code().message(),
                     exitComputeFailed);
         report.abortJob = job.Size() > 1;
     } catch (...) {

@@ -435,3 +435,39 @@ TEST(SweepTool, AStoppedSweepsJournalIsNeverThrownAwayUnasked)
     EXPECT_EQ(Contents(dir.filePath("r.csv")), runs);
     EXPECT_FALSE(QFileInfo::exists(journal));
 }
+
+#ifndef __SANITIZE_ADDRESS__
+// The sanitizer's shadow memory takes terabytes of address space: no limit on
+// it can be set in that build.
+TEST(SweepTool, UnderAnyAddressSpaceLimitItWorksOrSaysOutOfMemory)
+{
+    // From limits where the system's loader refuses it, through the
+    // libraries' start-up and the first threads, to ones where it runs.
+    std::vector<int> kilobytes;
+    for (int limit = 70000; limit <= 92000; limit += 250)
+        kilobytes.push_back(limit);
+    for (int limit = 92000; limit <= 200000; limit += 4000)
+        kilobytes.push_back(limit);
+    QTemporaryDir dir;
+    for (const int limit : kilobytes)
+        for (const QStringList& arguments :
+             {QStringList{"--help"}, QStringList{"--separator", ".", "--vary", "a3", "1", "2", "3", "--steps-per-period",
+                                                 "8", "--threads", "2", "--runs", dir.filePath("r.csv")}}) {
+            const std::string name = std::to_string(limit) + " kB " + arguments.join(' ').toStdString();
+            QProcess process;
+            process.start("prlimit", QStringList{QString("--as=%1").arg(limit * 1000), KELVORA_SWEEP} + arguments);
+            ASSERT_TRUE(process.waitForFinished(60000));
+            ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << name;
+            const Lines err = SplitLines(process.readAllStandardError());
+            const int code = process.exitCode();
+            if (code == 127) {
+                ASSERT_FALSE(err.empty()) << name;
+                EXPECT_NE(err.back().find("error while loading shared libraries"), std::string::npos) << name;
+            } else if (code != 0) {
+                EXPECT_EQ(code, 1) << name;
+                EXPECT_EQ(err, Lines{"Out of memory."}) << name;
+            }
+            QDir(dir.path()).remove("r.csv.journal");
+        }
+}
+#endif
