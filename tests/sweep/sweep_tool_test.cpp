@@ -471,3 +471,20 @@ TEST(SweepTool, UnderAnyAddressSpaceLimitItWorksOrSaysOutOfMemory)
         }
 }
 #endif
+
+TEST(SweepTool, AFileSizeLimitIsFileTooLargeNotAKill)
+{
+    QTemporaryDir dir;
+    const QString sweep = "\"$B\" --separator . --vary a3 1 2 50 --points p.csv --runs r.csv --png m.png";
+    // The journal meets the limit first; then, with more room, the points.
+    const std::pair<int, std::string> cases[] = {
+        {8, "kelvora-sweep: cannot write 'r.csv.journal': File too large"},
+        {200, "kelvora-sweep: cannot write 'p.csv': File too large"}};
+    for (const auto& [blocks, message] : cases) {
+        const Outcome outcome =
+            RunToolInShell(KELVORA_SWEEP, dir.path(), "rm -f r.csv.journal; ulimit -f " + QString::number(blocks) + "; " + sweep);
+        EXPECT_EQ(outcome.exitCode, 3) << blocks;
+        EXPECT_EQ(outcome.err, Lines{message}) << blocks;
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("p.csv"))) << blocks;
+    }
+}
