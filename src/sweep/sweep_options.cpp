@@ -1,6 +1,9 @@
 #include "sweep/sweep_options.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "compute/cli_arguments.h"
 #include "compute/field_options.h"
@@ -43,7 +46,8 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
         "kelvora-sweep");
     app->set_help_flag("--help", "show this text");
     app->set_version_flag("--version", std::string(), "show the version");
-    app->set_config("--config", "", "read options from a TOML or INI file (option = value)");
+    app->set_config("--config", "", "read options from a TOML or INI file (option = value)")->type_name("FILE");
+    app->allow_config_extras(CLI::config_extras_mode::error);
     for (const FieldOption& option : fieldOptions) {
         if (!SweepsField(option.field))
             continue;
@@ -100,6 +104,46 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
     return app;
 }
 
+// The file --config names is read only when it is a regular file: a FIFO
+// would block for ever, a device may never end.
+void CheckConfigFile(const std::vector<std::string>& arguments)
+{
+    std::optional<std::string> path;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--config" && i + 1 < arguments.size())
+            path = arguments[i + 1];
+        else if (arguments[i].rfind("--config=", 0) == 0)
+            path = arguments[i].substr(9);
+    }
+    if (!path)
+        return;
+    if (path->empty())
+        throw UsageError{"option --config needs a FILE"};
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(*path, error);
+    if (!std::filesystem::exists(status))
+        throw UsageError{"option --config: cannot read '" + *path +
+                         "': " + (error ? error.message() : std::string("No such file or directory"))};
+    if (!std::filesystem::is_regular_file(status))
+        throw UsageError{"option --config: '" + *path + "' is not a regular file"};
+}
+
+// CLI11's word for a key of the config file that is no option: "INI was not
+// able to parse KEY", a section's start being "SECTION.++".
+std::string ConfigExtra(const CLI::ConfigError& error)
+{
+    constexpr std::string_view prefix = "INI was not able to parse ";
+    const std::string text = error.what();
+    if (text.rfind(prefix, 0) != 0)
+        return text;
+    const std::string key = text.substr(prefix.size());
+    constexpr std::string_view section = ".++";
+    if (key.size() > section.size() && key.compare(key.size() - section.size(), section.size(), section) == 0)
+        return "option --config: the file has a section [" + key.substr(0, key.size() - section.size()) +
+               "]; options are given outside any section";
+    return "option --config: the file's key '" + key + "' is not an option of kelvora-sweep";
+}
+
 std::int32_t InRange(std::int64_t value, std::int64_t lowest, const std::string& option, const std::string& need)
 {
     if (value < lowest || value > INT32_MAX)
@@ -114,6 +158,7 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     Raw raw;
     const std::unique_ptr<CLI::App> app = MakeApp(raw);
     SweepOptions options;
+    CheckConfigFile(arguments);
     try {
         ParseArguments(*app, arguments);
     } catch (const CLI::CallForHelp&) {
@@ -122,19 +167,25 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     } catch (const CLI::CallForVersion&) {
         options.version = true;
         return options;
+    } catch (const CLI::ConfigError& error) {
+        throw UsageError{ConfigExtra(error)};
     } catch (const CLI::ParseError& error) {
         throw UsageError{error.what()};
     }
     for (const FieldOption& option : fieldOptions)
         if (SweepsField(option.field) && app->get_option(option.option)->count() > 0)
             options.fields[option.field] = raw.fields[option.field];
-    if (raw.vary.size() > 2)
+    // A config file's vary lines reach CLI11 as one run of values: each
+    // four of them are one --vary, as on the command line.
+    std::vector<std::string> vary;
+    for (const std::vector<std::string>& group : raw.vary)
+        vary.insert(vary.end(), group.begin(), group.end());
+    if (vary.size() % 4 != 0)
+        throw UsageError{"option --vary needs NAME FROM TO N"};
+    if (vary.size() > 8)
         throw UsageError{"option --vary is given once (an orbit diagram) or twice (a map)"};
-    for (const std::vector<std::string>& group : raw.vary) {
-        if (group.size() != 4)
-            throw UsageError{"option --vary needs NAME FROM TO N"};
-        options.vary.push_back({group[0], group[1], group[2], group[3]});
-    }
+    for (std::size_t i = 0; i < vary.size(); i += 4)
+        options.vary.push_back({vary[i], vary[i + 1], vary[i + 2], vary[i + 3]});
     options.stepsPerPeriod = InRange(raw.stepsPerPeriod, 1, "--steps-per-period", "a whole number from 1");
     options.transientPeriods = InRange(raw.transientPeriods, 0, "--transient-periods", "a whole number from 0");
     options.periods = InRange(raw.periods, 1, "--periods", "a whole number from 1");

@@ -488,3 +488,43 @@ TEST(SweepTool, AFileSizeLimitIsFileTooLargeNotAKill)
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("p.csv"))) << blocks;
     }
 }
+
+TEST(SweepTool, AConfigFileIsReadWhollyOrRefusedNamingWhatIsWrong)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const char* text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("map.ini", "separator = .\nvary = a3 1 2 3\nvary = a2 0 1 2\nsteps-per-period = 8\nperiods = 2\n");
+    const Outcome fromFile = RunSweep({"--config", "map.ini", "--runs", "/dev/stdout"}, dir.path());
+    const Outcome typed = RunSweep({"--separator", ".", "--vary", "a3", "1", "2", "3", "--vary", "a2", "0", "1", "2",
+                                    "--steps-per-period", "8", "--periods", "2", "--runs", "/dev/stdout"},
+                                   dir.path());
+    EXPECT_EQ(fromFile.exitCode, 0);
+    EXPECT_EQ(fromFile.out.size(), 7u);  // two vary lines are a map of 3 × 2
+    EXPECT_EQ(fromFile.out, typed.out);
+
+    write("bogus.ini", "vary = a3 1 2 3\nbogus = 5\n");
+    write("section.ini", "vary = a3 1 2 3\n[sweep]\nperiods = 0\n");
+    QDir(dir.path()).mkdir("folder");
+    const std::pair<QStringList, std::string> refused[] = {
+        {{"--config", "bogus.ini"}, "option --config: the file's key 'bogus' is not an option of kelvora-sweep"},
+        {{"--config", "section.ini"},
+         "option --config: the file has a section [sweep]; options are given outside any section"},
+        {{"--config", ""}, "option --config needs a FILE"},
+        {{"--config=missing.ini"}, "option --config: cannot read 'missing.ini': No such file or directory"},
+        {{"--config", "folder"}, "option --config: 'folder' is not a regular file"},
+        {{"--config", "/dev/urandom"}, "option --config: '/dev/urandom' is not a regular file"},
+    };
+    for (const auto& [arguments, message] : refused) {
+        const Outcome outcome = RunSweep(arguments + QStringList{"--runs", "r.csv"}, dir.path());
+        EXPECT_EQ(outcome.exitCode, 2) << message;
+        EXPECT_EQ(outcome.err, (Lines{"kelvora-sweep: " + message, "Try 'kelvora-sweep --help'."}));
+    }
+    // A FIFO is refused at once, never read.
+    const Outcome fifo = RunToolInShell(KELVORA_SWEEP, dir.path(), "mkfifo f; timeout 10 \"$B\" --config f");
+    EXPECT_EQ(fifo.exitCode, 2);
+    EXPECT_EQ(fifo.err, (Lines{"kelvora-sweep: option --config: 'f' is not a regular file", "Try 'kelvora-sweep --help'."}));
+}
