@@ -35,12 +35,15 @@ void DrawRun(const SweepInputs& sweep, std::int64_t index, RunView& view)
     if (result.point.v2)
         view.description += ", " + std::string(VariedName(sweep.varied[1].field)) + " = " +
                             GeneralNumber(*result.point.v2, 17);
-    view.description += ": " + Kind(result);
-    if (result.run.lyapunov)
-        view.description += ", λ = " + GeneralNumber(*result.run.lyapunov, 6);
+    const std::string step = result.run.h ? ", h = " + GeneralNumber(*result.run.h, 17) : "";
+    // A failure's text ends the line, since it ends in its own full stop.
+    if (result.kind.kind == RunClass::Kind::failed)
+        view.description += step + ": " + Kind(result);
+    else
+        view.description += ": " + Kind(result) +
+                            (result.run.lyapunov ? ", λ = " + GeneralNumber(*result.run.lyapunov, 6) : "") + step;
     if (!result.run.h)
         return;
-    view.description += ", h = " + GeneralNumber(*result.run.h, 17);
 
     // The window's own Compute of the run, its fields written exactly.
     const std::int64_t points = std::int64_t{in.transientPeriods + in.periods} * in.stepsPerPeriod + 1;

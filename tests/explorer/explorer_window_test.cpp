@@ -17,6 +17,7 @@
 
 #include "explorer/explorer_window.h"
 #include "explorer/picture_view.h"
+#include "explorer/run_view.h"
 #include "support/run_tool.h"
 
 namespace {
@@ -225,4 +226,14 @@ TEST(ExplorerWindow, InputsThatCannotBeRunAreRefusedWithTheFailureBox)
     EXPECT_EQ(w.failures, (std::vector<std::string>{"'abc' is not a valid floating point value.",
                                                     "Начало диапазона больше его конца.", "Out of memory."}));
     EXPECT_FALSE(w.window.Running());
+}
+
+TEST(ExplorerWindow, ARunsTextEndsWithItsFailuresOwnFullStop)
+{
+    SweepInputs sweep;
+    sweep.base.x0 = 1e200;  // overflows in the first steps
+    sweep.base.A1 = 3;
+    sweep.varied = {{Field::ea3, 0, 1, 2}};
+    EXPECT_EQ(ShowRun(sweep, 0).description, "a3 = 0: сбой: Floating point division by zero.");
+    EXPECT_EQ(ShowRun(sweep, 1).description, "a3 = 1, h = 0.024543692606170259: сбой: Floating point overflow.");
 }
