@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <system_error>
 
 std::string FailureBoxText(const std::string& message)
 {
@@ -32,6 +33,11 @@ Exception CurrentFailure()
         return failure;
     } catch (const std::bad_alloc&) {
         return MemoryFailure(MemoryShortage::untold);
+    } catch (const std::system_error& error) {
+        // A thread the system would not start: mostly no room for its stack.
+        if (error.code() == std::errc::resource_unavailable_try_again)
+            return MemoryFailure(MemoryShortage::elsewhere);
+        return Exception(error.code().message());
     } catch (...) {
         return Exception("");
     }

@@ -64,6 +64,7 @@ Exception MemoryFailure(MemoryShortage shortage);
 
 // Turns whatever is being handled in the current catch block into the
 // Exception the user is shown: Exceptions as they are, an allocation failure
-// as the memory rule has it, anything else as an Exception with an empty
-// text.
+// as the memory rule has it, a thread the system could not start for want of
+// resources as memory that ran out elsewhere (another system error in the
+// system's words), anything else as an Exception with an empty text.
 Exception CurrentFailure();

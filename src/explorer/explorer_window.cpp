@@ -199,7 +199,12 @@ void ExplorerWindow::Compute()
         ShowFailure(MemoryFailure(MemoryShortage::elsewhere), presenter_);
         return;
     }
-    sweep_ = std::make_unique<SweepInBackground>(*inputs, threads);
+    try {
+        sweep_ = std::make_unique<SweepInBackground>(*inputs, threads);
+    } catch (...) {
+        ShowFailure(CurrentFailure(), presenter_);
+        return;
+    }
     startedAt_ = QDateTime::currentMSecsSinceEpoch();
     compute_->setEnabled(false);
     cancel_->setEnabled(true);

@@ -1,7 +1,5 @@
 #include "explorer/sweep_in_background.h"
 
-#include <system_error>
-
 SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sweep_(sweep), picture_(sweep)
 {
     thread_ = std::thread([this, threads] {
@@ -14,9 +12,6 @@ SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sw
                     ++done_;
                 },
                 {.stop = stop_.get_token()});
-        } catch (const std::system_error& error) {
-            // Not even one thread could be started.
-            failure_ = Exception(error.code().message());
         } catch (...) {
             failure_ = CurrentFailure();
         }

@@ -8,7 +8,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "failure.h"
@@ -104,14 +103,6 @@ int main(int argc, char** argv)
     } catch (const std::bad_alloc&) {
         // Memory the runs or the files could not get.
         report.Fail(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()), exitComputeFailed);
-        report.abortJob = job.Size() > 1;
-    } catch (const std::system_error& error) {
-        // No thread, or no pipe for the signals, could be made: for want of
-        // memory for its stack, or in the system's words.
-        report.Fail(error.code() == std::errc::resource_unavailable_try_again
-                        ? FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message())
-                        : std::string("kelvora-sweep: cannot start the sweep: ") + error.code().message(),
-                    exitComputeFailed);
         report.abortJob = job.Size() > 1;
     } catch (...) {
         report.Fail(FailureBoxText(CurrentFailure().Message()), exitComputeFailed);

@@ -12,6 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -236,4 +242,47 @@ TEST(ExplorerWindow, ARunsTextEndsWithItsFailuresOwnFullStop)
     sweep.varied = {{Field::ea3, 0, 1, 2}};
     EXPECT_EQ(ShowRun(sweep, 0).description, "a3 = 0: сбой: Floating point division by zero.");
     EXPECT_EQ(ShowRun(sweep, 1).description, "a3 = 1, h = 0.024543692606170259: сбой: Floating point overflow.");
+}
+
+namespace {
+
+// The threads the process has, from /proc.
+rlim_t Threads()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoul(line.substr(8));
+    return 0;
+}
+
+}  // namespace
+
+TEST(ExplorerWindow, ASweepWhoseThreadsCannotStartIsToldAndTheWindowStaysUsable)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to become a user whose threads can be limited";
+    // In a child of the test, as a user allowed no more threads than the
+    // child has, or one more: the sweep's own thread cannot be started, or
+    // it starts and none of its workers can.
+    for (const rlim_t more : {0, 1}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Window w;
+            w.Spin("values1")->setValue(50);
+            QTest::qWait(50);
+            const rlimit limit{Threads() + more, Threads() + more};
+            if (setgid(65534) != 0 || setuid(65534) != 0 || setrlimit(RLIMIT_NPROC, &limit) != 0)
+                std::_Exit(2);
+            QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
+            const bool ended = QTest::qWaitFor([&] { return !w.window.Running(); }, 10000);
+            const bool told = w.failures == std::vector<std::string>{"Out of memory."};
+            const bool usable = w.Button("&Вычислить")->isEnabled() && !w.Button("&Отмена")->isEnabled();
+            std::_Exit(ended && told && usable ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << more << ": " << status;
+    }
 }
