@@ -8,6 +8,7 @@
 #include "compute/compute_session.h"
 #include "platform/floating_point_environment.h"
 #include "platform/start_memory.h"
+#include "platform/thread_memory.h"
 #include "platform/vector_state.h"
 
 namespace {
@@ -25,6 +26,7 @@ KELVORA_END_UNLESS_THE_START_FITS(std::uint64_t{224} << 20, exitComputeFailed);
 int main(int argc, char** argv)
 {
     SetFloatingPointEnvironment();
+    LimitAllocatorArenas();
     QApplication application(argc, argv);
     ClearUpperVectorState();
     ExplorerWindow window;

@@ -16,6 +16,7 @@
 #include "platform/output_files.h"
 #include "platform/standard_descriptors.h"
 #include "platform/start_memory.h"
+#include "platform/thread_memory.h"
 #include "platform/vector_state.h"
 #include "platform/qt/regional_separator.h"
 #include "sweep/job.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
 {
     KeepStandardDescriptorsTaken();
     FailWritesPastTheSizeLimit();
+    LimitAllocatorArenas();
     Job job(argc, argv);
     // Every rank reads the same command line; rank 0 alone speaks.
     const bool speaks = job.Rank() == 0;

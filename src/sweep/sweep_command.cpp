@@ -66,8 +66,13 @@ std::optional<std::string> JournalPath(const SweepOptions& options)
 
 bool SweepFitsInMemory(const SweepOptions& options, const SweepInputs& sweep, int threads)
 {
-    const std::uint64_t journal = static_cast<std::uint64_t>(sweep.RunCount()) * sizeof(std::int64_t);
-    return SweepMemory(sweep, threads, options.pngFile.has_value()) + journal <= MemoryHeadroom(SystemMemoryLimits);
+    // Where each run's record starts, and while a journal is read back each
+    // run's checksum.
+    const std::uint64_t journal = static_cast<std::uint64_t>(sweep.RunCount()) *
+                                  (sizeof(std::int64_t) + (options.resume ? sizeof(std::uint32_t) : 0));
+    const std::uint64_t held = SweepMemory(sweep, threads, options.pngFile.has_value());
+    const std::uint64_t headroom = MemoryHeadroom(SystemMemoryLimits);
+    return held <= headroom && journal <= headroom - held;
 }
 
 SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,

@@ -323,19 +323,35 @@ TEST(SweepTool, EveryStopFromOutsideEndsItWithinTwoSeconds)
     EXPECT_GT(stopped, 150);
 }
 
-TEST(SweepTool, MoreThreadsThanTheSystemCanStartRunOnThoseItCould)
+TEST(SweepTool, MoreThreadsThanTheAddressSpaceHoldsAreOutOfMemoryAtOnce)
 {
     QTemporaryDir dir;
-    const QString sweep = "--separator . --a1 3 --vary a3 1.5 2 100 --steps-per-period 64 --threads ";
-    ASSERT_EQ(RunToolInShell(KELVORA_SWEEP, dir.path(), "\"$B\" " + sweep + "2 --runs two.csv").exitCode, 0);
+    // A thousand threads' stacks alone take 8 GB of address space: the
+    // sweep ends at once with the memory failure, never waits for threads
+    // that could not start. (Fewer threads than asked, where the system
+    // refuses them for another reason, run the sweep: the core's test.)
+    QElapsedTimer took;
+    took.start();
     const Outcome many = RunToolInShell(KELVORA_SWEEP, dir.path(),
-                                        "prlimit --as=2000000000 \"$B\" " + sweep + "1000 --runs many.csv");
-    EXPECT_EQ(many.exitCode, 0);
-    ASSERT_EQ(many.err.size(), 1u);
-    EXPECT_TRUE(QString::fromStdString(many.err[0]).contains(
-        QRegularExpression("^kelvora-sweep: only [1-9][0-9]* of 1000 threads could be started; the sweep runs on those$")))
-        << many.err[0];
-    EXPECT_EQ(Contents(dir.filePath("many.csv")), Contents(dir.filePath("two.csv")));
+                                        "prlimit --as=2000000000 \"$B\" --separator . --a1 3 --vary a3 1.5 2 100 "
+                                        "--threads 1000 --runs many.csv");
+    EXPECT_LT(took.elapsed(), 10000);
+    EXPECT_EQ(many.exitCode, 1);
+    EXPECT_EQ(many.err, Lines{"Out of memory."});
+    // Counts whose product passes 2^64 are no less out of reach.
+    const Outcome absurd = RunSweep({"--threads", "268435456", "--periods", "268435456", "--steps-per-period", "1",
+                                     "--transient-periods", "0", "--vary", "a3", "1", "2", "2", "--runs", "r.csv"},
+                                    dir.path());
+    EXPECT_EQ(absurd.exitCode, 1);
+    EXPECT_EQ(absurd.err, Lines{"Out of memory."});
+    // The memory the threads and the picture take is counted: under a limit
+    // they would pass, the sweep is refused before it runs, not after.
+    const Outcome tight = RunToolInShell(KELVORA_SWEEP, dir.path(),
+                                         "prlimit --as=480000000 timeout 20 \"$B\" --separator . --steps-per-period 4 "
+                                         "--transient-periods 1 --periods 1 --vary a3 1 2 4000 --vary a2 0 8 4000 "
+                                         "--png p.png --threads 2");
+    EXPECT_EQ(tight.exitCode, 1);
+    EXPECT_EQ(tight.err, Lines{"Out of memory."});
 }
 
 TEST(SweepTool, TheJournalIsAFileOfTheSweepsOwn)
