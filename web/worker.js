@@ -79,8 +79,10 @@ function handle(message) {
       core._kelvora_sweep_run(message.first, message.count);
       break;
     case "sweep-take":
-      withBytes([message.records], ([records]) =>
-        postMessage({ kind: "taken", count: core._kelvora_sweep_take(records.at, records.length) }));
+      withBytes([message.records], ([records]) => {
+        const count = core._kelvora_sweep_take(records.at, records.length);
+        if (count >= 0) postMessage({ kind: "taken", count });
+      });
       break;
     case "sweep-picture":
       core._kelvora_sweep_picture();

@@ -29,6 +29,8 @@ inline constexpr const char* doneOf = "Готово %1 из %2";
 inline constexpr const char* timeLeft = ", осталось %1";
 inline constexpr const char* cancelledAt = "Отменено: готово %1 из %2";
 inline constexpr const char* finishedIn = "Готово: %1 прогонов за %2";
+// Runs that came back from a worker but are no whole runs of this sweep.
+inline constexpr const char* damagedRuns = "Прогоны, полученные от исполнителя, повреждены: вычисление остановлено.";
 
 // What a variation starts with: the input (an index into `inputs`), FROM
 // and TO as written with a decimal comma, N.

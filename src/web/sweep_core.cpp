@@ -141,11 +141,15 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_run(double first, double count)
 }
 
 // Takes whole records of the runs that come next, in order, into the
-// picture and the tables; returns how many runs they held.
+// picture and the tables; returns how many runs they held. Bytes that are no
+// whole records of the sweep take nothing: "sweep-failure" says so, and -1.
 EMSCRIPTEN_KEEPALIVE int kelvora_sweep_take(const char* records, int length)
 {
     std::vector<SweepResult> results;
-    ReadRunRecords(std::string_view(records, static_cast<std::size_t>(length)), current->sweep, results);
+    if (!ReadRunRecords(std::string_view(records, static_cast<std::size_t>(length)), current->sweep, results)) {
+        Post("sweep-failure", explorer_texts::damagedRuns);
+        return -1;
+    }
     for (const SweepResult& result : results) {
         current->picture->Add(result);
         AppendPointRows(current->points, result);

@@ -230,6 +230,25 @@ class ExplorerBehaviour(WithBrowser):
         finally:
             s.close()
 
+    def test_runs_that_come_back_damaged_stop_the_sweep_and_say_so(self):
+        options = ORBIT[:8] + ["400"] + ORBIT[9:]
+        s = ExplorerSession()
+        try:
+            s.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+                const PageWorker = window.Worker;
+                window.testWorkers = [];
+                window.Worker = function (url) { const w = new PageWorker(url); testWorkers.push(w); return w; };"""})
+            s.open(link(options, 2))
+            s.wait_for_progress(50)
+            # Bytes that are no runs of the sweep, handed to the gatherer as
+            # a worker's records are.
+            s.js("testWorkers[1].postMessage({kind: 'sweep-take', records: new Uint8Array([1, 2, 3, 4, 5])})")
+            self.assertEqual(s.wait(60), "failed")
+            self.assertEqual(s.text("sweep-message"),
+                             "Прогоны, полученные от исполнителя, повреждены: вычисление остановлено.")
+        finally:
+            s.close()
+
     def test_a_key_typed_during_a_sweep_shows_at_once(self):
         s = self.session
         big = ["--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "4000", "--separator", "."]
