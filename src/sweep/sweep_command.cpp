@@ -97,8 +97,11 @@ SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& swee
             outputs.Stopped(report);
         else
             outputs.Write(report);
+    } catch (const OutputError& error) {
+        return report.Fail("kelvora-sweep: " + error.message, exitOutputFailed);
     } catch (const JournalError& error) {
-        return report.Fail("kelvora-sweep: " + error.message, error.usage || options.resume ? exitUsageError : exitOutputFailed);
+        return report.Fail("kelvora-sweep: " + error.message,
+                           error.usage || options.resume ? exitUsageError : exitOutputFailed);
     }
     return report;
 }

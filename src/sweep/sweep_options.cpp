@@ -195,7 +195,11 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
         options.separator = raw.separator;
     }
     const auto file = [&](const char* name, const std::string& value) {
-        return app->get_option(name)->count() > 0 ? std::optional<std::string>(value) : std::nullopt;
+        if (app->get_option(name)->count() == 0)
+            return std::optional<std::string>();
+        if (value.empty())
+            throw UsageError{std::string("option ") + name + " needs a FILE"};
+        return std::optional<std::string>(value);
     };
     options.pointsFile = file("--points", raw.pointsFile);
     options.runsFile = file("--runs", raw.runsFile);

@@ -32,6 +32,15 @@ SweepOutputs::SweepOutputs(const SweepOptions& options, const SweepInputs& sweep
     : options_(options), runCount_(sweep.RunCount()), points_(options.pointsFile, pointsHeader),
       runs_(options.runsFile, runsHeader), progress_(stderr, sweep.RunCount())
 {
+    if (options.pngFile)
+        png_ = std::make_unique<OutputFile>(*options.pngFile);
+    const std::pair<const std::optional<std::string>&, std::string> opened[] = {
+        {options.pointsFile, points_.Failure()},
+        {options.runsFile, runs_.Failure()},
+        {options.pngFile, png_ ? png_->Failure() : std::string()}};
+    for (const auto& [path, failure] : opened)
+        if (!failure.empty())
+            throw OutputError{"cannot write '" + *path + "': " + failure};
     if (const auto path = JournalPath(options)) {
         journal_.emplace(*path, sweep,
                          options.resume    ? JournalStart::resume
@@ -76,7 +85,7 @@ void SweepOutputs::Write(SweepReport& report)
     if (runs_.Wanted())
         written(*options_.runsFile, runs_.Commit());
     if (picture_)
-        written(*options_.pngFile, WritePng(picture_->Draw(), *options_.pngFile));
+        written(*options_.pngFile, WritePng(picture_->Draw(), *png_));
     // The journal stays while an output is missing: --resume writes them
     // again without running anything.
     if (journal_ && report.exitCode == exitSuccess)

@@ -19,6 +19,8 @@ public:
     Table(const std::optional<std::string>& path, const char* header);
     bool Wanted() const { return file_ != nullptr; }
     std::string& Text() { return text_; }
+    // Why the file cannot be written, as far as is known before any run.
+    std::string Failure() const { return file_ ? file_->Failure() : std::string(); }
     // Writes what has been added once it is a block, or `always`.
     void Flush(bool always);
     std::string Commit();
@@ -28,10 +30,16 @@ private:
     std::string text_;
 };
 
+// An output that cannot be written, known before any run: the sweep does
+// not start.
+struct OutputError {
+    std::string message;
+};
+
 class SweepOutputs {
 public:
-    // Opens the journal beside the first output, fresh or resumed
-    // (options.resume); throws JournalError.
+    // Opens every output, then the journal beside the first one, fresh or
+    // resumed (options.resume); throws OutputError, then JournalError.
     SweepOutputs(const SweepOptions& options, const SweepInputs& sweep);
 
     // None when the sweep writes no file.
@@ -55,6 +63,7 @@ private:
     Table points_;
     Table runs_;
     std::optional<SweepPicture> picture_;
+    std::unique_ptr<OutputFile> png_;
     ProgressBar progress_;
     std::int64_t taken_ = 0;
 };

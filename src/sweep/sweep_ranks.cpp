@@ -97,9 +97,13 @@ SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& swee
     std::optional<SweepOutputs> outputs;
     try {
         outputs.emplace(options, sweep);
+    } catch (const OutputError& error) {
+        SendEveryRankAway(ranks);
+        return report.Fail("kelvora-sweep: " + error.message, exitOutputFailed);
     } catch (const JournalError& error) {
         SendEveryRankAway(ranks);
-        return report.Fail("kelvora-sweep: " + error.message, error.usage || options.resume ? exitUsageError : exitOutputFailed);
+        return report.Fail("kelvora-sweep: " + error.message,
+                           error.usage || options.resume ? exitUsageError : exitOutputFailed);
     }
     SweepJournal* journal = outputs->Journal();
     Chunks chunks(RunsToDo(sweep.RunCount(), journal), ranks);

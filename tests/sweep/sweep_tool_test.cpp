@@ -544,3 +544,36 @@ TEST(SweepTool, AConfigFileIsReadWhollyOrRefusedNamingWhatIsWrong)
     EXPECT_EQ(fifo.exitCode, 2);
     EXPECT_EQ(fifo.err, (Lines{"kelvora-sweep: option --config: 'f' is not a regular file", "Try 'kelvora-sweep --help'."}));
 }
+
+TEST(SweepTool, EveryTargetIsCheckedBeforeAnyRun)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a read-only file system";
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("folder");
+    QDir(dir.path()).mkdir("readonly");
+    const QByteArray readonly = dir.filePath("readonly").toLocal8Bit();
+    ASSERT_EQ(mount("tmpfs", readonly.constData(), "tmpfs", MS_RDONLY, "size=64k"), 0);
+    // A sweep of a minute: refused in a moment, nothing written anywhere.
+    const QStringList sweep = {"--separator", ".", "--vary", "a3", "1", "2", "3000", "--runs", "r.csv"};
+    const std::pair<QStringList, std::string> targets[] = {
+        {{"--points", "folder"}, "kelvora-sweep: cannot write 'folder': Is a directory"},
+        {{"--png", "readonly/m.png"}, "kelvora-sweep: cannot write 'readonly/m.png': Read-only file system"},
+        {{"--png", "/nonexistent/d/x.png"}, "kelvora-sweep: cannot write '/nonexistent/d/x.png': No such file or directory"},
+    };
+    for (const auto& [target, message] : targets) {
+        QElapsedTimer took;
+        took.start();
+        const Outcome outcome = RunSweep(sweep + target, dir.path());
+        EXPECT_LT(took.elapsed(), 5000) << message;
+        EXPECT_EQ(outcome.exitCode, 3) << message;
+        EXPECT_EQ(outcome.err, Lines{message});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{}) << message;
+    }
+    umount2(readonly.constData(), MNT_DETACH);
+    // An empty name is no file, and leaves no journal named ".journal".
+    const Outcome empty = RunSweep(sweep + QStringList{"--points", ""}, dir.path());
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_EQ(empty.err, (Lines{"kelvora-sweep: option --points needs a FILE", "Try 'kelvora-sweep --help'."}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}

@@ -35,6 +35,9 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
+    // Why the file cannot be written, as far as is known yet (its folder
+    // missing or read-only, a folder in its place); empty while it can.
+    const std::string& Failure() const { return failure_; }
     // Does nothing once a write has failed.
     void Write(std::string_view bytes);
     // Completes the file; returns an empty text when every byte has reached

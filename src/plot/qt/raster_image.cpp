@@ -23,12 +23,17 @@ QImage ImageOf(const RasterPicture& picture)
 
 std::string WritePng(const RasterSurface& surface, const std::string& path)
 {
+    OutputFile file(path);
+    return WritePng(surface, file);
+}
+
+std::string WritePng(const RasterSurface& surface, OutputFile& file)
+{
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!ViewOf(surface).save(&buffer, "PNG"))
         return "the picture cannot be encoded";
-    OutputFile file(path);
     file.Write(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
     return file.Commit();
 }

@@ -15,7 +15,10 @@ QImage ImageOf(const RasterPicture& picture);
 // The picture itself, valid until the next drawing: for painting it.
 QImage ViewOf(const RasterSurface& surface);
 
-// Writes the picture as a PNG file (an OutputFile); returns why it could not
-// be written, or nothing. It is encoded in memory first, so that only plain
-// writes can fail.
+class OutputFile;
+
+// Writes the picture as a PNG file (an OutputFile, opened here or already
+// open); returns why it could not be written, or nothing. It is encoded in
+// memory first, so that only plain writes can fail.
 std::string WritePng(const RasterSurface& surface, const std::string& path);
+std::string WritePng(const RasterSurface& surface, OutputFile& file);
