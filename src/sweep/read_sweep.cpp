@@ -21,22 +21,17 @@ double ReadEnd(const std::string& text, const std::string& separator, const std:
 
 std::int32_t ReadCount(const std::string& text, const std::string& option)
 {
-    std::int64_t count = 0;
-    bool digits = !text.empty() && text.size() <= 10;
-    for (char c : text) {
-        digits = digits && c >= '0' && c <= '9';
-        count = count * 10 + (c - '0');
-    }
-    if (!digits || count < 1 || count > INT32_MAX)
-        throw UsageError{"option " + option + ": N needs a whole number from 1 to 2147483647, not '" + text + "'"};
-    return static_cast<std::int32_t>(count);
+    if (const std::optional<std::int32_t> count = ReadCountText(text, 1))
+        return *count;
+    throw UsageError{"option " + option + ": N needs a whole number from 1 to 2147483647, not '" +
+                     ClippedInput(text) + "'"};
 }
 
 Variation VariationOf(const VaryOption& vary, const std::string& separator)
 {
     const std::optional<Field> field = VariedField(vary.name);
     if (!field)
-        throw UsageError{"option --vary: '" + vary.name + "' is not one of x0 y0 a1 a2 a3"};
+        throw UsageError{"option --vary: '" + ClippedInput(vary.name) + "' is not one of x0 y0 a1 a2 a3"};
     const std::string option = "--vary " + vary.name;
     return {*field, ReadEnd(vary.from, separator, option), ReadEnd(vary.to, separator, option),
             ReadCount(vary.count, option)};

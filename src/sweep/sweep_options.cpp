@@ -24,15 +24,15 @@ bool SweepsField(Field field)
 struct Raw {
     std::map<Field, std::string> fields;
     std::vector<std::vector<std::string>> vary;
-    std::int64_t stepsPerPeriod = 256;
-    std::int64_t transientPeriods = 100;
-    std::int64_t periods = 100;
+    std::string stepsPerPeriod = "256";
+    std::string transientPeriods = "100";
+    std::string periods = "100";
     std::string separator;
     std::string pointsFile;
     std::string runsFile;
     std::string pngFile;
     bool lyapunov = false;
-    std::int64_t threads = 0;
+    std::string threads;
     bool resume = false;
     bool restart = false;
 };
@@ -84,6 +84,7 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
     app->add_option("--threads", raw.threads, "threads to run on (default: every processor the process may use)")
         ->type_name("N");
     app->footer(
+        "Counts (M, P, N, --threads) are decimal digits only: no sign, space or 0x.\n"
         "Value i of N is FROM + i*(TO - FROM)/(N - 1) in extended precision, rounded to\n"
         "double; each run's step is 2*pi/(A3*M), rounded to double once, and point j\n"
         "is the state after step (transient + j)*M: the window's own points. Numbers\n"
@@ -141,14 +142,15 @@ std::string ConfigExtra(const CLI::ConfigError& error)
     if (key.size() > section.size() && key.compare(key.size() - section.size(), section.size(), section) == 0)
         return "option --config: the file has a section [" + key.substr(0, key.size() - section.size()) +
                "]; options are given outside any section";
-    return "option --config: the file's key '" + key + "' is not an option of kelvora-sweep";
+    return "option --config: the file's key '" + ClippedInput(key) + "' is not an option of kelvora-sweep";
 }
 
-std::int32_t InRange(std::int64_t value, std::int64_t lowest, const std::string& option, const std::string& need)
+std::int32_t Count(const std::string& text, std::int32_t lowest, const std::string& option)
 {
-    if (value < lowest || value > INT32_MAX)
-        throw UsageError{"option " + option + " needs " + need};
-    return static_cast<std::int32_t>(value);
+    if (const std::optional<std::int32_t> count = ReadCountText(text, lowest))
+        return *count;
+    throw UsageError{"option " + option + " needs a whole number from " + std::to_string(lowest) +
+                     " to 2147483647 in decimal digits, not '" + ClippedInput(text) + "'"};
 }
 
 }  // namespace
@@ -169,8 +171,13 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
         return options;
     } catch (const CLI::ConfigError& error) {
         throw UsageError{ConfigExtra(error)};
+    } catch (const CLI::ConversionError& error) {
+        // CLI11 cannot take an empty text among a --vary's values.
+        if (std::string_view(error.what()).find("--vary") != std::string_view::npos)
+            throw UsageError{"option --vary needs NAME FROM TO N, none of them empty"};
+        throw UsageError{ClippedInput(error.what())};
     } catch (const CLI::ParseError& error) {
-        throw UsageError{error.what()};
+        throw UsageError{ClippedInput(error.what())};
     }
     for (const FieldOption& option : fieldOptions)
         if (SweepsField(option.field) && app->get_option(option.option)->count() > 0)
@@ -186,9 +193,9 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
         throw UsageError{"option --vary is given once (an orbit diagram) or twice (a map)"};
     for (std::size_t i = 0; i < vary.size(); i += 4)
         options.vary.push_back({vary[i], vary[i + 1], vary[i + 2], vary[i + 3]});
-    options.stepsPerPeriod = InRange(raw.stepsPerPeriod, 1, "--steps-per-period", "a whole number from 1");
-    options.transientPeriods = InRange(raw.transientPeriods, 0, "--transient-periods", "a whole number from 0");
-    options.periods = InRange(raw.periods, 1, "--periods", "a whole number from 1");
+    options.stepsPerPeriod = Count(raw.stepsPerPeriod, 1, "--steps-per-period");
+    options.transientPeriods = Count(raw.transientPeriods, 0, "--transient-periods");
+    options.periods = Count(raw.periods, 1, "--periods");
     if (app->get_option("--separator")->count() > 0) {
         if (!IsUsableSeparator(raw.separator))
             throw UsageError{"option --separator needs " + std::string(separatorRequirement)};
@@ -209,8 +216,35 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     options.restart = raw.restart;
 
     if (app->get_option("--threads")->count() > 0)
-        options.threads = InRange(raw.threads, 1, "--threads", "a whole number from 1");
+        options.threads = Count(raw.threads, 1, "--threads");
     return options;
+}
+
+std::string ClippedInput(const std::string& text)
+{
+    constexpr std::size_t most = 200;
+    if (text.size() <= most)
+        return text;
+    // Cut at the start of a character, never inside one.
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end) + "…";
+}
+
+std::optional<std::int32_t> ReadCountText(const std::string& text, std::int32_t lowest)
+{
+    if (text.empty() || text.size() > 10)
+        return std::nullopt;
+    std::int64_t count = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        count = count * 10 + (c - '0');
+    }
+    if (count < lowest || count > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(count);
 }
 
 std::string SweepUsage()

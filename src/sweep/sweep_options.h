@@ -41,5 +41,13 @@ struct SweepOptions {
 // option on anything it cannot take. `help` and `version` end the reading.
 SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments);
 
+// What was typed, as a usage message quotes it: at most 200 bytes of it,
+// "…" for the rest.
+std::string ClippedInput(const std::string& text);
+
+// A count as typed: decimal digits only (no sign, space, prefix or
+// exponent), from `lowest` to 2147483647; none otherwise.
+std::optional<std::int32_t> ReadCountText(const std::string& text, std::int32_t lowest);
+
 // The text of --help.
 std::string SweepUsage();

@@ -82,7 +82,7 @@ TEST(SweepTool, UsageErrorsNameTheOption)
 {
     struct Case {
         QStringList arguments;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{}, "kelvora-sweep: --vary is required"},
@@ -97,13 +97,32 @@ TEST(SweepTool, UsageErrorsNameTheOption)
         {{"--vary", "a1", "1", "2", "3", "--vary", "a2", "1", "2", "3", "--vary", "a3", "1", "2", "3"},
          "kelvora-sweep: option --vary is given once (an orbit diagram) or twice (a map)"},
         {{"--a3", "2", "--vary", "a3", "1", "2", "3"}, "kelvora-sweep: options --a3 and --vary a3 both give a3"},
-        {{"--vary", "a3", "1", "2", "3", "--periods", "0"}, "kelvora-sweep: option --periods needs a whole number from 1"},
+        {{"--vary", "a3", "1", "2", "3", "--periods", "0"},
+         "kelvora-sweep: option --periods needs a whole number from 1 to 2147483647 in decimal digits, not '0'"},
+        // Counts are decimal digits and nothing else.
         {{"--vary", "a3", "1", "2", "3", "--steps-per-period", "-1"},
-         "kelvora-sweep: option --steps-per-period needs a whole number from 1"},
+         "kelvora-sweep: option --steps-per-period needs a whole number from 1 to 2147483647 in decimal digits, not "
+         "'-1'"},
+        {{"--vary", "a3", "1", "2", "3", "--steps-per-period", "0x10"},
+         "kelvora-sweep: option --steps-per-period needs a whole number from 1 to 2147483647 in decimal digits, not "
+         "'0x10'"},
+        {{"--vary", "a3", "1", "2", "3", "--steps-per-period", " 16"},
+         "kelvora-sweep: option --steps-per-period needs a whole number from 1 to 2147483647 in decimal digits, not "
+         "' 16'"},
+        {{"--vary", "a3", "1", "2", "3", "--transient-periods=+5"},
+         "kelvora-sweep: option --transient-periods needs a whole number from 0 to 2147483647 in decimal digits, not "
+         "'+5'"},
+        {{"--vary", "a3", "1", "2", "0x3"},
+         "kelvora-sweep: option --vary a3: N needs a whole number from 1 to 2147483647, not '0x3'"},
+        {{"--vary", "", "1", "2", "3"}, "kelvora-sweep: option --vary needs NAME FROM TO N, none of them empty"},
+        // What was typed is quoted up to 200 bytes.
+        {{"--vary", QString(300, 'k'), "1", "2", "3"},
+         "kelvora-sweep: option --vary: '" + std::string(200, 'k') + "…' is not one of x0 y0 a1 a2 a3"},
         {{"--vary", "a3", "1", "2", "3", "--transient-periods", "8388608"},
          "kelvora-sweep: options --transient-periods, --periods and --steps-per-period: a run of (transient + "
          "periods) * M steps needs at most 2147483646"},
-        {{"--vary", "a3", "1", "2", "3", "--threads", "0"}, "kelvora-sweep: option --threads needs a whole number from 1"},
+        {{"--vary", "a3", "1", "2", "3", "--threads", "0"},
+         "kelvora-sweep: option --threads needs a whole number from 1 to 2147483647 in decimal digits, not '0'"},
         {{"--vary", "a3", "1", "2", "3", "--points", "f", "--png", "./f"},
          "kelvora-sweep: options --points and --png name the same file 'f'"},
         {{"--vary", "a3", "1", "2", "3", "--separator", "e"},
