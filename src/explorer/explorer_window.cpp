@@ -18,6 +18,7 @@
 #include "explore/sweep_inputs.h"
 #include "explore/sweep_memory.h"
 #include "explorer/picture_view.h"
+#include "explorer/run_in_background.h"
 #include "explorer/run_view.h"
 #include "explorer/sweep_in_background.h"
 #include "numeric/checked.h"
@@ -123,6 +124,15 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     connect(compute_, &QPushButton::clicked, this, &ExplorerWindow::Compute);
     connect(cancel_, &QPushButton::clicked, this, &ExplorerWindow::Cancel);
     connect(picture_, &PictureView::clicked, this, &ExplorerWindow::ShowRunAt);
+    runs_ = std::make_unique<RunInBackground>(
+        [this](RunView& view) {
+            FailureGuard{presenter_}.Run([&] {
+                runDescription_->setText(QString::fromStdString(view.description));
+                timePlot_->SetImage(ImageOf(view.timePlot));
+                phasePortrait_->SetImage(ImageOf(view.phasePortrait));
+            });
+        },
+        [this](const Exception& failure) { ShowFailure(failure, presenter_); });
 }
 
 ExplorerWindow::~ExplorerWindow() = default;
@@ -156,6 +166,11 @@ bool ExplorerWindow::Running() const
 {
     // Until the last runs are drawn, not only computed.
     return timer_->isActive();
+}
+
+bool ExplorerWindow::ShowingRun() const
+{
+    return runs_->Busy();
 }
 
 std::unique_ptr<SweepInputs> ExplorerWindow::ReadInputs()
@@ -222,6 +237,7 @@ void ExplorerWindow::Refresh()
 {
     if (!sweep_)
         return;
+    sweep_->Gather();
     const bool finished = sweep_->Finished();
     const std::int64_t done = sweep_->Done();
     const std::int64_t total = sweep_->Sweep().RunCount();
@@ -252,10 +268,5 @@ void ExplorerWindow::ShowRunAt(int x, int y)
     const std::optional<std::int64_t> index = sweep_->RunAt(x, y);
     if (!index)
         return;
-    FailureGuard{presenter_}.Run([&] {
-        const RunView view = ShowRun(sweep_->Sweep(), *index);
-        runDescription_->setText(QString::fromStdString(view.description));
-        timePlot_->SetImage(ImageOf(view.timePlot));
-        phasePortrait_->SetImage(ImageOf(view.phasePortrait));
-    });
+    runs_->Show(sweep_->Sweep(), *index);
 }

@@ -20,6 +20,7 @@ class QPushButton;
 class QSpinBox;
 class QTimer;
 class PictureView;
+class RunInBackground;
 class SweepInBackground;
 struct SweepInputs;
 
@@ -37,6 +38,8 @@ public:
     PictureView& PhasePortrait() { return *phasePortrait_; }
     // A sweep is under way: computing, or its last runs not drawn yet.
     bool Running() const;
+    // The run a click asked for is not shown yet.
+    bool ShowingRun() const;
 
 private:
     struct Variation {
@@ -74,6 +77,7 @@ private:
     PictureView* phasePortrait_;
     QTimer* timer_;
     std::unique_ptr<SweepInBackground> sweep_;
+    std::unique_ptr<RunInBackground> runs_;
     FailurePresenter presenter_ = ShowFailureBox;
     qint64 startedAt_ = 0;
 };

@@ -8,8 +8,7 @@ SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sw
                 sweep_, {0, sweep_.RunCount()}, threads,
                 [this](SweepResult&& result) {
                     std::lock_guard lock(mutex_);
-                    picture_.Add(result);
-                    ++done_;
+                    arrived_.push_back(std::move(result));
                 },
                 {.stop = stop_.get_token()});
         } catch (...) {
@@ -30,15 +29,23 @@ std::optional<Exception> SweepInBackground::Failure() const
     return finished_ ? failure_ : std::nullopt;
 }
 
-RasterSurface SweepInBackground::Picture() const
+void SweepInBackground::Gather()
 {
-    std::lock_guard lock(mutex_);
-    return picture_.Draw();
+    // Read before the queue: a run put after it was read is gathered next time.
+    const bool finished = finished_;
+    std::vector<SweepResult> taken;
+    {
+        std::lock_guard lock(mutex_);
+        taken.swap(arrived_);
+    }
+    for (const SweepResult& result : taken)
+        picture_.Add(result);
+    done_ += static_cast<std::int64_t>(taken.size());
+    gatheredAll_ = finished;
 }
 
 std::optional<std::int64_t> SweepInBackground::RunAt(int x, int y) const
 {
-    std::lock_guard lock(mutex_);
     const std::optional<std::int64_t> run = picture_.RunAt(x, y);
     return run && *run < done_ ? run : std::nullopt;
 }

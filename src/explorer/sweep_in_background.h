@@ -1,7 +1,8 @@
 #pragma once
 // A sweep run on worker threads while the window stays responsive: its runs
-// go into the picture's model as they finish, and the window draws what there
-// is whenever it likes.
+// wait in a queue as they finish, and the window takes them into the
+// picture's model and draws it on its own thread, holding no lock the runs
+// wait for.
 
 #include <atomic>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <stop_token>
 #include <thread>
+#include <vector>
 
 #include "explore/sweep_picture.h"
 #include "explore/sweep_runner.h"
@@ -25,25 +27,31 @@ public:
     // No further run starts; those running end within a forcing period.
     void Cancel() { stop_.request_stop(); }
     bool Cancelled() const { return stop_.stop_requested(); }
-    bool Finished() const { return finished_; }
+    // Takes the runs finished since into the picture's model.
+    void Gather();
+    // No run is computing and every run finished is gathered.
+    bool Finished() const { return gatheredAll_; }
     // What ended the sweep before its last run (its memory ran out, say),
     // once it is finished.
     std::optional<Exception> Failure() const;
+    // The runs gathered.
     std::int64_t Done() const { return done_; }
     const SweepInputs& Sweep() const { return sweep_; }
 
-    // The picture of the runs done so far: an orbit diagram or a map.
-    RasterSurface Picture() const;
-    // The run whose dot or cell is at the pixel, among those done.
+    // The picture of the runs gathered: an orbit diagram or a map.
+    RasterSurface Picture() const { return picture_.Draw(); }
+    // The run whose dot or cell is at the pixel, among those gathered.
     std::optional<std::int64_t> RunAt(int x, int y) const;
 
 private:
     SweepInputs sweep_;
-    mutable std::mutex mutex_;
-    SweepPicture picture_;
+    std::mutex mutex_;
+    std::vector<SweepResult> arrived_;  // under mutex_
+    SweepPicture picture_;              // the window's thread's alone
+    std::int64_t done_ = 0;
+    bool gatheredAll_ = false;
     std::stop_source stop_;
     std::optional<Exception> failure_;  // set before finished_
     std::atomic<bool> finished_ = false;
-    std::atomic<std::int64_t> done_ = 0;
     std::thread thread_;
 };

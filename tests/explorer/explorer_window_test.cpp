@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -185,6 +187,7 @@ TEST(ExplorerWindow, AClickOnADotShowsThatRunAsTheWindowWould)
             row = y;
     ASSERT_GE(row, 0);
     QTest::mouseClick(&w.window.SweepPicture(), Qt::LeftButton, {}, QPoint(column, row));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.ShowingRun(); }, 60000));
     QLabel* description = w.LabelStartingWith("a3 = 1.95");
     ASSERT_NE(description, nullptr);
     const std::string text = description->text().toStdString();
@@ -285,4 +288,33 @@ TEST(ExplorerWindow, ASweepWhoseThreadsCannotStartIsToldAndTheWindowStaysUsable)
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << more << ": " << status;
     }
+}
+
+TEST(ExplorerWindow, AClickedRunComputesWhileTheWindowAnswersAndTheLastClickIsShown)
+{
+    // Two runs of 2^22 steps a period and two periods: a long moment each.
+    Window w;
+    w.Spin("values1")->setValue(2);
+    w.Type(w.Edit("from1"), "1");
+    w.Type(w.Edit("to1"), "2");
+    w.Spin("stepsPerPeriod")->setValue(1 << 22);
+    w.Spin("transientPeriods")->setValue(1);
+    w.Spin("periods")->setValue(1);
+    ASSERT_TRUE(w.Compute());
+    // A click picks the value's column: the first, then the last.
+    QTest::mouseClick(&w.window.SweepPicture(), Qt::LeftButton, {}, QPoint(90, 200));
+    QTest::mouseClick(&w.window.SweepPicture(), Qt::LeftButton, {}, QPoint(779, 200));
+    // While they compute, a key typed into a field shows at once.
+    EXPECT_TRUE(w.window.ShowingRun());
+    QElapsedTimer typing;
+    typing.start();
+    w.Type(w.Edit("ea1"), "4");
+    QCoreApplication::processEvents();
+    EXPECT_LT(typing.elapsed(), 200);
+    EXPECT_EQ(w.Edit("ea1")->text(), "4");
+    EXPECT_TRUE(w.window.ShowingRun());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.ShowingRun(); }, 120000));
+    EXPECT_NE(w.LabelStartingWith("a3 = 2:"), nullptr);  // the second click's run
+    EXPECT_EQ(w.LabelStartingWith("a3 = 1:"), nullptr);
+    EXPECT_EQ(w.failures, std::vector<std::string>{});
 }

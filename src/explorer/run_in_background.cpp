@@ -1,0 +1,68 @@
+#include "explorer/run_in_background.h"
+
+#include <memory>
+
+RunInBackground::RunInBackground(std::function<void(RunView&)> shown, std::function<void(const Exception&)> failed)
+    : shown_(std::move(shown)), failed_(std::move(failed)), thread_([this] { Serve(); })
+{
+}
+
+RunInBackground::~RunInBackground()
+{
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void RunInBackground::Show(const SweepInputs& sweep, std::int64_t index)
+{
+    {
+        std::lock_guard lock(mutex_);
+        waiting_ = Request{sweep, index, ++asked_};
+    }
+    changed_.notify_all();
+}
+
+bool RunInBackground::Busy() const
+{
+    std::lock_guard lock(mutex_);
+    return done_ != asked_;
+}
+
+void RunInBackground::Serve()
+{
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return ending_ || waiting_; });
+        if (ending_)
+            return;
+        const Request request = std::move(*waiting_);
+        waiting_.reset();
+        lock.unlock();
+        std::function<void()> show;
+        try {
+            auto view = std::make_shared<RunView>(ShowRun(request.sweep, request.index));
+            show = [this, view] { shown_(*view); };
+        } catch (...) {
+            const Exception failure = CurrentFailure();
+            show = [this, failure] { failed_(failure); };
+        }
+        // Queued to this object: dropped with it when the window goes first.
+        QMetaObject::invokeMethod(
+            this, [this, number = request.number, show] { Deliver(number, show); }, Qt::QueuedConnection);
+    }
+}
+
+void RunInBackground::Deliver(std::uint64_t number, const std::function<void()>& show)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (number != asked_)
+            return;
+        done_ = number;
+    }
+    show();
+}
