@@ -4,17 +4,22 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "explore/explorer_texts.h"
+#include "explore/orbit_diagram.h"
 #include "explore/sweep_inputs.h"
 #include "explore/sweep_memory.h"
 #include "explorer/picture_view.h"
@@ -98,25 +103,57 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     enableSecond(false);
     connect(secondShown_, &QCheckBox::toggled, this, enableSecond);
 
+    // The pictures keep their pixels and scroll where the screen is too
+    // small for them, so that the window always fits on it.
     picture_ = new PictureView;
     auto* pictureArea = new QScrollArea;
     pictureArea->setWidget(picture_);
-    pictureArea->setMinimumSize(820, 520);
+    pictureArea->setMinimumSize(240, 160);
 
     runDescription_ = new QLabel(texts::clickHint);
     runDescription_->setWordWrap(true);
+    // Blank until a run is shown, at the size its plots will have.
+    const auto blank = [](int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    };
     timePlot_ = new PictureView;
+    timePlot_->SetImage(blank(timePlotWidth, timePlotHeight));
     phasePortrait_ = new PictureView;
-    auto* runPanel = new QVBoxLayout;
-    runPanel->addWidget(runDescription_);
-    runPanel->addWidget(timePlot_);
-    runPanel->addWidget(phasePortrait_);
-    runPanel->addStretch(1);
+    phasePortrait_->SetImage(blank(phasePlotWidth, phasePlotHeight));
+    runPanel_ = new QWidget;
+    auto* runLayout = new QVBoxLayout(runPanel_);
+    runLayout->addWidget(runDescription_);
+    runLayout->addWidget(timePlot_);
+    runLayout->addWidget(phasePortrait_);
+    runLayout->addStretch(1);
+    runPanel_->adjustSize();
+    auto* runArea = new QScrollArea;
+    runArea->setWidget(runPanel_);
+    runArea->setMinimumSize(160, 160);
+
+    auto* formPanel = new QWidget;
+    formPanel->setLayout(form);
+    auto* formArea = new QScrollArea;
+    formArea->setWidget(formPanel);
+    formArea->setWidgetResizable(true);
+    // The whole form where the screen has room for it beside the pictures.
+    formArea->setMinimumSize(std::min(formPanel->sizeHint().width() + 20, 320), 160);
 
     auto* main = new QHBoxLayout(this);
-    main->addLayout(form);
+    main->addWidget(formArea);
     main->addWidget(pictureArea, 1);
-    main->addLayout(runPanel);
+    main->addWidget(runArea);
+    // Room for the whole orbit diagram and the run's two plots, as far as
+    // the screen has it (its frame left room too).
+    const QSize wanted(formPanel->sizeHint().width() + 20 + orbitDiagramWidth + std::max(timePlotWidth, phasePlotWidth) + 80,
+                       std::max({formPanel->sizeHint().height(), orbitDiagramHeight,
+                                 timePlotHeight + phasePlotHeight + 60}) + 40);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(wanted.boundedTo(screen->availableGeometry().size() - QSize(40, 80)));
+    else
+        resize(wanted);
 
     timer_ = new QTimer(this);
     timer_->setInterval(100);
@@ -130,6 +167,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
                 runDescription_->setText(QString::fromStdString(view.description));
                 timePlot_->SetImage(ImageOf(view.timePlot));
                 phasePortrait_->SetImage(ImageOf(view.phasePortrait));
+                runPanel_->adjustSize();
             });
         },
         [this](const Exception& failure) { ShowFailure(failure, presenter_); });

@@ -72,6 +72,7 @@ private:
     QProgressBar* progress_;
     QLabel* status_;
     PictureView* picture_;
+    QWidget* runPanel_;
     QLabel* runDescription_;
     PictureView* timePlot_;
     PictureView* phasePortrait_;

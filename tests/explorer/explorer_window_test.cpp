@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -317,4 +318,26 @@ TEST(ExplorerWindow, AClickedRunComputesWhileTheWindowAnswersAndTheLastClickIsSh
     EXPECT_NE(w.LabelStartingWith("a3 = 2:"), nullptr);  // the second click's run
     EXPECT_EQ(w.LabelStartingWith("a3 = 1:"), nullptr);
     EXPECT_EQ(w.failures, std::vector<std::string>{});
+}
+
+TEST(ExplorerWindow, TheWindowStaysWithinTheScreenWhateverItShows)
+{
+    Window w;
+    const QSize screen = w.window.screen()->availableGeometry().size();
+    const auto fits = [&](const char* when) {
+        EXPECT_LE(w.window.frameGeometry().width(), screen.width()) << when;
+        EXPECT_LE(w.window.frameGeometry().height(), screen.height()) << when;
+        EXPECT_LE(w.window.minimumSizeHint().width(), screen.width()) << when;
+        EXPECT_LE(w.window.minimumSizeHint().height(), screen.height()) << when;
+        EXPECT_LE(w.window.minimumSize().width(), screen.width()) << when;
+    };
+    fits("at start");
+    SetUpOrbitSweep(w);
+    ASSERT_TRUE(w.Compute());
+    fits("with its picture");
+    QTest::mouseClick(&w.window.SweepPicture(), Qt::LeftButton, {}, QPoint(779, 200));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.ShowingRun(); }, 60000));
+    ASSERT_NE(w.LabelStartingWith("a3 = 1.95"), nullptr);
+    QCoreApplication::processEvents();
+    fits("with a run shown");
 }
