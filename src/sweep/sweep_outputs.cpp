@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/output_files.h"
+
 #include "explore/sweep_csv.h"
 #include "numeric/utf8_text.h"
 #include "plot/qt/raster_image.h"
@@ -28,9 +30,39 @@ std::string Table::Commit()
     return file_->Commit();
 }
 
+namespace {
+
+// The files of their own among the outputs: a device, a pipe or standard
+// output takes whatever is written to it.
+std::vector<std::string> OwnFiles(const SweepOptions& options)
+{
+    std::vector<std::string> files;
+    for (const std::optional<std::string>* output : {&options.runsFile, &options.pointsFile, &options.pngFile})
+        if (*output && !IsSpecialFile(**output) && StandardDescriptorOf(**output) < 0)
+            files.push_back(**output);
+    return files;
+}
+
+std::vector<std::unique_ptr<OutputLock>> LockOutputs(const SweepOptions& options)
+{
+    std::vector<std::unique_ptr<OutputLock>> locks;
+    for (const std::string& file : OwnFiles(options)) {
+        locks.push_back(std::make_unique<OutputLock>(file));
+        const std::string& refusal = locks.back()->Refusal();
+        if (refusal == "busy")
+            throw OutputError{"'" + file + "' is an output of a sweep that is still running"};
+        if (!refusal.empty())
+            throw OutputError{"cannot write '" + file + "': " + refusal};
+    }
+    return locks;
+}
+
+}  // namespace
+
 SweepOutputs::SweepOutputs(const SweepOptions& options, const SweepInputs& sweep)
-    : options_(options), runCount_(sweep.RunCount()), points_(options.pointsFile, pointsHeader),
-      runs_(options.runsFile, runsHeader), progress_(stderr, sweep.RunCount())
+    : options_(options), runCount_(sweep.RunCount()), locks_(LockOutputs(options)),
+      points_(options.pointsFile, pointsHeader), runs_(options.runsFile, runsHeader),
+      progress_(stderr, sweep.RunCount())
 {
     if (options.pngFile)
         png_ = std::make_unique<OutputFile>(*options.pngFile);

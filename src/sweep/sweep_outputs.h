@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "explore/sweep_picture.h"
 #include "explore/sweep_journal.h"
+#include "platform/output_lock.h"
 #include "platform/qt/output_file.h"
 #include "sweep/progress_bar.h"
 #include "sweep/sweep_command.h"
@@ -38,8 +40,10 @@ struct OutputError {
 
 class SweepOutputs {
 public:
-    // Opens every output, then the journal beside the first one, fresh or
-    // resumed (options.resume); throws OutputError, then JournalError.
+    // Takes every output file for this process (a second sweep writing one
+    // of them is refused), opens them, then the journal beside the first
+    // one, fresh or resumed (options.resume); throws OutputError, then
+    // JournalError.
     SweepOutputs(const SweepOptions& options, const SweepInputs& sweep);
 
     // None when the sweep writes no file.
@@ -59,6 +63,7 @@ public:
 private:
     const SweepOptions& options_;
     std::int64_t runCount_;
+    std::vector<std::unique_ptr<OutputLock>> locks_;  // taken before any file is opened
     std::optional<SweepJournal> journal_;
     Table points_;
     Table runs_;

@@ -278,7 +278,7 @@ TEST(SweepTool, AStoppedSweepGoesOnWithResumeToTheSameFiles)
     EXPECT_EQ(outcome.err, Lines{"kelvora-sweep: cannot resume from 'r.csv.journal': No such file or directory"});
 }
 
-TEST(SweepTool, ASecondSweepLeavesTheJournalOfOneRunningAlone)
+TEST(SweepTool, ASecondSweepLeavesTheOutputsOfOneRunningAlone)
 {
     QTemporaryDir dir;
     const QStringList sweep = {"--separator", ".", "--vary", "a3", "1.5", "2", "400", "--threads", "1",
@@ -289,14 +289,23 @@ TEST(SweepTool, ASecondSweepLeavesTheJournalOfOneRunningAlone)
     ASSERT_TRUE(first.waitForStarted());
     for (int wait = 0; wait < 3000 && QFileInfo(dir.filePath("r.csv.journal")).size() < 20000; ++wait)
         QThread::msleep(1);
-    for (const QString& resume : {QString(), QString("--resume")}) {
-        const Outcome second = RunSweep(sweep + (resume.isEmpty() ? QStringList{} : QStringList{resume}), dir.path());
-        EXPECT_EQ(second.exitCode, resume.isEmpty() ? 3 : 2);
-        EXPECT_EQ(second.err, Lines{"kelvora-sweep: 'r.csv.journal' is the journal of a sweep that is still running"});
+    // The same outputs, or another first output and one of the first
+    // sweep's: refused, whichever the journal.
+    for (const QStringList& extra : {QStringList{}, QStringList{"--resume"}, QStringList{"--restart"}}) {
+        const Outcome second = RunSweep(sweep + extra, dir.path());
+        EXPECT_EQ(second.exitCode, 3);
+        EXPECT_EQ(second.err, Lines{"kelvora-sweep: 'r.csv' is an output of a sweep that is still running"});
     }
+    // A sweep whose only output is the first one's file: its journal would
+    // be another.
+    const Outcome other = RunSweep({"--separator", ".", "--vary", "a3", "1", "2", "3", "--png", "r.csv"}, dir.path());
+    EXPECT_EQ(other.exitCode, 3);
+    EXPECT_EQ(other.err, Lines{"kelvora-sweep: 'r.csv' is an output of a sweep that is still running"});
     ASSERT_TRUE(first.waitForFinished(120000));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_EQ(Contents(dir.filePath("r.csv")).count('\n'), 401);
+    // Its locks go with it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"r.csv"});
 }
 
 TEST(SweepTool, EveryStopFromOutsideEndsItWithinTwoSeconds)

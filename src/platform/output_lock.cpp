@@ -1,0 +1,59 @@
+#include "platform/output_lock.h"
+
+#if defined(_WIN32)
+
+// Windows refuses a second writer of a file by itself.
+OutputLock::OutputLock(const std::string& output) : path_(output + ".lock") {}
+
+OutputLock::~OutputLock() = default;
+
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+OutputLock::OutputLock(const std::string& output) : path_(output + ".lock")
+{
+    // A lock file removed by its holder between our open and our lock is
+    // no lock: opened again until the locked file is the one at the path.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int descriptor = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        if (descriptor < 0) {
+            refusal_ = errno == ELOOP ? "'" + path_ + "' is a symbolic link" : std::strerror(errno);
+            return;
+        }
+        struct stat opened {}, named {};
+        if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            close(descriptor);
+            refusal_ = "'" + path_ + "' is not a regular file";
+            return;
+        }
+        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            close(descriptor);
+            refusal_ = errno == EWOULDBLOCK ? "busy" : std::strerror(errno);
+            return;
+        }
+        if (stat(path_.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            descriptor_ = descriptor;
+            return;
+        }
+        close(descriptor);
+    }
+    refusal_ = "busy";
+}
+
+OutputLock::~OutputLock()
+{
+    if (descriptor_ < 0)
+        return;
+    // Removed while still locked, so that whoever opened it meanwhile sees
+    // it gone and opens afresh.
+    unlink(path_.c_str());
+    close(descriptor_);
+}
+
+#endif
