@@ -305,6 +305,9 @@ TEST(Sweep, EveryShapeOfFinishedRunsGoesOnToTheUninterruptedRows)
 
 TEST(Sweep, ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's shadow memory takes terabytes of address space: no limit on it can be set";
+#endif
     const SweepInputs sweep = Sweep(40);
     const std::vector<std::string> fresh = RowsOf(sweep);
     // No more threads than the address space has room for stacks.

@@ -353,6 +353,9 @@ TEST(SweepTool, EveryStopFromOutsideEndsItWithinTwoSeconds)
 
 TEST(SweepTool, MoreThreadsThanTheAddressSpaceHoldsAreOutOfMemoryAtOnce)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory takes terabytes of address space: no limit on it can be set";
+#endif
     QTemporaryDir dir;
     // A thousand threads' stacks alone take 8 GB of address space: the
     // sweep ends at once with the memory failure, never waits for threads
