@@ -67,6 +67,13 @@ class ExplorerSession:
         self.driver.get("about:blank")
         self.driver.get(pathlib.Path(PAGE).resolve().as_uri() + query + fragment)
 
+    def keep_workers(self):
+        """Every worker the pages opened from now on make, in window.testWorkers."""
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            const PageWorker = window.Worker;
+            window.testWorkers = [];
+            window.Worker = function (url) { const w = new PageWorker(url); testWorkers.push(w); return w; };"""})
+
     def state(self):
         return self.js("return document.getElementById('sweep-picture').dataset.state || ''")
 
@@ -207,10 +214,7 @@ class ExplorerBehaviour(WithBrowser):
         try:
             # Every worker the page makes, kept where the test can end one as
             # a browser ends a worker that crashed.
-            s.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
-                const PageWorker = window.Worker;
-                window.testWorkers = [];
-                window.Worker = function (url) { const w = new PageWorker(url); testWorkers.push(w); return w; };"""})
+            s.keep_workers()
             for reload in (False, True):
                 s.open(link(options, 2))
                 s.wait_for_progress(100)
@@ -234,10 +238,7 @@ class ExplorerBehaviour(WithBrowser):
         options = ORBIT[:8] + ["400"] + ORBIT[9:]
         s = ExplorerSession()
         try:
-            s.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
-                const PageWorker = window.Worker;
-                window.testWorkers = [];
-                window.Worker = function (url) { const w = new PageWorker(url); testWorkers.push(w); return w; };"""})
+            s.keep_workers()
             s.open(link(options, 2))
             s.wait_for_progress(50)
             # Bytes that are no runs of the sweep, handed to the gatherer as
