@@ -147,9 +147,9 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     main->addWidget(runArea);
     // Room for the whole orbit diagram and the run's two plots, as far as
     // the screen has it (its frame left room too).
-    const QSize wanted(formPanel->sizeHint().width() + 20 + orbitDiagramWidth + std::max(timePlotWidth, phasePlotWidth) + 80,
-                       std::max({formPanel->sizeHint().height(), orbitDiagramHeight,
-                                 timePlotHeight + phasePlotHeight + 60}) + 40);
+    const QSize wanted(
+        formPanel->sizeHint().width() + 20 + orbitDiagramWidth + std::max(timePlotWidth, phasePlotWidth) + 80,
+        std::max({formPanel->sizeHint().height(), orbitDiagramHeight, timePlotHeight + phasePlotHeight + 60}) + 40);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(wanted.boundedTo(screen->availableGeometry().size() - QSize(40, 80)));
     else

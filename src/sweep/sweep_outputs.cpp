@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/output_files.h"
-
 #include "explore/sweep_csv.h"
 #include "numeric/utf8_text.h"
+#include "platform/output_files.h"
 #include "plot/qt/raster_image.h"
 
 Table::Table(const std::optional<std::string>& path, const char* header)
