@@ -23,12 +23,14 @@ cmake --build build-arm64 -j"$jobs"
 #    QProcess, whose clone() with CLONE_PIDFD qemu-user rejects, or through a
 #    shell, which cannot start an ARM64 program); the batch tool itself is
 #    compared run by run below, and the sweep's core is in the suite.
-#  - MemoryHeadroom.TheAddressSpaceLimitIsSeen: qemu-user keeps address-space
-#    limits for itself and does not apply them to the emulated program.
-#  - WindowSmoke.*, Program.*: they drive the real X11 platform; the window
-#    tests run offscreen like every other test here.
+#  - MemoryHeadroom.TheAddressSpaceLimitIsSeen,
+#    Sweep.ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould: qemu-user
+#    keeps address-space limits for itself and does not apply them to the
+#    emulated program.
+#  - WindowSmoke.*, Program.*, ExplorerProgram.*: they drive the real X11
+#    platform; the window tests run offscreen like every other test here.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-arm64 --output-on-failure -j"$jobs" \
-  -E '^(Batch|FullTargets|ExplorerAgainstTheBatchTool|SweepTool|ExplorerWindow)\.|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^WindowSmoke\.|^Program\.'
+  -E '^(Batch|FullTargets|ExplorerAgainstTheBatchTool|SweepTool|ExplorerWindow)\.|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^Sweep\.ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould$|^WindowSmoke\.|^(Explorer)?Program\.'
 scripts/compare-runs.sh build/kelvora-batch "qemu-aarch64 build-arm64/kelvora-batch"
 
 echo "== Windows under Wine"

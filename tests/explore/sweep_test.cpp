@@ -18,9 +18,11 @@
 #include "explore/sweep_journal.h"
 #include "explore/sweep_runner.h"
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -303,6 +305,8 @@ TEST(Sweep, EveryShapeOfFinishedRunsGoesOnToTheUninterruptedRows)
     }
 }
 
+#if !defined(_WIN32)
+// A child process under an address-space limit.
 TEST(Sweep, ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -327,6 +331,7 @@ TEST(Sweep, ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould)
     EndsWithin(60, [&] { waitpid(child, &status, 0); }, "a sweep asking for 1000 threads under 1 GB");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
+#endif
 
 TEST(SweepJournal, KeepsWhatWasHandedOverAndLeavesOutARecordCutShort)
 {
