@@ -1,6 +1,7 @@
 #include "explore/sweep_runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <map>
@@ -71,20 +72,24 @@ namespace {
 // workers take indices in order, at most `ahead` past the next one to hand
 // over, and put their results; the consumer takes them in order.
 //
-// Every wait is on the one condition variable, with the sweep's stop token:
-// every change of what a wait looks at (a run started or put, a worker gone,
-// a fault) notifies it under the lock, and a stop wakes every wait by
-// itself, so no wake-up can be lost.
+// Every wait is on the one condition variable: every change of what a wait
+// looks at (a run started or put, a worker gone, a fault, the sweep's own
+// end) notifies it under the lock, and no wait lasts longer than stopLook
+// before it looks at the caller's stop again, so no wake-up can be lost and
+// a stop from outside, which cannot notify, is seen within that time. (A
+// stop_callback, or condition_variable_any's wait with a stop token, would
+// wake at once, but libstdc++ parts them from a stop with a binary
+// semaphore, which MinGW's deadlocks: seen under Wine.)
 class ResultQueue {
 public:
-    ResultQueue(const SweepInputs& sweep, SweepRange range, std::int64_t ahead, const std::stop_token& stop,
+    ResultQueue(const SweepInputs& sweep, SweepRange range, std::int64_t ahead, std::stop_token stop,
                 const FinishedRuns* finished)
         : sweep_(sweep), stride_(GroupStride(sweep)), next_(range.first), started_(range.first), end_(range.end),
-          ahead_(ahead), finished_(finished), forward_(stop, [this] { ending_.request_stop(); })
+          ahead_(ahead), finished_(finished), stop_(std::move(stop))
     {
     }
 
-    // What the runs look at: the caller's stop, or the sweep's own end on a
+    // What the runs look at: the sweep's end, on the caller's stop or a
     // fault.
     std::stop_token Ending() const { return ending_.get_token(); }
 
@@ -94,12 +99,11 @@ public:
     bool Take(std::vector<std::int64_t>& group)
     {
         std::unique_lock lock(mutex_);
-        const std::stop_token ending = Ending();
-        changed_.wait(lock, ending, [&] { return started_ >= end_ || started_ < next_ + ahead_; });
+        Wait(lock, [&] { return started_ >= end_ || started_ < next_ + ahead_; });
         while (started_ < end_ && Finished(started_))
             SkipTaken(started_ + 1);
         changed_.notify_all();  // the consumer may hand over the finished runs skipped
-        if (ending.stop_requested() || started_ >= end_)
+        if (ending_.stop_requested() || started_ >= end_)
             return false;
         // Consecutive runs stay within the window; a column's runs wait
         // beyond it, as many rows as SweepMemory counts.
@@ -138,12 +142,11 @@ public:
     // and passes the worker's fault on.
     void Fail(std::exception_ptr fault)
     {
-        {
-            std::lock_guard lock(mutex_);
-            if (!fault_)
-                fault_ = fault;
-        }
+        std::lock_guard lock(mutex_);
+        if (!fault_)
+            fault_ = fault;
         ending_.request_stop();
+        changed_.notify_all();
     }
 
     // The next result in order; false once every run is handed over, the
@@ -151,8 +154,8 @@ public:
     bool Next(SweepResult& result)
     {
         std::unique_lock lock(mutex_);
-        const std::stop_token ending = Ending();
         for (;;) {
+            LookAtTheStop();
             if (fault_)
                 std::rethrow_exception(fault_);
             if (next_ >= end_)
@@ -173,15 +176,33 @@ public:
                 changed_.notify_all();
                 return true;
             }
-            if (ending.stop_requested() || workers_ == 0)
+            if (ending_.stop_requested() || workers_ == 0)
                 return false;
-            changed_.wait(lock, ending, [&] {
-                return fault_ || Finished(next_) || waiting_.contains(next_) || workers_ == 0;
-            });
+            Wait(lock, [&] { return fault_ || Finished(next_) || waiting_.contains(next_) || workers_ == 0; });
         }
     }
 
 private:
+    // How long a wait lasts at most before it looks at the caller's stop.
+    static constexpr std::chrono::milliseconds stopLook{20};
+
+    // The caller's stop becomes the sweep's end, which every wait sees.
+    void LookAtTheStop()
+    {
+        if (stop_.stop_requested() && !ending_.stop_requested()) {
+            ending_.request_stop();
+            changed_.notify_all();
+        }
+    }
+
+    // Until `ready` or the sweep's end; under the lock.
+    template <typename Ready>
+    void Wait(std::unique_lock<std::mutex>& lock, Ready ready)
+    {
+        for (LookAtTheStop(); !ready() && !ending_.stop_requested(); LookAtTheStop())
+            changed_.wait_for(lock, stopLook);
+    }
+
     bool Finished(std::int64_t index) const { return finished_ && finished_->holds(index); }
     // Moves the first run not started to `index` or past the runs taken
     // ahead of it there.
@@ -196,7 +217,7 @@ private:
     std::int64_t stride_;
     std::set<std::int64_t> taken_;  // runs started ahead of started_
     std::mutex mutex_;
-    std::condition_variable_any changed_;
+    std::condition_variable changed_;
     std::map<std::int64_t, SweepResult> waiting_;
     std::int64_t next_;
     std::int64_t started_;
@@ -205,9 +226,8 @@ private:
     const FinishedRuns* finished_;
     int workers_ = 0;
     std::exception_ptr fault_;
+    std::stop_token stop_;  // the caller's
     std::stop_source ending_;
-    // Declared last: it may call into ending_ as soon as it is made.
-    std::stop_callback<std::function<void()>> forward_;
 };
 
 }  // namespace
