@@ -128,9 +128,9 @@ inline bool EndsRecordedPeriod(std::int64_t n, const GroupSteps& g)
 
 // The stop is looked at after the last step of each period, and every 2^16
 // steps within a long one.
-inline void StopIfAsked(std::int64_t n, const GroupSteps& g, const std::stop_token& stop)
+inline void StopIfAsked(std::int64_t n, const GroupSteps& g, const StopToken& stop)
 {
-    if ((n % g.m == 0 || (n & 0xFFFF) == 0) && stop.stop_requested())
+    if ((n % g.m == 0 || (n & 0xFFFF) == 0) && stop.StopRequested())
         throw RunStopped{};
 }
 
@@ -146,7 +146,7 @@ struct Stop {
 // failed for some run (that run's failure kept), or past the last step.
 template <std::size_t... I>
 Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepForcing& forcing,
-                  const std::stop_token& stop, std::index_sequence<I...>)
+                  const StopToken& stop, std::index_sequence<I...>)
 {
     const OscillatorParams& shared = lanes[0]->params;
     for (; n <= g.steps; ++n) {
@@ -168,7 +168,7 @@ Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepF
 
 template <std::size_t R>
 Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepForcing& forcing,
-                  const std::stop_token& stop)
+                  const StopToken& stop)
 {
     return StepTogether(lanes, n, g, forcing, stop, std::make_index_sequence<R>{});
 }
@@ -177,7 +177,7 @@ Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepF
 template <std::size_t... R>
 constexpr auto Steppers(std::index_sequence<R...>)
 {
-    using Stepper = Stop (*)(Lane* const*, std::int64_t, const GroupSteps&, StepForcing&, const std::stop_token&);
+    using Stepper = Stop (*)(Lane* const*, std::int64_t, const GroupSteps&, StepForcing&, const StopToken&);
     return std::array<Stepper, sizeof...(R)>{&StepTogether<R + 1>...};
 }
 constexpr auto steppers = Steppers(std::make_index_sequence<largestGroup>{});
@@ -191,7 +191,7 @@ bool SharesForcing(const StroboscopicInputs& a, const StroboscopicInputs& b)
 }
 
 std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<StroboscopicInputs>& group,
-                                                  std::stop_token stop)
+                                                  StopToken stop)
 {
     if (group.empty() || group.size() > largestGroup)
         throw std::invalid_argument("RunStroboscopicGroup: too many runs or none");

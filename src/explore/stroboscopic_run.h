@@ -7,9 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <vector>
+
+#include "explore/stop_request.h"
 
 struct StroboscopicInputs {
     double x0 = 0;
@@ -74,4 +75,4 @@ struct RunStopped {};
 // stop is looked at the end of every forcing period and every 2^16 steps,
 // so that even a run of a billion steps a period ends promptly (RunStopped).
 std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<StroboscopicInputs>& group,
-                                                  std::stop_token stop = {});
+                                                  StopToken stop = {});

@@ -38,7 +38,7 @@ std::vector<std::int64_t> GroupOfSweep(const SweepInputs& sweep, std::int64_t fi
 }
 
 std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::vector<std::int64_t>& group,
-                                         std::stop_token stop)
+                                         StopToken stop)
 {
     std::vector<SweepResult> results(group.size());
     std::vector<StroboscopicInputs> inputs;
@@ -76,13 +76,10 @@ namespace {
 // looks at (a run started or put, a worker gone, a fault, the sweep's own
 // end) notifies it under the lock, and no wait lasts longer than stopLook
 // before it looks at the caller's stop again, so no wake-up can be lost and
-// a stop from outside, which cannot notify, is seen within that time. (A
-// stop_callback, or condition_variable_any's wait with a stop token, would
-// wake at once, but libstdc++ parts them from a stop with a binary
-// semaphore, which MinGW's deadlocks: seen under Wine.)
+// a stop from outside, which notifies nobody, is seen within that time.
 class ResultQueue {
 public:
-    ResultQueue(const SweepInputs& sweep, SweepRange range, std::int64_t ahead, std::stop_token stop,
+    ResultQueue(const SweepInputs& sweep, SweepRange range, std::int64_t ahead, StopToken stop,
                 const FinishedRuns* finished)
         : sweep_(sweep), stride_(GroupStride(sweep)), next_(range.first), started_(range.first), end_(range.end),
           ahead_(ahead), finished_(finished), stop_(std::move(stop))
@@ -91,7 +88,7 @@ public:
 
     // What the runs look at: the sweep's end, on the caller's stop or a
     // fault.
-    std::stop_token Ending() const { return ending_.get_token(); }
+    StopToken Ending() const { return ending_.Token(); }
 
     // The next runs to start: the first not started and the runs that run
     // together with it, none of them finished before. False once none is
@@ -103,7 +100,7 @@ public:
         while (started_ < end_ && Finished(started_))
             SkipTaken(started_ + 1);
         changed_.notify_all();  // the consumer may hand over the finished runs skipped
-        if (ending_.stop_requested() || started_ >= end_)
+        if (ending_.StopRequested() || started_ >= end_)
             return false;
         // Consecutive runs stay within the window; a column's runs wait
         // beyond it, as many rows as SweepMemory counts.
@@ -145,7 +142,7 @@ public:
         std::lock_guard lock(mutex_);
         if (!fault_)
             fault_ = fault;
-        ending_.request_stop();
+        ending_.RequestStop();
         changed_.notify_all();
     }
 
@@ -176,7 +173,7 @@ public:
                 changed_.notify_all();
                 return true;
             }
-            if (ending_.stop_requested() || workers_ == 0)
+            if (ending_.StopRequested() || workers_ == 0)
                 return false;
             Wait(lock, [&] { return fault_ || Finished(next_) || waiting_.contains(next_) || workers_ == 0; });
         }
@@ -189,8 +186,8 @@ private:
     // The caller's stop becomes the sweep's end, which every wait sees.
     void LookAtTheStop()
     {
-        if (stop_.stop_requested() && !ending_.stop_requested()) {
-            ending_.request_stop();
+        if (stop_.StopRequested() && !ending_.StopRequested()) {
+            ending_.RequestStop();
             changed_.notify_all();
         }
     }
@@ -199,7 +196,7 @@ private:
     template <typename Ready>
     void Wait(std::unique_lock<std::mutex>& lock, Ready ready)
     {
-        for (LookAtTheStop(); !ready() && !ending_.stop_requested(); LookAtTheStop())
+        for (LookAtTheStop(); !ready() && !ending_.StopRequested(); LookAtTheStop())
             changed_.wait_for(lock, stopLook);
     }
 
@@ -226,8 +223,8 @@ private:
     const FinishedRuns* finished_;
     int workers_ = 0;
     std::exception_ptr fault_;
-    std::stop_token stop_;  // the caller's
-    std::stop_source ending_;
+    StopToken stop_;  // the caller's
+    StopSource ending_;
 };
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <stop_token>
 #include <vector>
 
 #include "explore/run_class.h"
+#include "explore/stop_request.h"
 #include "explore/sweep_inputs.h"
 
 struct SweepResult {
@@ -40,7 +40,7 @@ std::vector<std::int64_t> GroupOfSweep(const SweepInputs& sweep, std::int64_t fi
 // Runs a group of runs that share their forcing (GroupOfSweep). Each result
 // is the one RunOfSweep gives. A stop requested throws RunStopped.
 std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::vector<std::int64_t>& group,
-                                         std::stop_token stop = {});
+                                         StopToken stop = {});
 
 // Runs `count` runs from `first` on, in groups of consecutive runs that share
 // their forcing, and hands each result to `consume` in order.
@@ -63,7 +63,7 @@ struct SweepRange {
 struct SweepControl {
     // Once requested, no run starts, the runs in flight end within a forcing
     // period, and the results before the first missing one are handed over.
-    std::stop_token stop{};
+    StopToken stop{};
     // Runs finished before, handed over again.
     const FinishedRuns* finished = nullptr;
     // Told when fewer threads could be started than were asked for: the

@@ -10,7 +10,7 @@ SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sw
                     std::lock_guard lock(mutex_);
                     arrived_.push_back(std::move(result));
                 },
-                {.stop = stop_.get_token()});
+                {.stop = stop_.Token()});
         } catch (...) {
             failure_ = CurrentFailure();
         }
@@ -20,7 +20,7 @@ SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sw
 
 SweepInBackground::~SweepInBackground()
 {
-    stop_.request_stop();
+    stop_.RequestStop();
     thread_.join();
 }
 

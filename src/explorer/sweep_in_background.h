@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -25,8 +24,8 @@ public:
     SweepInBackground& operator=(const SweepInBackground&) = delete;
 
     // No further run starts; those running end within a forcing period.
-    void Cancel() { stop_.request_stop(); }
-    bool Cancelled() const { return stop_.stop_requested(); }
+    void Cancel() { stop_.RequestStop(); }
+    bool Cancelled() const { return stop_.StopRequested(); }
     // Takes the runs finished since into the picture's model.
     void Gather();
     // No run is computing and every run finished is gathered.
@@ -50,7 +49,7 @@ private:
     SweepPicture picture_;              // the window's thread's alone
     std::int64_t done_ = 0;
     bool gatheredAll_ = false;
-    std::stop_source stop_;
+    StopSource stop_;
     std::optional<Exception> failure_;  // set before finished_
     std::atomic<bool> finished_ = false;
     std::thread thread_;

@@ -46,7 +46,7 @@ SignalStop::SignalStop()
                 return;
             int none = 0;
             signal_.compare_exchange_strong(none, signal);
-            stop_.request_stop();
+            stop_.RequestStop();
         }
     });
     Catch(SIGINT, Forward);

@@ -4,8 +4,9 @@
 // thread reading the pipe requests the stop.
 
 #include <atomic>
-#include <stop_token>
 #include <thread>
+
+#include "explore/stop_request.h"
 
 class SignalStop {
 public:
@@ -16,12 +17,12 @@ public:
     SignalStop(const SignalStop&) = delete;
     SignalStop& operator=(const SignalStop&) = delete;
 
-    std::stop_token Token() const { return stop_.get_token(); }
+    StopToken Token() const { return stop_.Token(); }
     // The first signal caught, or 0.
     int Signal() const { return signal_; }
 
 private:
-    std::stop_source stop_;
+    StopSource stop_;
     std::atomic<int> signal_ = 0;
     std::thread watcher_;
 };

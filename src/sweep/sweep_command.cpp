@@ -76,7 +76,7 @@ bool SweepFitsInMemory(const SweepOptions& options, const SweepInputs& sweep, in
 }
 
 SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,
-                            std::stop_token stop)
+                            StopToken stop)
 {
     SweepReport report;
     if (!SweepFitsInMemory(options, sweep, threads))

@@ -2,12 +2,12 @@
 // The sweep tool's work once its command line is read: the inputs, the
 // memory check, the runs, the files.
 
-#include <stop_token>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "explore/sweep_inputs.h"
+#include "explore/stop_request.h"
 #include "sweep/sweep_options.h"
 
 // What the tool has to say on stderr once it is done, and its exit code.
@@ -32,7 +32,7 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator);
 // journal (JournalPath) until every output is written; when `stop` becomes true no further run starts, and the
 // journal keeps those done for --resume.
 SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,
-                            std::stop_token stop);
+                            StopToken stop);
 
 // The journal's path: the first output's that is a file of its own (not a
 // device, a pipe or standard output), with ".journal" added; none without one.

@@ -87,7 +87,7 @@ void SendEveryRankAway(int ranks)
 }  // namespace
 
 SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& sweep, int threads, int ranks,
-                            bool fits, std::stop_token stop)
+                            bool fits, StopToken stop)
 {
     SweepReport report;
     if (!fits) {
@@ -116,8 +116,8 @@ SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& swee
     // This rank's own share, on its threads.
     std::thread own([&] {
         try {
-            for (SweepRange chunk = chunks.Next(stop.stop_requested()); chunk.end > chunk.first;
-                 chunk = chunks.Next(stop.stop_requested()))
+            for (SweepRange chunk = chunks.Next(stop.StopRequested()); chunk.end > chunk.first;
+                 chunk = chunks.Next(stop.StopRequested()))
                 RunSweepInOrder(
                     sweep, chunk, threads,
                     [&](SweepResult&& result) {
@@ -167,13 +167,13 @@ SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& swee
         std::vector<SweepResult> received;
         // Stopped, the job ends at once: the other ranks may be anywhere in
         // their chunks, and what they have not sent is run again on --resume.
-        while ((working > 0 || out > 0 || !ownDone) && !stop.stop_requested()) {
+        while ((working > 0 || out > 0 || !ownDone) && !stop.StopRequested()) {
             int flag = 0;
             MPI_Status status;
             MPI_Iprobe(MPI_ANY_SOURCE, MPI_ANY_TAG, MPI_COMM_WORLD, &flag, &status);
             if (flag && status.MPI_TAG == askTag) {
                 MPI_Recv(nullptr, 0, MPI_BYTE, status.MPI_SOURCE, askTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
-                const SweepRange chunk = chunks.Next(stop.stop_requested());
+                const SweepRange chunk = chunks.Next(stop.StopRequested());
                 SendChunk(status.MPI_SOURCE, chunk);
                 if (chunk.end > chunk.first)
                     ++out;

@@ -6,14 +6,13 @@
 // one process would. The other ranks run the chunks they are given, each on
 // its threads, and send back the chunk's runs in the journal's records.
 
-#include <stop_token>
 
 #include "sweep/sweep_command.h"
 
 // Rank 0 of `ranks` (at least 2). `fits` is false when the sweep does not
 // fit in rank 0's memory: the other ranks are sent away and the report says so.
 SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& sweep, int threads, int ranks,
-                            bool fits, std::stop_token stop);
+                            bool fits, StopToken stop);
 
 // Any other rank: runs chunks until rank 0 has no more.
 void ServeSweep(const SweepInputs& sweep, int threads);

@@ -197,16 +197,16 @@ TEST(Sweep, CsvQuotesOnlyWhatNeedsIt)
 TEST(Sweep, CancelOrAFailingConsumerStopsTheRuns)
 {
     const SweepInputs sweep = Sweep(200, 10);
-    std::stop_source cancel;
+    StopSource cancel;
     std::int64_t seen = 0;
     const std::int64_t consumed = RunSweepInOrder(
         sweep, {0, sweep.RunCount()}, 2,
         [&](SweepResult&& result) {
             EXPECT_EQ(result.point.index, seen++);
             if (seen == 5)
-                cancel.request_stop();
+                cancel.RequestStop();
         },
-        {.stop = cancel.get_token()});
+        {.stop = cancel.Token()});
     EXPECT_EQ(consumed, seen);
     EXPECT_LT(consumed, 5 + 2 * 8 + 2);  // at most the runs already started
     EXPECT_THROW(RunSweepInOrder(sweep, {0, sweep.RunCount()}, 2,
@@ -230,16 +230,17 @@ TEST(Sweep, AStopAtAnyMomentEndsTheSweepPromptlyWithTheRunsBeforeIt)
             const auto delay = std::chrono::microseconds(random() % 3000);
             const std::string what = std::to_string(threads) + " threads, attempt " + std::to_string(attempt);
             EndsWithin(2, [&] {
-                std::stop_source stop;
-                std::jthread stopper([&] {
+                StopSource stop;
+                std::thread stopper([&] {
                     std::this_thread::sleep_for(delay);
-                    stop.request_stop();
+                    stop.RequestStop();
                 });
                 std::int64_t next = 0;
                 const std::int64_t consumed = RunSweepInOrder(
                     sweep, {0, sweep.RunCount()}, threads,
                     [&](SweepResult&& result) { EXPECT_EQ(result.point.index, next++) << what; },
-                    {.stop = stop.get_token()});
+                    {.stop = stop.Token()});
+                stopper.join();
                 EXPECT_EQ(consumed, next) << what;
             }, what);
         }
@@ -253,16 +254,17 @@ TEST(Sweep, RunsOfABillionStepsAPeriodEndWithinASecondOfAStop)
     sweep.base.transientPeriods = 0;
     sweep.base.periods = 1;
     for (const int threads : {1, 2}) {
-        std::stop_source stop;
-        std::jthread stopper([&] {
+        StopSource stop;
+        std::thread stopper([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            stop.request_stop();
+            stop.RequestStop();
         });
         EndsWithin(1.3, [&] {
             EXPECT_EQ(RunSweepInOrder(sweep, {0, sweep.RunCount()}, threads, [](SweepResult&&) {},
-                                      {.stop = stop.get_token()}),
+                                      {.stop = stop.Token()}),
                       0);
         }, "a stop in a run of 2^30 steps a period");
+        stopper.join();
     }
 }
 
