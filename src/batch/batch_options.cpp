@@ -32,7 +32,7 @@ std::string BatchUsage()
         "  --time-plot FILE   write the time plot as PNG\n"
         "  --phase-plot FILE  write the phase portrait as PNG\n"
         "  --series FILE      write the series as CSV n,T,X,Y\n"
-        "  --help             show this text\n"
+        "  -h, --help         show this text\n"
         "  --version          show the version\n"
         "\n"
         "Exit codes: 0 success, 1 the Compute failed (its message is the last line of\n"
@@ -59,6 +59,12 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
     app.set_help_flag();
     app.allow_extras();
     BatchOptions options;
+    // Answered whatever else is wrong or missing.
+    if (const Asked asked = AskedForHelpOrVersion(arguments); asked != Asked::nothing) {
+        options.help = asked == Asked::help;
+        options.version = asked == Asked::version;
+        return options;
+    }
     // An option given twice: the last holds.
     const auto value = [&](const char* name, std::string& text) {
         return app.add_option(name, text)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -71,9 +77,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
     CLI::Option* const timePlotOption = value("--time-plot", timePlot);
     CLI::Option* const phasePlotOption = value("--phase-plot", phasePlot);
     CLI::Option* const seriesOption = value("--series", series);
-    for (auto [name, flag] : {std::pair{"--details", &options.details}, std::pair{"--help", &options.help},
-                              std::pair{"--version", &options.version}})
-        app.add_flag(name, *flag);
+    app.add_flag("--details", options.details);
     try {
         ParseArguments(app, arguments);
     } catch (const CLI::ParseError& error) {

@@ -8,6 +8,20 @@
 
 #include "compute/compute_session.h"
 
+// What the tools answer whatever else is on the command line: "-h" or
+// "--help" (help), "--version" (version), the first of them that is there.
+enum class Asked { nothing, help, version };
+inline Asked AskedForHelpOrVersion(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments) {
+        if (argument == "-h" || argument == "--help")
+            return Asked::help;
+        if (argument == "--version")
+            return Asked::version;
+    }
+    return Asked::nothing;
+}
+
 // Hands the arguments to CLI11 the way it takes them (the last first).
 // "--name=" gives an option that takes a value the empty text, as a field
 // left empty is, instead of taking the next argument for its value; a flag

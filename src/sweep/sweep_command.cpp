@@ -54,7 +54,11 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator)
             if (output.path && NameTheSameFile(*output.path, *journal))
                 throw UsageError{std::string("option ") + output.option + " names '" + *output.path +
                                  "', the journal of the sweep's first output (" + JournalOwner(options) + ")"};
-    return ReadSweep(options, separator);
+    SweepInputs sweep = ReadSweep(options, separator);
+    // A sweep that writes nothing would compute for nothing.
+    if (!options.pointsFile && !options.runsFile && !options.pngFile)
+        throw UsageError{"nothing to write: give --points, --runs or --png"};
+    return sweep;
 }
 
 std::optional<std::string> JournalPath(const SweepOptions& options)

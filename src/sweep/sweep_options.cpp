@@ -44,7 +44,7 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
         "diagram) or two (a locking map) and writes their points, their classes and\n"
         "the picture.",
         "kelvora-sweep");
-    app->set_help_flag("--help", "show this text");
+    app->set_help_flag("-h,--help", "show this text");
     app->set_version_flag("--version", std::string(), "show the version");
     app->set_config("--config", "", "read options from a TOML or INI file (option = value)")->type_name("FILE");
     app->allow_config_extras(CLI::config_extras_mode::error);
@@ -160,6 +160,12 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     Raw raw;
     const std::unique_ptr<CLI::App> app = MakeApp(raw);
     SweepOptions options;
+    // Answered whatever else is wrong or missing.
+    if (const Asked asked = AskedForHelpOrVersion(arguments); asked != Asked::nothing) {
+        options.help = asked == Asked::help;
+        options.version = asked == Asked::version;
+        return options;
+    }
     CheckConfigFile(arguments);
     try {
         ParseArguments(*app, arguments);

@@ -103,12 +103,20 @@ TEST(Batch, UsageErrorsHelpAndVersion)
     EXPECT_EQ(RunBatch({"--x0=-5", "--k", "9", "--k", "2", "--separator", "."}).out[0], "X[ 1 ]= -4.9569161615841");
     EXPECT_EQ(RunBatch({"--x0", "-abc"}).err.back(), "'-abc' is not a valid floating point value.");
     EXPECT_EQ(RunBatch({"--k=", "--separator", "."}).err.back(), "'' is not a valid floating point value.");
-    const Outcome help = RunBatch({"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out[0], "Usage: kelvora-batch [options]");
-    const Outcome version = RunBatch({"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, Lines{"kelvora-batch 1.1.0.0"});
+    // -h is --help; both, and --version, are answered whatever else is wrong.
+    for (const QStringList& arguments :
+         {QStringList{"--help"}, QStringList{"-h"}, QStringList{"--bogus", "-h"}, QStringList{"--k", "--help"}}) {
+        const Outcome help = RunBatch(arguments);
+        EXPECT_EQ(help.exitCode, 0) << arguments.join(' ').toStdString();
+        ASSERT_FALSE(help.out.empty());
+        EXPECT_EQ(help.out[0], "Usage: kelvora-batch [options]");
+        EXPECT_EQ(help.err, Lines{});
+    }
+    for (const QStringList& arguments : {QStringList{"--version"}, QStringList{"--separator", "ab", "--version"}}) {
+        const Outcome version = RunBatch(arguments);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.out, Lines{"kelvora-batch 1.1.0.0"});
+    }
 }
 
 TEST(Batch, SeriesFileHoldsEveryPointExactly)

@@ -132,6 +132,7 @@ TEST(SweepTool, UsageErrorsNameTheOption)
         {{"--vary", "a3", "1", "2", "3", "--lyapunov=1"}, "kelvora-sweep: option --lyapunov takes no value"},
         {{"--vary", "a3", "1", "2", "3", "--runs", "/dev/null", "--resume"},
          "kelvora-sweep: option --resume needs an output file (--runs, --points or --png): its journal lies beside it"},
+        {{"--vary", "a3", "1", "2", "20"}, "kelvora-sweep: nothing to write: give --points, --runs or --png"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -141,6 +142,19 @@ TEST(SweepTool, UsageErrorsNameTheOption)
         EXPECT_EQ(outcome.out, Lines{});
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    // -h is --help; both, and --version, are answered whatever else is wrong
+    // or missing.
+    for (const QStringList& arguments : {QStringList{"-h"}, QStringList{"--help"}, QStringList{"--vary", "a3", "-h"},
+                                         QStringList{"--config", "missing.ini", "--help"}}) {
+        const Outcome help = RunSweep(arguments, dir.path());
+        EXPECT_EQ(help.exitCode, 0) << arguments.join(' ').toStdString();
+        ASSERT_FALSE(help.out.empty());
+        EXPECT_EQ(help.out[0].rfind("Runs stroboscopic runs", 0), 0u) << help.out[0];
+        EXPECT_EQ(help.err, Lines{});
+    }
+    const Outcome version = RunSweep({"--bogus", "--version"}, dir.path());
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, Lines{"kelvora-sweep 1.1.0.0"});
 }
 
 TEST(SweepTool, AFieldThatCannotBeReadOrASweepBeyondMemoryFails)
@@ -198,7 +212,7 @@ TEST(SweepTool, OnATerminalAProgressLineThenNothingOfIt)
     // script(1) gives the tool a terminal; its output is what the terminal got.
     const Outcome outcome = RunToolInShell(
         KELVORA_SWEEP, dir.path(),
-        "script -qefc \"'$B' --separator , --vary a3 1 2 40 --periods 50 --threads 1\" /dev/null");
+        "script -qefc \"'$B' --separator , --vary a3 1 2 40 --periods 50 --threads 1 --runs /dev/null\" /dev/null");
     EXPECT_EQ(outcome.exitCode, 0);
     ASSERT_FALSE(outcome.out.empty());
     const std::string& shown = outcome.out.back();
