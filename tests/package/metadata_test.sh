@@ -2,7 +2,9 @@
 # The package's metadata as a software centre and a desktop read it: its
 # AppStream file and its desktop entries, taken from the package itself, pass
 # their validators, and the AppStream file names both desktop entries and an
-# icon size a software centre shows.
+# icon size a software centre shows; the licence (MIT) is named where a
+# software centre and Debian's tools read it, and the entries say in Russian
+# what they say in English.
 # metadata_test.sh PACKAGE.deb
 set -uo pipefail
 WORK=$(mktemp -d)
@@ -19,7 +21,18 @@ for entry in kelvora kelvora-explore; do
   grep -q "<launchable type=\"desktop-id\">$entry.desktop</launchable>" "$metainfo" ||
     fail "the AppStream file does not launch $entry.desktop"
   grep -qx "Icon=kelvora" "$WORK/usr/share/applications/$entry.desktop" || fail "$entry.desktop has another icon"
+  for key in "Name\[ru\]" "Comment\[ru\]"; do
+    grep -q "^$key=" "$WORK/usr/share/applications/$entry.desktop" || fail "$entry.desktop has no $key"
+  done
 done
+grep -qx "Comment\[ru\]=Изучение вынужденных колебаний генератора Ван-дер-Поля" \
+  "$WORK/usr/share/applications/kelvora.desktop" || fail "kelvora.desktop's Russian comment is not the English one's"
+grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the AppStream file names no MIT licence"
+grep -q "<metadata_license>CC0-1.0</metadata_license>" "$metainfo" || fail "the AppStream metadata is not CC0-1.0"
+copyright="$WORK/usr/share/doc/kelvora/copyright"
+grep -q "^License: MIT$" "$copyright" || fail "the copyright file does not name the MIT licence"
+grep -q "^License: BSD-3-clause$" "$copyright" || fail "the copyright file does not name CLI11's licence"
+! grep -q "all rights are reserved" "$copyright" || fail "the copyright file still reserves every right"
 for size in 16 24 32 48 64 128 256; do
   file "$WORK/usr/share/icons/hicolor/${size}x${size}/apps/kelvora.png" | grep -q "PNG image data, $size x $size" ||
     fail "no ${size}x${size} icon"
