@@ -16,10 +16,11 @@ namespace {
 // Before any library's start-up code runs (Qt's static objects, its
 // platform plugin and the threads it starts), which aborts, crashes or goes
 // on without a thread it could not start when address space runs short: on
-// X11 the window and its sweep's first threads need some 210 MiB beyond what
-// is mapped when it is loaded (measured under prlimit --as, a megabyte at a
-// time), and it asks for a little more.
-KELVORA_END_UNLESS_THE_START_FITS(std::uint64_t{224} << 20, exitComputeFailed);
+// X11 the window with its threads and their arenas takes some 360 MB of
+// address space, some 280 MiB beyond what is mapped when it is loaded
+// (measured under prlimit --as: it aborted at 320 MB), and it asks for a
+// little more.
+KELVORA_END_UNLESS_THE_START_FITS(std::uint64_t{320} << 20, exitComputeFailed);
 
 }  // namespace
 

@@ -17,7 +17,7 @@ if ldd "$program" | grep libasan >/dev/null; then
   exit 0
 fi
 
-for megabytes in 70 80 90 100 120 160 200 236 238 240 245 250 255 300 320 400; do
+for megabytes in 70 80 90 100 120 160 200 236 238 240 245 250 255 300 320 340 360 400 420 450 500; do
   limit=$((megabytes * 1000000))
   prlimit --as=$limit "$program" >/dev/null 2>"$work/err" &
   pid=$!
