@@ -11,49 +11,23 @@
 #include "sweep/read_sweep.h"
 #include "sweep/sweep_outputs.h"
 
-namespace {
-
-// The output the journal lies beside: the first that is a file of its own
-// (a device, a pipe or standard output has no folder of its own to keep a
-// journal in).
-const char* JournalOutput(const SweepOptions& options, std::optional<std::string>& path)
-{
-    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
-        {"--runs", &options.runsFile}, {"--points", &options.pointsFile}, {"--png", &options.pngFile}};
-    for (const auto& [option, output] : outputs)
-        if (*output && !IsSpecialFile(**output) && StandardDescriptorOf(**output) < 0) {
-            path = **output + ".journal";
-            return option;
-        }
-    return nullptr;
-}
-
-std::string JournalOwner(const SweepOptions& options)
-{
-    std::optional<std::string> path;
-    return JournalOutput(options, path);
-}
-
-}  // namespace
-
 SweepInputs SweepOf(const SweepOptions& options, const std::string& separator)
 {
-    if (options.resume && !JournalPath(options))
-        throw UsageError{"option --resume needs an output file (--runs, --points or --png): its journal lies "
-                         "beside it"};
-    if (options.restart && !JournalPath(options))
-        throw UsageError{"option --restart needs an output file (--runs, --points or --png): its journal lies "
-                         "beside it"};
-    const std::vector<NamedOutput> outputs = {
-        {"--runs", options.runsFile}, {"--points", options.pointsFile}, {"--png", options.pngFile}};
-    if (const auto clash = SameFileTwice(outputs))
+    if ((options.resume || options.restart) && !JournalPath(options))
+        throw UsageError{std::string("option ") + (options.resume ? "--resume" : "--restart") +
+                         " needs an output file (--runs, --points or --png): its journal lies beside it"};
+    if (const auto clash = SameFileTwice({{"--points", options.pointsFile},
+                                          {"--runs", options.runsFile},
+                                          {"--png", options.pngFile}}))
         throw UsageError{*clash};
+    const std::vector<NamedOutput> outputs = NamedOutputs(options);
     // The journal is replaced and deleted as the sweep goes: no output may be it.
     if (const auto journal = JournalPath(options))
         for (const NamedOutput& output : outputs)
             if (output.path && NameTheSameFile(*output.path, *journal))
                 throw UsageError{std::string("option ") + output.option + " names '" + *output.path +
-                                 "', the journal of the sweep's first output (" + JournalOwner(options) + ")"};
+                                 "', the journal of the sweep's first output (" +
+                                 OwnFileOutputs(options).front().option + ")"};
     SweepInputs sweep = ReadSweep(options, separator);
     // A sweep that writes nothing would compute for nothing.
     if (!options.pointsFile && !options.runsFile && !options.pngFile)
@@ -61,13 +35,25 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator)
     return sweep;
 }
 
-std::optional<std::string> JournalPath(const SweepOptions& options)
+std::vector<NamedOutput> NamedOutputs(const SweepOptions& options)
 {
-    std::optional<std::string> path;
-    JournalOutput(options, path);
-    return path;
+    return {{"--runs", options.runsFile}, {"--points", options.pointsFile}, {"--png", options.pngFile}};
 }
 
+std::vector<NamedOutput> OwnFileOutputs(const SweepOptions& options)
+{
+    std::vector<NamedOutput> own;
+    for (const NamedOutput& output : NamedOutputs(options))
+        if (output.path && !IsSpecialFile(*output.path) && StandardDescriptorOf(*output.path) < 0)
+            own.push_back(output);
+    return own;
+}
+
+std::optional<std::string> JournalPath(const SweepOptions& options)
+{
+    const std::vector<NamedOutput> own = OwnFileOutputs(options);
+    return own.empty() ? std::nullopt : std::optional<std::string>(*own.front().path + ".journal");
+}
 bool SweepFitsInMemory(const SweepOptions& options, const SweepInputs& sweep, int threads)
 {
     // Where each run's record starts, and while a journal is read back each

@@ -8,6 +8,7 @@
 
 #include "explore/sweep_inputs.h"
 #include "explore/stop_request.h"
+#include "platform/qt/output_file.h"
 #include "sweep/sweep_options.h"
 
 // What the tool has to say on stderr once it is done, and its exit code.
@@ -34,8 +35,16 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator);
 SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,
                             StopToken stop);
 
-// The journal's path: the first output's that is a file of its own (not a
-// device, a pipe or standard output), with ".journal" added; none without one.
+// The three outputs, in the order in which the first file of its own holds
+// the journal.
+std::vector<NamedOutput> NamedOutputs(const SweepOptions& options);
+// Those given that are files of their own: not a device, a pipe or standard
+// output, which take whatever is written to them and have no folder of their
+// own to keep a journal in.
+std::vector<NamedOutput> OwnFileOutputs(const SweepOptions& options);
+
+// The journal's path: the first file of its own with ".journal" added; none
+// without one.
 std::optional<std::string> JournalPath(const SweepOptions& options);
 
 // Whether what the sweep holds at once (the picture and what it is drawn

@@ -31,21 +31,11 @@ std::string Table::Commit()
 
 namespace {
 
-// The files of their own among the outputs: a device, a pipe or standard
-// output takes whatever is written to it.
-std::vector<std::string> OwnFiles(const SweepOptions& options)
-{
-    std::vector<std::string> files;
-    for (const std::optional<std::string>* output : {&options.runsFile, &options.pointsFile, &options.pngFile})
-        if (*output && !IsSpecialFile(**output) && StandardDescriptorOf(**output) < 0)
-            files.push_back(**output);
-    return files;
-}
-
 std::vector<std::unique_ptr<OutputLock>> LockOutputs(const SweepOptions& options)
 {
     std::vector<std::unique_ptr<OutputLock>> locks;
-    for (const std::string& file : OwnFiles(options)) {
+    for (const NamedOutput& output : OwnFileOutputs(options)) {
+        const std::string& file = *output.path;
         locks.push_back(std::make_unique<OutputLock>(file));
         const std::string& refusal = locks.back()->Refusal();
         if (refusal == "busy")
