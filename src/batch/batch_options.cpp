@@ -4,51 +4,43 @@
 
 #include "compute/cli_arguments.h"
 #include "compute/field_options.h"
+#include "compute/help_text.h"
 #include "platform/qt/output_file.h"
 #include "platform/output_files.h"
 #include "run/field_defaults.h"
 #include "run/separator_rule.h"
 
-std::string BatchUsage()
+std::string BatchUsage(const std::string& separator)
 {
-    std::string usage =
-        "Usage: kelvora-batch [options]\n"
-        "Runs one Compute of the Van der Pol oscillator program without a window and\n"
-        "prints its listing on standard output.\n"
-        "\n"
-        "Field texts, as typed into the window (a field left out takes the window's\n"
-        "default text, written with the active decimal separator):\n";
-    for (const FieldOption& option : fieldOptions) {
-        std::string line = std::string("  ") + option.option + " TEXT";
-        line.resize(21, ' ');
-        line += option.role;
-        line.resize(44, ' ');
-        usage += line + "(default " + DefaultFieldText(option.field) + ")\n";
-    }
-    usage +=
-        "Other options:\n"
-        "  --details          list every point and the extreme values\n"
-        "  --separator C      decimal separator (default: the regional setting)\n"
-        "  --time-plot FILE   write the time plot as PNG\n"
-        "  --phase-plot FILE  write the phase portrait as PNG\n"
-        "  --series FILE      write the series as CSV n,T,X,Y\n"
-        "  -h, --help         show this text\n"
-        "  --version          show the version\n"
-        "\n"
-        "Exit codes: 0 success, 1 the Compute failed (its message is the last line of\n"
-        "standard error), 2 a usage error, 3 an output could not be written (3 wins\n"
-        "over 1). A file is written beside its target and renamed over it when\n"
-        "complete, so a failure leaves an existing file as it was; the new file keeps\n"
-        "the old one's owner where the tool may give it, and a hard link to the old\n"
-        "file keeps the old content. A device, a pipe or the file that standard output\n"
-        "or error already goes to is written in place. A program that is running is\n"
-        "not replaced, and two outputs may not name the same file.\n"
-        "\n"
-        "Messages on standard error are one line each: a line feed, a tab and a\n"
-        "backslash in them are shown as \\n, \\t and \\\\, other control characters and\n"
-        "bytes that are no UTF-8 as \\xHH, the C1 controls and the line and paragraph\n"
-        "separators as \\uHHHH.\n";
-    return usage;
+    return "Usage: kelvora-batch [OPTION]...\n" +
+           HelpParagraph("Runs one Compute of the forced Van der Pol oscillator program without a window and "
+                         "prints its listing on standard output.") +
+           HelpSection("Fields, as typed into the window (one left out takes its default text):",
+                       FieldRows({Field::ex0, Field::ey0, Field::eh, Field::ek, Field::ea1, Field::ea2, Field::ea3},
+                                 separator)) +
+           HelpSection("Options:",
+                       {{"--details", "list every point and the extreme values"},
+                        {"--separator C", "decimal separator of the field texts (default: the regional setting)"},
+                        {"--time-plot FILE", "write the time plot as PNG"},
+                        {"--phase-plot FILE", "write the phase portrait as PNG"},
+                        {"--series FILE", "write the series as CSV n,T,X,Y"},
+                        {"-h, --help", "show this text and exit"},
+                        {"--version", "show the version and exit"}}) +
+           HelpParagraph("A FILE of - is standard output, for one output at most; the listing is then left "
+                         "out. A file is written beside its target and renamed over it when complete, so a "
+                         "failure leaves an existing file as it was; the new file keeps the old one's owner "
+                         "where the tool may give it, and a hard link to the old file keeps the old content. "
+                         "A device, a pipe or the file that standard output or error already goes to is "
+                         "written in place. A program that is running is not replaced, and two outputs may "
+                         "not name the same file.") +
+           HelpParagraph("Messages on standard error are one line each: a line feed, a tab and a backslash in "
+                         "them are shown as \\n, \\t and \\\\, other control characters and bytes that "
+                         "are no UTF-8 as \\xHH, the C1 controls and the line and paragraph separators as "
+                         "\\uHHHH.") +
+           ExitStatusSection({{"0", "success"},
+                              {"1", "the Compute failed: its message is the last line of standard error"},
+                              {"2", "a usage error"},
+                              {"3", "an output could not be written (3 wins over 1)"}});
 }
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
@@ -98,6 +90,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments)
     options.phasePlotFile = given(phasePlotOption, phasePlot);
     options.seriesFile = given(seriesOption, series);
     return options;
+}
+
+bool BatchOptions::WritesToStandardOutput() const
+{
+    for (const std::optional<std::string>& file : {timePlotFile, phasePlotFile, seriesFile})
+        if (file && NamesStandardOutput(*file))
+            return true;
+    return false;
 }
 
 void CheckDistinctOutputs(const BatchOptions& options)

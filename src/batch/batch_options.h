@@ -19,6 +19,9 @@ struct BatchOptions {
     std::optional<std::string> seriesFile;
     bool help = false;
     bool version = false;
+
+    // Whether an output file is "-": it takes standard output from the listing.
+    bool WritesToStandardOutput() const;
 };
 
 // Reads "--name value" and "--name=value" forms; a value may begin with "-",
@@ -30,5 +33,6 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
 // replace the other), unless that file is a device or a pipe.
 void CheckDistinctOutputs(const BatchOptions& options);
 
-// The text of --help, with the window's default field texts.
-std::string BatchUsage();
+// The text of --help, with the window's default field texts written with
+// `separator`.
+std::string BatchUsage(const std::string& separator);

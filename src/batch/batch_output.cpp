@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "numeric/utf8_text.h"
+#include "platform/output_files.h"
 
 void BatchReport::Failure(const std::string& boxText)
 {
@@ -16,7 +17,7 @@ void BatchReport::ListingNotWritten(const std::string& reason)
 
 void BatchReport::FileNotWritten(const std::string& path, const std::string& reason)
 {
-    lines.push_back(EscapeControlCharacters("kelvora-batch: cannot write '" + path + "': " + reason));
+    lines.push_back(EscapeControlCharacters("kelvora-batch: " + CannotWrite(path, reason)));
 }
 
 // Nothing is left to report a failing stderr to.

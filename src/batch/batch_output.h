@@ -21,7 +21,8 @@ struct BatchReport {
     void Failure(const std::string& boxText);
     // "kelvora-batch: cannot write the listing: <reason>"
     void ListingNotWritten(const std::string& reason);
-    // "kelvora-batch: cannot write '<path>': <reason>"
+    // "kelvora-batch: cannot write '<path>': <reason>" (standard output named
+    // as such)
     void FileNotWritten(const std::string& path, const std::string& reason);
     void Print() const;
 };

@@ -25,11 +25,15 @@ struct ListingNotWritten : ListingStopped {
 };
 
 // Each line as it is produced; a write the system refuses (a full disk, a
-// closed descriptor, a reader that went away) ends the run.
+// closed descriptor, a reader that went away) ends the run. Nothing when an
+// output file goes to standard output instead.
 class StdoutListing : public ListingSink {
 public:
+    explicit StdoutListing(bool wanted) : wanted_(wanted) {}
     void AppendLine(const std::string& line) override
     {
+        if (!wanted_)
+            return;
         if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
             std::fputc('\n', stdout) == EOF)
             throw ListingNotWritten{std::strerror(errno)};
@@ -39,6 +43,9 @@ public:
         if (std::fflush(stdout) != 0)
             throw ListingNotWritten{std::strerror(errno)};
     }
+
+private:
+    bool wanted_;
 };
 
 // CSV of both series with a point as decimal separator and 17 significant
@@ -83,7 +90,7 @@ std::string Reason(Write write)
 BatchReport RunBatch(const BatchOptions& options, const std::string& separator)
 {
     const GivenFields inputs(options.fields, options.details, separator);
-    StdoutListing listing;
+    StdoutListing listing(!options.WritesToStandardOutput());
     ComputeSession session;
     BatchReport report;
     std::vector<std::pair<std::string, std::string>> unwritten;  // file, reason

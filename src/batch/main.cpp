@@ -12,13 +12,14 @@
 #include "batch/batch_options.h"
 #include "batch/batch_output.h"
 #include "batch/batch_run.h"
+#include "compute/help_text.h"
 #include "failure.h"
 #include "platform/output_files.h"
 #include "platform/standard_descriptors.h"
 #include "platform/start_memory.h"
 #include "platform/vector_state.h"
 #include "platform/qt/regional_separator.h"
-#include "version.h"
+#include "version_text.h"
 
 namespace {
 
@@ -51,9 +52,9 @@ int Run(int argc, char** argv, BatchReport& report)
         return exitUsageError;
     }
     if (options.help)
-        return Print(BatchUsage());
+        return Print(BatchUsage(HelpSeparator(arguments, RegionalDecimalSeparator())));
     if (options.version)
-        return Print(std::string("kelvora-batch ") + kelvoraVersion + "\n");
+        return Print(VersionText("kelvora-batch", MpiLine::none));
 
     // The last line of stderr belongs to the failure text; Qt's own chatter
     // (about runtime folders and the like) would get in its way.

@@ -22,13 +22,29 @@ bool SameAbsolutePath(const std::string& first, const std::string& second)
 
 }  // namespace
 
+// The standard output descriptor (1 or 2) open on the very file `path`
+// names; -1 when none is, or where the system cannot tell.
+static int DescriptorOpenOn(const std::string& path);
+
+int StandardDescriptorOf(const std::string& path)
+{
+    return NamesStandardOutput(path) ? 1 : DescriptorOpenOn(path);
+}
+
+std::string CannotWrite(const std::string& path, const std::string& reason)
+{
+    return (NamesStandardOutput(path) ? std::string("cannot write to standard output")
+                                      : "cannot write '" + path + "'") +
+           ": " + reason;
+}
+
 #if defined(_WIN32)
 #include <io.h>
 #include <windows.h>
 
 // Windows has no inodes in its C library's stat, no owner to keep and no
 // busy text files: a path is compared as written, and every check passes.
-int StandardDescriptorOf(const std::string&)
+static int DescriptorOpenOn(const std::string&)
 {
     return -1;
 }
@@ -95,7 +111,7 @@ bool SameInode(const struct stat& a, const struct stat& b)
 
 }  // namespace
 
-int StandardDescriptorOf(const std::string& path)
+static int DescriptorOpenOn(const std::string& path)
 {
     struct stat target {};
     if (stat(path.c_str(), &target) != 0)

@@ -6,10 +6,19 @@
 
 // What the system knows of the files a tool writes, beyond their paths.
 
-// The standard output descriptor (1 or 2) that is open on the very file
-// `path` names, whatever names it (/dev/stdout, /proc/self/fd/1, the file's
-// own path); -1 when none is, or where the system cannot tell. Standard input
-// is left out: it is for reading, and a file it is open on (/dev/null, say)
+// "-" names standard output, as it does for GNU tools ("./-" is a file).
+inline bool NamesStandardOutput(const std::string& path)
+{
+    return path == "-";
+}
+
+// "cannot write 'PATH': REASON", or "cannot write to standard output: REASON".
+std::string CannotWrite(const std::string& path, const std::string& reason);
+
+// The standard output descriptor (1 or 2) that an output named `path` goes
+// to: 1 for "-", else the one open on the very file `path` names, whatever
+// names it (/dev/stdout, /proc/self/fd/1, the file's own path); -1 when none
+// is, or where the system cannot tell. Standard input is left out: it is for reading, and a file it is open on (/dev/null, say)
 // is written as any other.
 int StandardDescriptorOf(const std::string& path);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/help_text.h"
 #include "failure.h"
 #include "numeric/utf8_text.h"
 #include "platform/processors.h"
@@ -25,7 +26,7 @@
 #if defined(KELVORA_MPI)
 #include "sweep/sweep_ranks.h"
 #endif
-#include "version.h"
+#include "version_text.h"
 
 namespace {
 
@@ -69,9 +70,15 @@ int main(int argc, char** argv)
         return speaks ? Usage(error) : exitUsageError;
     }
     if (options.help)
-        return speaks ? Print(SweepUsage()) : exitSuccess;
-    if (options.version)
-        return speaks ? Print(std::string("kelvora-sweep ") + kelvoraVersion + "\n") : exitSuccess;
+        return speaks ? Print(SweepUsage(HelpSeparator(arguments, RegionalDecimalSeparator()))) : exitSuccess;
+    if (options.version) {
+#if defined(KELVORA_MPI)
+        constexpr MpiLine mpi = MpiLine::with;
+#else
+        constexpr MpiLine mpi = MpiLine::without;
+#endif
+        return speaks ? Print(VersionText("kelvora-sweep", mpi)) : exitSuccess;
+    }
 
     ClearUpperVectorState();
     const std::string separator = options.separator.value_or(RegionalDecimalSeparator());

@@ -1,5 +1,6 @@
 #include "sweep/sweep_options.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "compute/cli_arguments.h"
 #include "compute/field_options.h"
+#include "compute/help_text.h"
 #include "run/field_defaults.h"
 #include "run/separator_rule.h"
 
@@ -37,72 +39,63 @@ struct Raw {
     bool restart = false;
 };
 
+// CLI11 reads the options; the help text stays the tool's own, so the
+// parser gets no descriptions.
 std::unique_ptr<CLI::App> MakeApp(Raw& raw)
 {
-    auto app = std::make_unique<CLI::App>(
-        "Runs stroboscopic runs of the Van der Pol oscillator over one input (an orbit\n"
-        "diagram) or two (a locking map) and writes their points, their classes and\n"
-        "the picture.",
-        "kelvora-sweep");
-    app->set_help_flag("-h,--help", "show this text");
-    app->set_version_flag("--version", std::string(), "show the version");
-    app->set_config("--config", "", "read options from a TOML or INI file (option = value)")->type_name("FILE");
+    auto app = std::make_unique<CLI::App>("", "kelvora-sweep");
+    app->set_help_flag();
+    app->allow_extras();
+    app->set_config("--config");
     app->allow_config_extras(CLI::config_extras_mode::error);
-    for (const FieldOption& option : fieldOptions) {
-        if (!SweepsField(option.field))
-            continue;
-        app->add_option(option.option, raw.fields[option.field],
-                        std::string(option.role) + " as typed into the window (default " +
-                            DefaultFieldText(option.field) + ")")
-            ->type_name("TEXT");
-    }
-    app->add_option("--vary", raw.vary,
-                    "vary the input NAME (x0 y0 a1 a2 a3) over N values from FROM to TO (field texts); "
-                    "once for an orbit diagram, twice for a map (the first across)")
-        ->type_size(4)
-        ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->type_name("NAME FROM TO N")
-        ->required();
-    app->add_option("--steps-per-period", raw.stepsPerPeriod, "steps M a forcing period (default 256)")
-        ->type_name("M");
-    app->add_option("--transient-periods", raw.transientPeriods, "periods let pass first (default 100)")
-        ->type_name("P");
-    app->add_option("--periods", raw.periods, "periods recorded (default 100)")->type_name("P");
-    app->add_option("--separator", raw.separator, "decimal separator of the field texts (default: the regional setting)")
-        ->type_name("C");
-    app->add_option("--points", raw.pointsFile, "write every recorded point as CSV v1,v2,j,x,y")->type_name("FILE");
-    app->add_option("--runs", raw.runsFile, "write every run as CSV v1,v2,h,class,period,lyapunov,failure")
-        ->type_name("FILE");
-    app->add_option("--png", raw.pngFile, "write the orbit diagram or the map as PNG")->type_name("FILE");
-    app->add_flag("--lyapunov", raw.lyapunov, "work out each run's largest Lyapunov exponent (twice the work)");
-    app->add_flag("--resume", raw.resume,
-                  "go on with a sweep that was stopped, from the journal beside its first output");
-    app->add_flag("--restart", raw.restart,
-                  "start a sweep that was stopped over: its journal is replaced, its runs are lost")
-        ->excludes("--resume");
-    app->add_option("--threads", raw.threads, "threads to run on (default: every processor the process may use)")
-        ->type_name("N");
-    app->footer(
-        "Counts (M, P, N, --threads) are decimal digits only: no sign, space or 0x.\n"
-        "Value i of N is FROM + i*(TO - FROM)/(N - 1) in extended precision, rounded to\n"
-        "double; each run's step is 2*pi/(A3*M), rounded to double once, and point j\n"
-        "is the state after step (transient + j)*M: the window's own points. Numbers\n"
-        "in the CSV files have 17 significant digits and a point; the files' bytes do\n"
-        "not depend on the threads.\n"
-        "\n"
-        "Exit codes: 0 success (runs that fail are results), 1 the inputs cannot be\n"
-        "read or the sweep does not fit in memory (the message is the last line of\n"
-        "standard error), 2 a usage error, 3 an output could not be written. Files\n"
-        "are written beside their targets and renamed over them when complete.\n"
-        "\n"
-        "While it runs, the sweep keeps the runs it has finished in a journal beside\n"
-        "its first output (FILE.journal). Stopped (Ctrl+C, SIGTERM, a machine that\n"
-        "went down), the same command with --resume runs only the rest and writes\n"
-        "the same files as a sweep that was never stopped; the journal is deleted\n"
-        "once every output is written. Without --resume the sweep refuses to start\n"
-        "where a stopped sweep's journal lies (--restart replaces it).");
+    for (const FieldOption& option : fieldOptions)
+        if (SweepsField(option.field))
+            app->add_option(option.option, raw.fields[option.field]);
+    // The command line's --vary are taken out before (VaryOnTheCommandLine);
+    // a config file's reach CLI11 as one run of values.
+    app->add_option("--vary", raw.vary)->type_size(4)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app->add_option("--steps-per-period", raw.stepsPerPeriod);
+    app->add_option("--transient-periods", raw.transientPeriods);
+    app->add_option("--periods", raw.periods);
+    app->add_option("--separator", raw.separator);
+    app->add_option("--points", raw.pointsFile);
+    app->add_option("--runs", raw.runsFile);
+    app->add_option("--png", raw.pngFile);
+    app->add_flag("--lyapunov", raw.lyapunov);
+    app->add_flag("--resume", raw.resume);
+    app->add_flag("--restart", raw.restart)->excludes("--resume");
+    app->add_option("--threads", raw.threads);
     return app;
+}
+
+// Takes each "--vary NAME FROM TO N" (or "--vary=NAME FROM TO N") out of the
+// command line, so that a word after the four is an unexpected argument, not
+// part of another --vary. A value may begin with "-" (a negative FROM), but
+// none with "--": that is the next option.
+std::vector<VaryOption> VaryOnTheCommandLine(std::vector<std::string>& arguments)
+{
+    std::vector<VaryOption> vary;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool joined = argument.rfind("--vary=", 0) == 0;
+        if (argument != "--vary" && !joined) {
+            rest.push_back(argument);
+            continue;
+        }
+        std::vector<std::string> values;
+        if (joined)
+            values.push_back(argument.substr(7));
+        while (values.size() < 4 && i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0)
+            values.push_back(arguments[++i]);
+        if (values.size() < 4)
+            throw UsageError{"option --vary needs NAME FROM TO N"};
+        if (std::find(values.begin(), values.end(), std::string()) != values.end())
+            throw UsageError{"option --vary needs NAME FROM TO N, none of them empty"};
+        vary.push_back({values[0], values[1], values[2], values[3]});
+    }
+    arguments = std::move(rest);
+    return vary;
 }
 
 // The file --config names is read only when it is a regular file: a FIFO
@@ -167,38 +160,40 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
         return options;
     }
     CheckConfigFile(arguments);
+    std::vector<std::string> rest = arguments;
+    options.vary = VaryOnTheCommandLine(rest);
     try {
-        ParseArguments(*app, arguments);
-    } catch (const CLI::CallForHelp&) {
-        options.help = true;
-        return options;
-    } catch (const CLI::CallForVersion&) {
-        options.version = true;
-        return options;
+        ParseArguments(*app, rest);
     } catch (const CLI::ConfigError& error) {
         throw UsageError{ConfigExtra(error)};
     } catch (const CLI::ConversionError& error) {
-        // CLI11 cannot take an empty text among a --vary's values.
+        // CLI11 cannot take an empty text among a config file's vary values.
         if (std::string_view(error.what()).find("--vary") != std::string_view::npos)
             throw UsageError{"option --vary needs NAME FROM TO N, none of them empty"};
         throw UsageError{ClippedInput(error.what())};
     } catch (const CLI::ParseError& error) {
         throw UsageError{ClippedInput(error.what())};
     }
+    if (const std::vector<std::string> unexpected = app->remaining(); !unexpected.empty())
+        throw UsageError{"unexpected argument " + ClippedInput(unexpected.front())};
     for (const FieldOption& option : fieldOptions)
         if (SweepsField(option.field) && app->get_option(option.option)->count() > 0)
             options.fields[option.field] = raw.fields[option.field];
-    // A config file's vary lines reach CLI11 as one run of values: each
-    // four of them are one --vary, as on the command line.
-    std::vector<std::string> vary;
-    for (const std::vector<std::string>& group : raw.vary)
-        vary.insert(vary.end(), group.begin(), group.end());
-    if (vary.size() % 4 != 0)
-        throw UsageError{"option --vary needs NAME FROM TO N"};
-    if (vary.size() > 8)
+    // The command line's --vary hold over a config file's, as any option's
+    // do; each four of the file's values are one --vary.
+    if (options.vary.empty()) {
+        std::vector<std::string> vary;
+        for (const std::vector<std::string>& group : raw.vary)
+            vary.insert(vary.end(), group.begin(), group.end());
+        if (vary.size() % 4 != 0)
+            throw UsageError{"option --vary needs NAME FROM TO N"};
+        for (std::size_t i = 0; i < vary.size(); i += 4)
+            options.vary.push_back({vary[i], vary[i + 1], vary[i + 2], vary[i + 3]});
+    }
+    if (options.vary.empty())
+        throw UsageError{"option --vary NAME FROM TO N is required"};
+    if (options.vary.size() > 2)
         throw UsageError{"option --vary is given once (an orbit diagram) or twice (a map)"};
-    for (std::size_t i = 0; i < vary.size(); i += 4)
-        options.vary.push_back({vary[i], vary[i + 1], vary[i + 2], vary[i + 3]});
     options.stepsPerPeriod = Count(raw.stepsPerPeriod, 1, "--steps-per-period");
     options.transientPeriods = Count(raw.transientPeriods, 0, "--transient-periods");
     options.periods = Count(raw.periods, 1, "--periods");
@@ -253,8 +248,52 @@ std::optional<std::int32_t> ReadCountText(const std::string& text, std::int32_t 
     return static_cast<std::int32_t>(count);
 }
 
-std::string SweepUsage()
+std::string SweepUsage(const std::string& separator)
 {
-    Raw raw;
-    return MakeApp(raw)->help();
+    return "Usage: kelvora-sweep --vary NAME FROM TO N [--vary NAME FROM TO N] [OPTION]...\n" +
+           HelpParagraph("Runs stroboscopic runs of the forced Van der Pol oscillator over one input (an "
+                         "orbit diagram) or two (a locking map) and writes their points, their classes and "
+                         "the picture.") +
+           HelpSection("Fields, as typed into the window (one left out takes its default text):",
+                       FieldRows({Field::ex0, Field::ey0, Field::ea1, Field::ea2, Field::ea3}, separator)) +
+           HelpSection("The sweep:",
+                       {{"--vary NAME FROM TO N",
+                         "vary the input NAME (x0, y0, a1, a2 or a3) over N values from FROM to TO, field "
+                         "texts; once for an orbit diagram, twice for a map (the first across)"},
+                        {"--steps-per-period M", "steps a forcing period (default 256)"},
+                        {"--transient-periods P", "periods let pass first (default 100)"},
+                        {"--periods P", "periods recorded (default 100)"},
+                        {"--lyapunov", "work out each run's largest Lyapunov exponent (twice the work)"},
+                        {"--threads N", "threads to run on (default: every processor the process may use)"}}) +
+           HelpSection("Outputs, one at least (a FILE of - is standard output, for one of them):",
+                       {{"--points FILE", "every recorded point as CSV v1,v2,j,x,y"},
+                        {"--runs FILE", "every run as CSV v1,v2,h,class,period,lyapunov,failure"},
+                        {"--png FILE", "the orbit diagram or the map as PNG"}}) +
+           HelpSection("Other options:",
+                       {{"--resume", "go on with a sweep that was stopped, from the journal beside its first "
+                                     "output file"},
+                        {"--restart", "start a sweep that was stopped over: its journal is replaced, its runs "
+                                      "are lost"},
+                        {"--separator C", "decimal separator of the field texts (default: the regional setting)"},
+                        {"--config FILE", "read options from a TOML or INI file, lines such as "
+                                          "\"periods = 200\" and \"vary = a3 1 2 20\""},
+                        {"-h, --help", "show this text and exit"},
+                        {"--version", "show the version and exit"}}) +
+           HelpParagraph("Counts (M, P, N, --threads) are decimal digits only: no sign, space or 0x. Value i "
+                         "of N is FROM + i*(TO - FROM)/(N - 1) in extended precision, rounded to double; each "
+                         "run's step is 2*pi/(A3*M), rounded to double once, and point j is the state after "
+                         "step (transient + j)*M: the window's own points. Numbers in the CSV files have 17 "
+                         "significant digits and a point; the files' bytes do not depend on the threads. "
+                         "Files are written beside their targets and renamed over them when complete.") +
+           HelpParagraph("While it runs, the sweep keeps the runs it has finished in a journal beside its "
+                         "first output file (FILE.journal). Stopped (Ctrl+C, SIGTERM, a machine that went "
+                         "down), the same command with --resume runs only the rest and writes the same files "
+                         "as a sweep that was never stopped; the journal is deleted once every output is "
+                         "written. Without --resume the sweep refuses to start where a stopped sweep's "
+                         "journal lies (--restart replaces it).") +
+           ExitStatusSection({{"0", "success (runs that fail are results)"},
+                              {"1", "the inputs cannot be read, the sweep does not fit in memory, or it was "
+                                    "stopped: the message is the last line of standard error"},
+                              {"2", "a usage error"},
+                              {"3", "an output could not be written"}});
 }

@@ -49,5 +49,5 @@ std::string ClippedInput(const std::string& text);
 // exponent), from `lowest` to 2147483647; none otherwise.
 std::optional<std::int32_t> ReadCountText(const std::string& text, std::int32_t lowest);
 
-// The text of --help.
-std::string SweepUsage();
+// The text of --help, the default field texts written with `separator`.
+std::string SweepUsage(const std::string& separator);

@@ -61,7 +61,7 @@ SweepOutputs::SweepOutputs(const SweepOptions& options, const SweepInputs& sweep
         {options.pngFile, png_ ? png_->Failure() : std::string()}};
     for (const auto& [path, failure] : opened)
         if (!failure.empty())
-            throw OutputError{"cannot write '" + *path + "': " + failure};
+            throw OutputError{CannotWrite(*path, failure)};
     if (const auto path = JournalPath(options)) {
         journal_.emplace(*path, sweep,
                          options.resume    ? JournalStart::resume
@@ -99,7 +99,7 @@ void SweepOutputs::Write(SweepReport& report)
         journal_->Sync();
     const auto written = [&](const std::string& path, const std::string& reason) {
         if (!reason.empty())
-            report.Fail("kelvora-sweep: cannot write '" + path + "': " + reason, exitOutputFailed);
+            report.Fail("kelvora-sweep: " + CannotWrite(path, reason), exitOutputFailed);
     };
     if (points_.Wanted())
         written(*options_.pointsFile, points_.Commit());

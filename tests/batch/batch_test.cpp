@@ -109,13 +109,14 @@ TEST(Batch, UsageErrorsHelpAndVersion)
         const Outcome help = RunBatch(arguments);
         EXPECT_EQ(help.exitCode, 0) << arguments.join(' ').toStdString();
         ASSERT_FALSE(help.out.empty());
-        EXPECT_EQ(help.out[0], "Usage: kelvora-batch [options]");
+        EXPECT_EQ(help.out[0], "Usage: kelvora-batch [OPTION]...");
         EXPECT_EQ(help.err, Lines{});
     }
     for (const QStringList& arguments : {QStringList{"--version"}, QStringList{"--separator", "ab", "--version"}}) {
         const Outcome version = RunBatch(arguments);
         EXPECT_EQ(version.exitCode, 0);
-        EXPECT_EQ(version.out, Lines{"kelvora-batch 1.1.0.0"});
+        ASSERT_FALSE(version.out.empty());
+        EXPECT_EQ(version.out[0], "kelvora-batch 1.1.0.0");
     }
 }
 

@@ -85,8 +85,11 @@ TEST(SweepTool, UsageErrorsNameTheOption)
         std::string message;
     };
     const Case cases[] = {
-        {{}, "kelvora-sweep: --vary is required"},
-        {{"--vary", "a3", "1"}, "kelvora-sweep: --vary: 4 required NAME FROM TO N missing"},
+        {{}, "kelvora-sweep: option --vary NAME FROM TO N is required"},
+        {{"--vary", "a3", "1"}, "kelvora-sweep: option --vary needs NAME FROM TO N"},
+        {{"--vary", "a3", "1", "--runs", "r.csv"}, "kelvora-sweep: option --vary needs NAME FROM TO N"},
+        // A word after --vary's four is one too many, not part of another.
+        {{"--vary", "a3", "1", "2", "3", "4", "--runs", "r.csv"}, "kelvora-sweep: unexpected argument 4"},
         {{"--vary", "k", "1", "2", "3"}, "kelvora-sweep: option --vary: 'k' is not one of x0 y0 a1 a2 a3"},
         {{"--vary", "a3", "2", "1", "3"}, "kelvora-sweep: option --vary a3: FROM is greater than TO"},
         {{"--vary", "a3", "1", "2", "0"},
@@ -128,7 +131,7 @@ TEST(SweepTool, UsageErrorsNameTheOption)
         {{"--vary", "a3", "1", "2", "3", "--separator", "e"},
          "kelvora-sweep: option --separator needs one printable character other than a digit, a sign, a blank "
          "or an exponent letter of any script or form, a combining mark or a format character"},
-        {{"--vary", "a3", "1", "2", "3", "--bogus"}, "kelvora-sweep: The following argument was not expected: --bogus"},
+        {{"--vary", "a3", "1", "2", "3", "--bogus"}, "kelvora-sweep: unexpected argument --bogus"},
         {{"--vary", "a3", "1", "2", "3", "--lyapunov=1"}, "kelvora-sweep: option --lyapunov takes no value"},
         {{"--vary", "a3", "1", "2", "3", "--runs", "/dev/null", "--resume"},
          "kelvora-sweep: option --resume needs an output file (--runs, --points or --png): its journal lies beside it"},
@@ -149,12 +152,13 @@ TEST(SweepTool, UsageErrorsNameTheOption)
         const Outcome help = RunSweep(arguments, dir.path());
         EXPECT_EQ(help.exitCode, 0) << arguments.join(' ').toStdString();
         ASSERT_FALSE(help.out.empty());
-        EXPECT_EQ(help.out[0].rfind("Runs stroboscopic runs", 0), 0u) << help.out[0];
+        EXPECT_EQ(help.out[0].rfind("Usage: kelvora-sweep --vary NAME FROM TO N", 0), 0u) << help.out[0];
         EXPECT_EQ(help.err, Lines{});
     }
     const Outcome version = RunSweep({"--bogus", "--version"}, dir.path());
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, Lines{"kelvora-sweep 1.1.0.0"});
+    ASSERT_FALSE(version.out.empty());
+    EXPECT_EQ(version.out[0], "kelvora-sweep 1.1.0.0");
 }
 
 TEST(SweepTool, AFieldThatCannotBeReadOrASweepBeyondMemoryFails)

@@ -144,7 +144,7 @@ class ExplorerBehaviour(WithBrowser):
             (["--vary", "a3", "1", "2", "3", "--a1", "abc"], "'abc' is not a valid floating point value."),
             (["--vary", "a3", "1", "2", "3", "--points", "p.csv"],
              "option --points is not for the page: it computes on its workers and offers the files as downloads"),
-            (["--vary", "a3", "1"], "--vary: 4 required NAME FROM TO N missing"),
+            (["--vary", "a3", "1"], "option --vary needs NAME FROM TO N"),
         ]
         for options, message in cases:
             with self.subTest(options=options):

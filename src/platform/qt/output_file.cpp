@@ -24,7 +24,14 @@ std::optional<std::string> SameFileTwice(const std::vector<NamedOutput>& outputs
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
             const NamedOutput& first = outputs[i];
             const NamedOutput& second = outputs[j];
-            if (first.path && second.path && NameTheSameFile(*first.path, *second.path) &&
+            if (!first.path || !second.path)
+                continue;
+            const bool firstToStdout = NamesStandardOutput(*first.path);
+            const bool secondToStdout = NamesStandardOutput(*second.path);
+            if (firstToStdout && secondToStdout)
+                return std::string("options ") + first.option + " and " + second.option +
+                       " both write to standard output";
+            if (!firstToStdout && !secondToStdout && NameTheSameFile(*first.path, *second.path) &&
                 !IsSpecialFile(*first.path))
                 return std::string("options ") + first.option + " and " + second.option +
                        " name the same file '" + *first.path + "'";

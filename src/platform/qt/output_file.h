@@ -19,7 +19,8 @@ struct NamedOutput {
 };
 
 // "options A and B name the same file 'F'" when two of the outputs would
-// replace one another; a device or a pipe takes one after the other.
+// replace one another ("options A and B both write to standard output" for
+// two "-"); a device or a pipe takes one after the other.
 std::optional<std::string> SameFileTwice(const std::vector<NamedOutput>& outputs);
 
 // A file a command-line tool writes, either completely or with the reason it
