@@ -30,8 +30,6 @@ foreach(tool IN ITEMS kelvora-batch kelvora-sweep)
     DEPENDS ${tool}
     VERBATIM)
   list(APPEND man_pages ${page}.gz)
-  configure_file(${package_source}/completion.bash ${package_build}/completions/${tool} @ONLY)
-  install(FILES ${package_build}/completions/${tool} DESTINATION share/bash-completion/completions)
 endforeach()
 foreach(window IN ITEMS kelvora kelvora-explore)
   add_custom_command(OUTPUT ${package_build}/${window}.1.gz

@@ -19,7 +19,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   libmpfr-dev libgmp-dev
-  xvfb xauth x11-utils x11-xkb-utils xclip xdotool openbox
+  xvfb xauth x11-utils x11-xkb-utils xclip xdotool openbox bash-completion
   clang libclang-rt-14-dev
 )
 cross_packages=(

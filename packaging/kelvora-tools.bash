@@ -1,0 +1,46 @@
+# bash completion for kelvora-batch and kelvora-sweep, installed under each
+# tool's name: the options, and each option's values where there is a choice
+# (input names, files); numbers and counts are typed.
+_kelvora_tool()
+{
+    local cur prev words cword
+    _init_completion -s || return
+
+    local options files typed
+    case $1 in
+        kelvora-batch)
+            options='--x0 --y0 --h --k --a1 --a2 --a3 --details --separator
+                     --time-plot --phase-plot --series --help --version'
+            files='--time-plot|--phase-plot|--series'
+            typed='--x0|--y0|--h|--k|--a1|--a2|--a3|--separator'
+            ;;
+        kelvora-sweep)
+            options='--x0 --y0 --a1 --a2 --a3 --vary --steps-per-period
+                     --transient-periods --periods --lyapunov --threads --points
+                     --runs --png --resume --restart --separator --config --help
+                     --version'
+            files='--points|--runs|--png|--config'
+            typed='--x0|--y0|--a1|--a2|--a3|--steps-per-period|--transient-periods|--periods|--threads|--separator'
+            # --vary NAME FROM TO N: the name is offered, the rest typed.
+            local i
+            for ((i = cword - 1; i > 0 && i >= cword - 4; i--)); do
+                if [[ ${words[i]} == --vary ]]; then
+                    ((cword - i == 1)) && COMPREPLY=($(compgen -W 'x0 y0 a1 a2 a3' -- "$cur"))
+                    return
+                fi
+            done
+            ;;
+        *)
+            return
+            ;;
+    esac
+
+    if [[ $prev == @($files) ]]; then
+        _filedir
+        return
+    fi
+    [[ $prev == @($typed) ]] && return
+    # The tools take no words of their own: options only.
+    [[ $cur == -* ]] && COMPREPLY=($(compgen -W "$options" -- "$cur"))
+}
+complete -F _kelvora_tool kelvora-batch kelvora-sweep
