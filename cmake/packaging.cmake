@@ -7,36 +7,28 @@ set(package_source ${PROJECT_SOURCE_DIR}/packaging)
 set(package_build ${PROJECT_BINARY_DIR}/packaging)
 set(doc_dir share/doc/kelvora)
 
+# Who answers for the package, as Debian requires (the changelog and the
+# control file's Maintainer): a distributor sets it.
+set(KELVORA_MAINTAINER "The Kelvora developers <developers@kelvora.org>" CACHE STRING
+  "The package's maintainer, \"Name <address>\"")
 string(TIMESTAMP KELVORA_RELEASE_DATE "%Y-%m-%d" UTC)
 string(TIMESTAMP KELVORA_RELEASE_TIME "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${package_source}/org.kelvora.Kelvora.metainfo.xml.in
   ${package_build}/org.kelvora.Kelvora.metainfo.xml @ONLY)
 configure_file(${package_source}/changelog.in ${package_build}/changelog @ONLY)
 
-find_program(HELP2MAN help2man REQUIRED)
 find_program(GZIP gzip REQUIRED)
 
-# Manual pages: the command-line tools' from their own --help, the windows'
-# written by hand; all compressed as Debian keeps them, without a time stamp.
+# Manual pages, written by hand, dated by the commit and compressed as Debian
+# keeps them, without a time stamp.
 set(man_pages)
-set(what_kelvora-batch "one Compute of the Van der Pol oscillator program without a window")
-set(what_kelvora-sweep "orbit diagrams and locking maps of the Van der Pol oscillator")
-foreach(tool IN ITEMS kelvora-batch kelvora-sweep)
-  set(page ${package_build}/${tool}.1)
-  add_custom_command(OUTPUT ${page}.gz
-    COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1 --source=Kelvora
-      --name=${what_${tool}} --output=${page} $<TARGET_FILE:${tool}>
-    COMMAND ${GZIP} -n -9 -f ${page}
-    DEPENDS ${tool}
+foreach(program IN ITEMS kelvora kelvora-explore kelvora-batch kelvora-sweep)
+  configure_file(${package_source}/${program}.1.in ${package_build}/${program}.1 @ONLY)
+  add_custom_command(OUTPUT ${package_build}/${program}.1.gz
+    COMMAND ${GZIP} -n -9 -f -k ${package_build}/${program}.1
+    DEPENDS ${package_build}/${program}.1
     VERBATIM)
-  list(APPEND man_pages ${page}.gz)
-endforeach()
-foreach(window IN ITEMS kelvora kelvora-explore)
-  add_custom_command(OUTPUT ${package_build}/${window}.1.gz
-    COMMAND ${GZIP} -n -9 -c ${package_source}/${window}.1 > ${package_build}/${window}.1.gz
-    DEPENDS ${package_source}/${window}.1
-    VERBATIM)
-  list(APPEND man_pages ${package_build}/${window}.1.gz)
+  list(APPEND man_pages ${package_build}/${program}.1.gz)
 endforeach()
 # The project makes its own package: a native one, whose changelog is
 # changelog.gz.
@@ -63,7 +55,7 @@ set(CPACK_PACKAGE_NAME kelvora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_CONTACT "The Kelvora developers <developers@kelvora.org>")
+set(CPACK_PACKAGE_CONTACT "${KELVORA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "study of a forced Van der Pol oscillator, digit for digit")
 set(CPACK_PACKAGE_DESCRIPTION
 "Kelvora integrates the forced Van der Pol oscillator with the classical
@@ -75,7 +67,6 @@ on the command line, the sweep on every processor or over an MPI job.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kelvora.org/)
 # The libraries come from dpkg-shlibdeps. What it cannot see: the windows open
 # through Qt's X11 platform plugin and need a sans-serif face with Cyrillic.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

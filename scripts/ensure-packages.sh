@@ -31,7 +31,7 @@ cross_packages=(
 mpi_packages=(libopenmpi-dev openmpi-bin)
 web_packages=(emscripten nodejs python3 cmake make)
 browser_packages=(chromium chromium-driver python3-selenium python3-pil)
-package_packages=(dpkg-dev file help2man lintian appstream desktop-file-utils mmdebstrap)
+package_packages=(dpkg-dev file lintian appstream desktop-file-utils mmdebstrap)
 
 [ $# -gt 0 ] || { echo "usage: $0 run|test|cross|mpi|web|browser|package ..." >&2; exit 2; }
 packages=()

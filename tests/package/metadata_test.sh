@@ -4,7 +4,10 @@
 # their validators, and the AppStream file names both desktop entries and an
 # icon size a software centre shows; the licence (MIT) is named where a
 # software centre and Debian's tools read it, and the entries say in Russian
-# what they say in English.
+# what they say in English; the manual pages render without a warning, with
+# the sections a reader looks for and every option the tools' --help lists;
+# completion is where bash-completion looks for it; no address is shipped
+# that does not exist.
 # metadata_test.sh PACKAGE.deb
 set -uo pipefail
 WORK=$(mktemp -d)
@@ -38,4 +41,33 @@ for size in 16 24 32 48 64 128 256; do
     fail "no ${size}x${size} icon"
 done
 grep -q "date=\"$(date -u -d "@${SOURCE_DATE_EPOCH:?}" +%F)\"" "$metainfo" || fail "the release is not dated by the commit"
+
+date=$(date -u -d "@${SOURCE_DATE_EPOCH:?}" +%F)
+for program in kelvora kelvora-explore kelvora-batch kelvora-sweep; do
+  page="$WORK/usr/share/man/man1/$program.1.gz"
+  [ -f "$page" ] || fail "no manual page for $program"
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$program.1 renders with warnings: $warnings"
+  zcat "$page" | head -1 | grep -q "\"$date\"" || fail "$program.1 is not dated by the commit"
+  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" 2>/dev/null)
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS" EXAMPLES "SEE ALSO"; do
+    grep -qx "$section" <<<"$rendered" || fail "$program.1 has no $section"
+  done
+done
+for tool in kelvora-batch kelvora-sweep; do
+  grep -qx FILES <<<"$(LC_ALL=C.UTF-8 man -l "$WORK/usr/share/man/man1/$tool.1.gz" 2>/dev/null)" ||
+    fail "$tool.1 has no FILES"
+  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$WORK/usr/share/man/man1/$tool.1.gz" 2>/dev/null)
+  for option in $("$WORK/usr/bin/$tool" --help | grep -oE '^  (-h, )?--[a-z0-9-]+' | sed 's/.*--/--/'); do
+    grep -qE "^ +(-h, )?$option( |$)" <<<"$rendered" || fail "$tool.1 does not describe $option"
+  done
+  [ -f "$WORK/usr/share/bash-completion/completions/$tool" ] || fail "no completion for $tool"
+done
+for window in kelvora kelvora-explore; do
+  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$WORK/usr/share/man/man1/$window.1.gz" 2>/dev/null)
+  grep -qx KEYS <<<"$rendered" || fail "$window.1 names no keys"
+  grep -q "Alt+В" <<<"$rendered" || fail "$window.1 does not name the key of Вычислить"
+done
+[ -z "$(dpkg-deb -f "$1" Homepage)" ] || fail "the package names a home page"
+! grep -rq "https\?://kelvora\.org" "$WORK/usr/share/metainfo" "$copyright" || fail "an address that does not exist"
 echo "PASS"
