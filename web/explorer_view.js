@@ -169,6 +169,7 @@
           const described = JSON.parse(m.text);
           fillForm(described);
           this.total = described.runs;
+          this.runsNoun = described.runsNoun;
           picture.width = described.width;
           picture.height = described.height;
           picture.getContext("2d").clearRect(0, 0, picture.width, picture.height);
@@ -332,7 +333,7 @@
       $("sweep-progress").value = this.total ? Math.floor((this.taken * 1000) / this.total) : 0;
       if (this.state === "failed") status.textContent = "";
       else if (this.state === "cancelled") status.textContent = format(texts.cancelledAt, this.taken, this.total);
-      else if (this.state === "done") status.textContent = format(texts.finishedIn, this.total, elapsedText(elapsed));
+      else if (this.state === "done") status.textContent = format(texts.finishedIn, this.total, this.runsNoun, elapsedText(elapsed));
       else {
         status.textContent = format(texts.doneOf, this.taken, this.total) +
           (this.taken > 0 ? format(texts.timeLeft, elapsedText((elapsed * (this.total - this.taken)) / this.taken)) : "");

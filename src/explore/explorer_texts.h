@@ -28,7 +28,8 @@ inline constexpr const char* clickHint = "Щёлкните точку или к�
 inline constexpr const char* doneOf = "Готово %1 из %2";
 inline constexpr const char* timeLeft = ", осталось %1";
 inline constexpr const char* cancelledAt = "Отменено: готово %1 из %2";
-inline constexpr const char* finishedIn = "Готово: %1 прогонов за %2";
+// "Готово: N прогонов за m:ss", the noun agreeing with N (RunsNoun).
+inline constexpr const char* finishedIn = "Готово: %1 %2 за %3";
 // Runs that came back from a worker but are no whole runs of this sweep.
 inline constexpr const char* damagedRuns = "Прогоны, полученные от исполнителя, повреждены: вычисление остановлено.";
 
@@ -45,6 +46,25 @@ inline constexpr VariationStart secondStart = {3, "0", "8", 100};
 inline constexpr std::int32_t stepsPerPeriodStart = 256;
 inline constexpr std::int32_t transientPeriodsStart = 100;
 inline constexpr std::int32_t periodsStart = 100;
+
+// "прогон" as it agrees with a count: 1, 21, 101 прогон; 2–4, 22–24
+// прогона; 0, 5–20, 25–30, 111 прогонов.
+inline const char* RunsNoun(std::int64_t count)
+{
+    const std::int64_t lastTwo = count % 100;
+    const std::int64_t last = count % 10;
+    if (last == 1 && lastTwo != 11)
+        return "прогон";
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return "прогона";
+    return "прогонов";
+}
+
+// Where the window's message says which field or range could not be read,
+// before the core's own text: "Поле A1: ", "По горизонтали, от: ".
+inline constexpr const char* fieldAt = "Поле %1: ";
+inline constexpr const char* rangeAt = "%1: ";
+inline constexpr const char* rangeBoundAt = "%1, %2: ";
 
 // What keeps a sweep from running, as the explorer says it.
 inline const char* ProblemText(SweepProblem problem)

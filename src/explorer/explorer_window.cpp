@@ -215,22 +215,42 @@ std::unique_ptr<SweepInputs> ExplorerWindow::ReadInputs()
 {
     const std::string separator = RegionalDecimalSeparator();
     auto sweep = std::make_unique<SweepInputs>();
+    // Each message says which field or range it is about, by its label,
+    // before the core's own text.
+    const auto axis = [](std::size_t variation) {
+        const std::string caption = variation == 0 ? texts::across : texts::up;
+        return caption.substr(0, caption.rfind(':'));
+    };
+    const auto read = [&](QLineEdit* edit, const QString& where) {
+        try {
+            return ReadFieldValue(edit->text().toStdString(), separator);
+        } catch (const Exception& failure) {
+            throw Exception(where.toStdString() + failure.Message());
+        }
+    };
     try {
-        const auto read = [&](QLineEdit* edit) { return ReadFieldValue(edit->text().toStdString(), separator); };
         double* inputs[5] = {&sweep->base.x0, &sweep->base.y0, &sweep->base.A1, &sweep->base.A2, &sweep->base.A3};
         for (int i = 0; i < 5; ++i)
-            *inputs[i] = read(fields_[i]);
+            *inputs[i] = read(fields_[i], QString::fromUtf8(texts::fieldAt).arg(texts::inputCaptions[i]));
         for (const Variation* v : {&first_, &second_}) {
             if (v == &second_ && !secondShown_->isChecked())
                 break;
-            sweep->varied.push_back({texts::inputs[v->input->currentIndex()], read(v->from), read(v->to),
+            const QString range = QString::fromStdString(axis(sweep->varied.size()));
+            const QString bound = QString::fromUtf8(texts::rangeBoundAt).arg(range);
+            sweep->varied.push_back({texts::inputs[v->input->currentIndex()],
+                                     read(v->from, bound.arg(QString::fromUtf8(texts::from))),
+                                     read(v->to, bound.arg(QString::fromUtf8(texts::to))),
                                      static_cast<std::int32_t>(v->count->value())});
         }
         sweep->base.stepsPerPeriod = stepsPerPeriod_->value();
         sweep->base.transientPeriods = transientPeriods_->value();
         sweep->base.periods = periods_->value();
         sweep->base.lyapunov = lyapunov_->isChecked();
-        if (const SweepCheck check = CheckSweep(*sweep); check.problem != SweepProblem::none)
+        if (const SweepCheck check = CheckSweep(*sweep); check.problem == SweepProblem::fromAfterTo)
+            throw Exception(QString::fromUtf8(texts::rangeAt).arg(QString::fromStdString(axis(check.variation)))
+                                .toStdString() +
+                            texts::ProblemText(check.problem));
+        else if (check.problem != SweepProblem::none)
             throw Exception(texts::ProblemText(check.problem));
     } catch (...) {
         ShowFailure(CurrentFailure(), presenter_);
@@ -286,7 +306,7 @@ void ExplorerWindow::Refresh()
     if (finished && sweep_->Cancelled() && done < total)
         text = QString(texts::cancelledAt).arg(done).arg(total);
     else if (finished)
-        text = QString(texts::finishedIn).arg(total).arg(Elapsed(elapsed));
+        text = QString(texts::finishedIn).arg(total).arg(QString::fromUtf8(texts::RunsNoun(total))).arg(Elapsed(elapsed));
     else if (done > 0)
         text += QString(texts::timeLeft).arg(Elapsed(elapsed * (total - done) / done));
     status_->setText(text);

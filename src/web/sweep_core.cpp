@@ -73,7 +73,8 @@ void RefuseInRussian(const SweepCheck& check, const SweepOptions&)
 // The options as the view's form shows them.
 std::string Description(const SweepOptions& options, const PageSweep& page)
 {
-    std::string json = "{\"runs\": " + std::to_string(page.sweep.RunCount());
+    std::string json = "{\"runs\": " + std::to_string(page.sweep.RunCount()) + ", \"runsNoun\": " +
+                       Quoted(explorer_texts::RunsNoun(page.sweep.RunCount()));
     if (page.picture)
         json += ", \"width\": " + std::to_string(page.picture->Width()) +
                 ", \"height\": " + std::to_string(page.picture->Height());

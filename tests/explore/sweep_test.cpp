@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "explore/crc32c.h"
+#include "explore/explorer_texts.h"
 #include "explore/sweep_csv.h"
 #include "explore/sweep_journal.h"
 #include "explore/sweep_runner.h"
@@ -557,4 +558,15 @@ TEST(SweepJournal, ADamagedRecordAndAllAfterItAreRunAgainNeverTakenForData)
     EXPECT_EQ(again.HeldCount(), count);
     EXPECT_EQ(again.DroppedBytes(), 0);
     again.Remove();
+}
+
+TEST(Sweep, TheRunsNounAgreesWithItsCount)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {1, "прогон"},      {21, "прогон"},     {101, "прогон"},    {1000001, "прогон"}, {2, "прогона"},
+        {4, "прогона"},     {22, "прогона"},    {104, "прогона"},   {0, "прогонов"},     {5, "прогонов"},
+        {11, "прогонов"},   {12, "прогонов"},   {14, "прогонов"},   {20, "прогонов"},    {111, "прогонов"},
+        {112, "прогонов"},  {40000, "прогонов"}};
+    for (const auto& [count, noun] : cases)
+        EXPECT_STREQ(explorer_texts::RunsNoun(count), noun) << count;
 }

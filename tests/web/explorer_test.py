@@ -163,6 +163,8 @@ class ExplorerBehaviour(WithBrowser):
             set('sweep-values1', '12'); set('sweep-steps-per-period', '64'); set('sweep-transient-periods', '20');
             set('sweep-periods', '16'); document.getElementById('sweep-compute').click();""")
         self.assertEqual(s.wait(), "done")
+        # The noun agrees with the count as the window's does.
+        self.assertRegex(s.text("sweep-status"), r"^Готово: 12 прогонов за \d+:\d\d$")
         fragment = s.js("return location.hash")
         self.assertIn("--vary%20a3%201%2C5%202%2012", fragment)
         picture = s.picture()
