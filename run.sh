@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/ and starts the program.
+# Installs what is missing, builds the four programs into build/ and starts
+# the window.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-packages.sh run
 # A build folder that test.sh has set up (tests on) is used as it is: only
-# the two programs are built, and nothing is configured back and forth.
+# the programs are built, and nothing is configured back and forth.
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELVORA_BUILD_TESTS=OFF
 fi
-cmake --build build -j"$(nproc)" --target kelvora kelvora-batch
+cmake --build build -j"$(nproc)" --target kelvora kelvora-batch kelvora-explore kelvora-sweep
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/kelvora
 fi
