@@ -1,13 +1,18 @@
 // The explorer's sweep: the orbit-diagram workload (A3 from 1.5 to 2 at
 // A1 = 3, A2 = 5, 100 transient and 100 recorded periods of 256 steps),
 // scaled down to `values` runs, on one and on two threads, in steps per
-// second; beside it the same steps with a plain double-precision RK4 from
+// second, with and without the Lyapunov exponent's tangent; the runs of a
+// map's column (one A3, A2 varied) stepped together in groups of 1, 2, 4
+// and 8; beside them the same steps with a plain double-precision RK4 from
 // boost odeint, one run after another on one thread.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstddef>
+#include <vector>
 #include <cmath>
 
+#include "explore/stroboscopic_run.h"
 #include "explore/sweep_runner.h"
 
 #if __has_include(<boost/numeric/odeint.hpp>)
@@ -37,8 +42,9 @@ std::int64_t StepsOf(const SweepInputs& sweep)
 
 void BM_Sweep(benchmark::State& state)
 {
-    const SweepInputs sweep = OrbitWorkload();
+    SweepInputs sweep = OrbitWorkload();
     const int threads = static_cast<int>(state.range(0));
+    sweep.base.lyapunov = state.range(1) != 0;
     for (auto _ : state) {
         double last = 0;
         RunSweepInOrder(sweep, {0, sweep.RunCount()}, threads,
@@ -49,6 +55,35 @@ void BM_Sweep(benchmark::State& state)
     state.counters["steps_per_second_per_thread"] =
         benchmark::Counter(static_cast<double>(StepsOf(sweep)) / threads, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+// Eight runs of one map column (A3 = 1.75, A2 from 4 to 6), run `group` at
+// a time through RunStroboscopicGroup on this thread.
+void BM_StroboscopicGroup(benchmark::State& state)
+{
+    const auto group = static_cast<std::size_t>(state.range(0));
+    std::vector<StroboscopicInputs> runs(largestGroup);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        runs[i].x0 = runs[i].y0 = 0.01;
+        runs[i].A1 = 3;
+        runs[i].A2 = 4 + 2.0 * static_cast<double>(i) / static_cast<double>(runs.size() - 1);
+        runs[i].A3 = 1.75;
+        runs[i].transientPeriods = 20;
+        runs[i].periods = 20;
+    }
+    for (auto _ : state) {
+        double last = 0;
+        for (std::size_t first = 0; first < runs.size(); first += group) {
+            const std::vector<StroboscopicInputs> together(runs.begin() + static_cast<std::ptrdiff_t>(first),
+                                                           runs.begin() + static_cast<std::ptrdiff_t>(first + group));
+            for (const StroboscopicRun& run : RunStroboscopicGroup(together))
+                last += run.points.back().x;
+        }
+        benchmark::DoNotOptimize(last);
+    }
+    const std::int64_t steps = static_cast<std::int64_t>(runs.size()) * (20 + 20) * 256;
+    state.SetItemsProcessed(state.iterations() * steps);
+}
+BENCHMARK(BM_StroboscopicGroup)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 #if defined(KELVORA_HAVE_ODEINT)
 // The same runs and steps in double precision, the stepper's own arithmetic.
@@ -82,4 +117,11 @@ BENCHMARK(BM_OdeintSweep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK(BM_Sweep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Threads, and whether the Lyapunov exponent is worked out.
+BENCHMARK(BM_Sweep)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -76,13 +76,13 @@ int Explorer(const char* file)
     // A run near the middle of the diagram, A3 = 1.75: the first dot (black
     // between white, not the frame's line) of the first column there that
     // has one.
-    const QImage& picture = window.SweepPicture().Image();
+    const QImage& picture = window.PictureOfSweep().Image();
     const auto black = [&](int x, int y) { return picture.pixel(x, y) == qRgb(0, 0, 0); };
     bool clicked = false;
     for (int column = picture.width() / 2; column + 1 < picture.width() && !clicked; ++column)
         for (int y = 0; y < picture.height() && !clicked; ++y)
             if (black(column, y) && !black(column - 1, y) && !black(column + 1, y)) {
-                QTest::mouseClick(&window.SweepPicture(), Qt::LeftButton, {}, QPoint(column, y));
+                QTest::mouseClick(&window.PictureOfSweep(), Qt::LeftButton, {}, QPoint(column, y));
                 clicked = true;
             }
     if (!QTest::qWaitFor([&] { return !window.ShowingRun(); }, 120000))

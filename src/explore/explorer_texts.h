@@ -75,9 +75,10 @@ inline const char* ProblemText(SweepProblem problem)
     case SweepProblem::variedTwice:
         return "По обеим осям изменяется одна и та же величина";
     case SweepProblem::tooManySteps:
-    case SweepProblem::noPeriods:
         return "Слишком много шагов в прогоне: (пропустить + записать периодов) × шагов за период не больше "
                "2147483646";
+    case SweepProblem::noPeriods:
+        return "Нужны хотя бы один шаг за период и один записанный период";
     case SweepProblem::none:
         break;
     }

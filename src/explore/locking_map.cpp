@@ -55,9 +55,9 @@ void Fill(RasterSurface& surface, int left, int top, int width, int height, Colo
 
 Color CellColor(const SweepResult& result)
 {
-    switch (result.kind.kind) {
+    switch (result.runClass.kind) {
     case RunClass::Kind::periodic:
-        return periodColors[static_cast<std::size_t>(result.kind.period - 1)];
+        return periodColors[static_cast<std::size_t>(result.runClass.period - 1)];
     case RunClass::Kind::notPeriodic:
         return result.run.lyapunov ? Graded(*result.run.lyapunov) : notPeriodicColor;
     case RunClass::Kind::failed:

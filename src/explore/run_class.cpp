@@ -5,13 +5,15 @@
 
 namespace {
 
-// The tolerance, relative to the size of the orbit. A locked orbit's points
-// repeat up to what is left of the transient, which decays geometrically
-// (after 100 periods, far below 10^-6 but near a bifurcation, where the
-// decay is slow) and to rounding (some 10^-15); a quasi-periodic orbit's
-// points are spread over a closed curve, and a point and the one p periods
-// before it lie apart by some fraction of that curve, far above 10^-6 for
-// the hundred points recorded; a chaotic orbit's wander over its attractor.
+// The tolerance, relative to the size of the orbit: its largest coordinate,
+// but at least 1, so that a small orbit is held to 10^-6 absolutely. A
+// locked orbit's points repeat up to what is left of the transient, which
+// decays geometrically (after 100 periods, far below 10^-6 but near a
+// bifurcation, where the decay is slow) and to rounding (some 10^-15); a
+// quasi-periodic orbit's points are spread over a closed curve, and a point
+// and the one p periods before it lie apart by some fraction of that curve,
+// far above 10^-6 for the hundred points recorded; a chaotic orbit's wander
+// over its attractor.
 constexpr double relativeTolerance = 1e-6;
 
 }  // namespace

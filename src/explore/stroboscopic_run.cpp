@@ -1,10 +1,10 @@
 #include "explore/stroboscopic_run.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "explore/tangent_step.h"
 #include "failure.h"
@@ -54,7 +54,7 @@ struct Lane {
     StroboscopicRun* run;
     double x;
     double y;
-    Displacement d{1, 0};
+    Tangent<1> tangent{{{1, 0}}};
     Extended growth = 0;  // the sum of the logarithms of the periods' factors
 };
 
@@ -65,21 +65,16 @@ struct GroupSteps {
     std::int64_t first;  // the last transient step
 };
 
-// A run's state after a step.
-struct LaneStep {
-    double x;
-    double y;
-    Displacement d;
-};
-
 // The step of one run with the step's forcing, as the window's integration
-// makes it (IntegrateSteps); the displacement first, when it is carried.
-inline LaneStep StepOf(const Lane& lane, const StepForcing& forcing)
+// makes it (IntegrateSteps), the tangent with it when it is carried. A run
+// whose step fails is left as it was before the step but for its tangent.
+inline void Step(Lane& lane, const StepForcing& forcing)
 {
-    const Displacement d =
-        lane.inputs->lyapunov ? TangentStep(lane.x, lane.y, lane.d, lane.params, forcing) : lane.d;
-    const StepResult r = RungeKuttaStep(lane.x, lane.y, lane.params, forcing);
-    return {r.xn, r.yn, d};
+    const StepResult r = lane.inputs->lyapunov
+                             ? StepWithTangent(lane.x, lane.y, lane.tangent, lane.params, forcing)
+                             : RungeKuttaStep(lane.x, lane.y, lane.params, forcing);
+    lane.x = r.xn;
+    lane.y = r.yn;
 }
 
 // A point time too large for a double fails the step as well: the next
@@ -87,13 +82,6 @@ inline LaneStep StepOf(const Lane& lane, const StepForcing& forcing)
 inline void CheckPointTime(std::int64_t n, const GroupSteps& g, double h, const StepForcing& next)
 {
     RoundToDouble(n < g.steps ? Extended(next.t) : PointTime(n, h));
-}
-
-inline void Keep(Lane& lane, const LaneStep& step)
-{
-    lane.x = step.x;
-    lane.y = step.y;
-    lane.d = step.d;
 }
 
 void Fail(Lane& lane)
@@ -110,7 +98,7 @@ bool Record(Lane& lane, std::int64_t n, const GroupSteps& g)
         if (n > g.first)
             lane.run->points.push_back({lane.x, lane.y});
         if (lane.inputs->lyapunov) {
-            const Extended factor = Renormalise(lane.d);
+            const Extended factor = Renormalise(lane.tangent[0]);
             if (n > g.first)
                 lane.growth = lane.growth + NaturalLog(factor);
         }
@@ -133,54 +121,6 @@ inline void StopIfAsked(std::int64_t n, const GroupSteps& g, const StopToken& st
     if ((n % g.m == 0 || (n & 0xFFFF) == 0) && stop.StopRequested())
         throw RunStopped{};
 }
-
-// Where a group's steps together stopped.
-struct Stop {
-    std::int64_t n;   // the step
-    bool stepFailed;  // some run failed in it; nothing of it was kept
-};
-
-// Steps R runs together from step n, straight-line code over the runs so
-// that their chains of dependent operations overlap, one forcing for all.
-// Stops at a step in which some run failed, or after one whose recording
-// failed for some run (that run's failure kept), or past the last step.
-template <std::size_t... I>
-Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepForcing& forcing,
-                  const StopToken& stop, std::index_sequence<I...>)
-{
-    const OscillatorParams& shared = lanes[0]->params;
-    for (; n <= g.steps; ++n) {
-        const StepForcing next = n < g.steps ? ForcingOfStep<ExtendedCos>(n, shared, &forcing) : StepForcing{};
-        try {
-            const LaneStep steps[] = {StepOf(*lanes[I], forcing)...};
-            CheckPointTime(n, g, shared.h, next);
-            (Keep(*lanes[I], steps[I]), ...);
-        } catch (...) {
-            return {n, true};
-        }
-        forcing = next;
-        if (EndsRecordedPeriod(n, g) && !(Record(*lanes[I], n, g) & ...))
-            return {n, false};
-        StopIfAsked(n, g, stop);
-    }
-    return {n, false};
-}
-
-template <std::size_t R>
-Stop StepTogether(Lane* const* lanes, std::int64_t n, const GroupSteps& g, StepForcing& forcing,
-                  const StopToken& stop)
-{
-    return StepTogether(lanes, n, g, forcing, stop, std::make_index_sequence<R>{});
-}
-
-// StepTogether for 1 … largestGroup runs, by the number of runs less one.
-template <std::size_t... R>
-constexpr auto Steppers(std::index_sequence<R...>)
-{
-    using Stepper = Stop (*)(Lane* const*, std::int64_t, const GroupSteps&, StepForcing&, const StopToken&);
-    return std::array<Stepper, sizeof...(R)>{&StepTogether<R + 1>...};
-}
-constexpr auto steppers = Steppers(std::make_index_sequence<largestGroup>{});
 
 }  // namespace
 
@@ -224,36 +164,37 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
     std::vector<Lane*> live;
     for (Lane& lane : lanes)
         live.push_back(&lane);
-    StepForcing forcing = ForcingOfStep<ExtendedCos>(0, lanes.front().params, nullptr);
-    const auto failed = [](const Lane* lane) { return lane->run->failure.has_value(); };
-    std::int64_t n = 1;
-    while (!live.empty() && n <= g.steps) {
-        const Stop at = steppers[live.size() - 1](live.data(), n, g, forcing, stop);
-        n = at.n;
-        if (n > g.steps)
+    // One forcing a step for every run; each run's step and recording fail
+    // on their own, and a run that failed leaves the group.
+    const OscillatorParams& shared = lanes.front().params;
+    StepForcing forcing = ForcingOfStep<ExtendedCos>(0, shared, nullptr);
+    for (std::int64_t n = 1; n <= g.steps && !live.empty(); ++n) {
+        const StepForcing next = n < g.steps ? ForcingOfStep<ExtendedCos>(n, shared, &forcing) : StepForcing{};
+        // The point's time is every run's: when it overflows, the step fails
+        // for all of them.
+        try {
+            CheckPointTime(n, g, shared.h, next);
+        } catch (...) {
+            for (Lane* lane : live)
+                Fail(*lane);
             break;
-        if (at.stepFailed) {
-            // The step is taken again run by run; the runs that fail in it
-            // leave the group, the others go on together.
-            const StepForcing next = n < g.steps ? ForcingOfStep<ExtendedCos>(n, lanes.front().params, &forcing)
-                                                 : StepForcing{};
-            for (Lane* lane : live) {
-                try {
-                    const LaneStep step = StepOf(*lane, forcing);
-                    CheckPointTime(n, g, lane->params.h, next);
-                    Keep(*lane, step);
-                } catch (...) {
-                    Fail(*lane);
-                    continue;
-                }
-                if (EndsRecordedPeriod(n, g))
-                    Record(*lane, n, g);
-            }
-            forcing = next;
         }
-        std::erase_if(live, failed);
+        bool someFailed = false;
+        for (Lane* lane : live) {
+            try {
+                Step(*lane, forcing);
+            } catch (...) {
+                Fail(*lane);
+                someFailed = true;
+                continue;
+            }
+            if (EndsRecordedPeriod(n, g))
+                someFailed |= !Record(*lane, n, g);
+        }
+        forcing = next;
+        if (someFailed)
+            std::erase_if(live, [](const Lane* lane) { return lane->run->failure.has_value(); });
         StopIfAsked(n, g, stop);
-        ++n;
     }
     for (Lane* lane : live) {
         if (!lane->inputs->lyapunov)

@@ -46,9 +46,10 @@ struct StroboscopicRun {
     // run got.
     std::vector<StrobePoint> points;
     // The largest Lyapunov exponent, per unit of time, when asked for and
-    // the run completed: Benettin's method, the displacement carried by the
-    // linearised step (TangentStep) from the first recorded period on and
-    // renormalised at the end of each.
+    // the run completed: Benettin's method, a displacement carried by the
+    // linearised step (StepWithTangent) from the first step on, scaled back
+    // at the end of the last transient period and of each recorded one, the
+    // recorded periods' growth averaged.
     std::optional<double> lyapunov;
     // The failure box's text of a run that failed (an overflow, say); the
     // points before it stay.

@@ -47,9 +47,9 @@ void AppendPointRows(std::string& text, const SweepResult& result)
 
 void AppendRunRow(std::string& text, const SweepResult& result)
 {
-    text += Values(result) + ',' + (result.run.h ? SeventeenDigits(*result.run.h) : "") + ',' + ClassName(result.kind.kind) + ',';
-    if (result.kind.kind == RunClass::Kind::periodic)
-        text += std::to_string(result.kind.period);
+    text += Values(result) + ',' + (result.run.h ? SeventeenDigits(*result.run.h) : "") + ',' + ClassName(result.runClass.kind) + ',';
+    if (result.runClass.kind == RunClass::Kind::periodic)
+        text += std::to_string(result.runClass.period);
     text += ',';
     if (result.run.lyapunov)
         text += SeventeenDigits(*result.run.lyapunov);

@@ -276,16 +276,14 @@ SweepResult SweepJournal::Replay(std::int64_t index)
     if (offset >= written_)
         WritePending();
     errno = 0;
-    SweepResult result;
-    result.point = PointOfSweep(sweep_, index);
+    StroboscopicRun run;
     std::int64_t read = 0;
     std::uint32_t crc = 0;
     FileBytes in(file_, offset);
     if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0 ||
-        !ReadRecord(in, sweep_, read, result.run, crc) || read != index)
+        !ReadRecord(in, sweep_, read, run, crc) || read != index)
         throw JournalError{"cannot read " + Quoted(path_) + ": " + (errno ? Reason() : "its records have changed")};
-    result.kind = Classify(result.run);
-    return result;
+    return ResultOfRun(sweep_, index, std::move(run));
 }
 
 void AppendRunRecord(std::string& record, const SweepResult& result)
@@ -309,14 +307,12 @@ bool ReadRunRecords(std::string_view bytes, const SweepInputs& sweep, std::vecto
 {
     MemoryBytes in(bytes);
     while (!in.AtEnd()) {
-        SweepResult result;
+        StroboscopicRun run;
         std::int64_t index = 0;
         std::uint32_t crc = 0;
-        if (!ReadRecord(in, sweep, index, result.run, crc))
+        if (!ReadRecord(in, sweep, index, run, crc))
             return false;
-        result.point = PointOfSweep(sweep, index);
-        result.kind = Classify(result.run);
-        results.push_back(std::move(result));
+        results.push_back(ResultOfRun(sweep, index, std::move(run)));
     }
     return true;
 }

@@ -44,8 +44,8 @@ public:
     SweepJournal(const SweepJournal&) = delete;
     SweepJournal& operator=(const SweepJournal&) = delete;
 
-    // Whether run `index` was finished before; safe from any thread while no
-    // run is added.
+    // Whether run `index` was finished before; safe from any thread while
+    // that run is not being added (Add writes its own run's entry only).
     bool Holds(std::int64_t index) const { return offsets_[static_cast<std::size_t>(index)] >= 0; }
     std::int64_t HeldCount() const { return held_; }
     // The bytes of a resumed journal after its last record that could be

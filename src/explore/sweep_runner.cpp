@@ -40,17 +40,13 @@ std::vector<std::int64_t> GroupOfSweep(const SweepInputs& sweep, std::int64_t fi
 std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::vector<std::int64_t>& group,
                                          StopToken stop)
 {
-    std::vector<SweepResult> results(group.size());
     std::vector<StroboscopicInputs> inputs;
-    for (std::size_t i = 0; i < group.size(); ++i) {
-        results[i].point = PointOfSweep(sweep, group[i]);
-        inputs.push_back(results[i].point.inputs);
-    }
+    for (const std::int64_t index : group)
+        inputs.push_back(PointOfSweep(sweep, index).inputs);
     std::vector<StroboscopicRun> runs = RunStroboscopicGroup(inputs, std::move(stop));
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        results[i].run = std::move(runs[i]);
-        results[i].kind = Classify(results[i].run);
-    }
+    std::vector<SweepResult> results;
+    for (std::size_t i = 0; i < group.size(); ++i)
+        results.push_back(ResultOfRun(sweep, group[i], std::move(runs[i])));
     return results;
 }
 

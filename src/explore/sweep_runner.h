@@ -7,15 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "explore/run_class.h"
 #include "explore/stop_request.h"
 #include "explore/sweep_inputs.h"
-
-struct SweepResult {
-    SweepPoint point;
-    StroboscopicRun run;
-    RunClass kind;
-};
+#include "explore/sweep_result.h"
 
 // One run of the sweep, start to end: a pure function of the sweep and the index.
 SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index);

@@ -1,10 +1,15 @@
 #pragma once
-// The linearised oscillator carried along a Runge–Kutta step: the derivative
-// of the step's map applied to a small displacement (dx, dy) of its start, so
-// that the displacement grows or shrinks as nearby runs part or meet (the
-// largest Lyapunov exponent). The stage points are the step's own, formed
-// as RungeKuttaStep forms them; the displacement is worked out in extended
-// precision and rounded to double once a step, the same on every machine.
+// The linearised oscillator carried along a Runge–Kutta step: the step's
+// Jacobian applied to the columns of a tangent matrix, small displacements
+// (dx, dy) of its start, so that they grow or shrink as nearby runs part or
+// meet (the Lyapunov exponents; with both columns, the Jacobian of the
+// period's map). The slopes are taken at the step's own stage points, which
+// the state's step computes once for both; the columns are worked out in
+// extended precision and rounded to double once a step, the same on every
+// machine.
+
+#include <array>
+#include <cstddef>
 
 #include "model/right_side.h"
 #include "model/runge_kutta_step.h"
@@ -14,44 +19,57 @@ struct Displacement {
     double dy;
 };
 
-namespace tangent_detail {
+// N columns of the tangent matrix: 1 for the largest exponent, 2 for all.
+template <std::size_t N>
+using Tangent = std::array<Displacement, N>;
 
-// The Jacobian of (y, A1·(1 − x²)·y − x + forcing) at (x, y) applied to d.
-inline void Apply(double x, double y, const OscillatorParams& p, Extended dx, Extended dy, Extended& kx,
-                  Extended& ky)
+// One step of the state and of the tangent with it. The state's digits are
+// RungeKuttaStep's; the tangent is rounded (and may fail) before the state's
+// last sums are.
+template <std::size_t N>
+inline StepResult StepWithTangent(double x, double y, Tangent<N>& tangent, const OscillatorParams& p,
+                                  const StepForcing& f)
 {
     using L = Extended;
-    kx = dy;
-    const L dfdx = (L(-2) * p.A1) * x * y - 1;
-    const L dfdy = (1 - L(x) * x) * p.A1;
-    ky = dfdx * dx + dfdy * dy;
-}
-
-}  // namespace tangent_detail
-
-inline Displacement TangentStep(double x, double y, Displacement d, const OscillatorParams& p,
-                                const StepForcing& f)
-{
-    using L = Extended;
-    using tangent_detail::Apply;
     const double h = p.h;
-    // The stage points of the step.
-    const double kx1 = y;
-    const double ky1 = RightSide(f.cStart, x, y, p.A1, p.A2);
-    const double x2 = RoundToDouble((L(kx1) * 0.5) * h + x);
-    const double y2 = RoundToDouble((L(ky1) * 0.5) * h + y);
-    const double ky2 = RightSide(f.cMid, x2, y2, p.A1, p.A2);
-    const double x3 = RoundToDouble((L(y2) * 0.5) * h + x);
-    const double y3 = RoundToDouble((L(ky2) * 0.5) * h + y);
-    const double ky3 = RightSide(f.cMid, x3, y3, p.A1, p.A2);
-    const double x4 = RoundToDouble(static_cast<L>(y3) * h + x);
-    const double y4 = RoundToDouble(static_cast<L>(ky3) * h + y);
-    // The displacement through the same stages.
-    L ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4;
-    Apply(x, y, p, d.dx, d.dy, ax1, ay1);
-    Apply(x2, y2, p, (ax1 * 0.5) * h + d.dx, (ay1 * 0.5) * h + d.dy, ax2, ay2);
-    Apply(x3, y3, p, (ax2 * 0.5) * h + d.dx, (ay2 * 0.5) * h + d.dy, ax3, ay3);
-    Apply(x4, y4, p, ax3 * h + d.dx, ay3 * h + d.dy, ax4, ay4);
-    return {RoundToDouble(((((2 * ax2 + ax1) + 2 * ax3) + ax4) * h) * sixth + d.dx),
-            RoundToDouble(((((2 * ay2 + ay1) + 2 * ay3) + ay4) * h) * sixth + d.dy)};
+    // Each column's slope at the stage before, and the sum of the slopes so
+    // far in the order of the final combination, ((2·a2 + a1) + 2·a3) + a4.
+    std::array<L, N> ax, ay, sx, sy;
+    const auto atStage = [&](int stage, double xs, double ys) {
+        const L dfdx = (L(-2) * p.A1) * xs * ys - 1;
+        const L dfdy = (1 - L(xs) * xs) * p.A1;
+        for (std::size_t c = 0; c < N; ++c) {
+            const Displacement& d = tangent[c];
+            // The displacement of this stage's point, as the stage's point
+            // is displaced from the start.
+            L dx = d.dx;
+            L dy = d.dy;
+            if (stage == 1 || stage == 2) {
+                dx = (ax[c] * 0.5) * h + d.dx;
+                dy = (ay[c] * 0.5) * h + d.dy;
+            } else if (stage == 3) {
+                dx = ax[c] * h + d.dx;
+                dy = ay[c] * h + d.dy;
+            }
+            const L kx = dy;
+            const L ky = dfdx * dx + dfdy * dy;
+            if (stage == 1) {
+                sx[c] = 2 * kx + ax[c];
+                sy[c] = 2 * ky + ay[c];
+            } else if (stage == 2) {
+                sx[c] = sx[c] + 2 * kx;
+                sy[c] = sy[c] + 2 * ky;
+            } else if (stage == 3) {
+                sx[c] = sx[c] + kx;
+                sy[c] = sy[c] + ky;
+            }
+            ax[c] = kx;
+            ay[c] = ky;
+        }
+        if (stage == 3)
+            for (std::size_t c = 0; c < N; ++c)
+                tangent[c] = {RoundToDouble((sx[c] * h) * sixth + tangent[c].dx),
+                              RoundToDouble((sy[c] * h) * sixth + tangent[c].dy)};
+    };
+    return RungeKuttaStepThrough(x, y, p, f, atStage);
 }

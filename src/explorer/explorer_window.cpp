@@ -61,11 +61,11 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
         form->addWidget(fields_[i], i, 1, 1, 4);
     }
     form->addWidget(new QLabel(texts::across), 5, 0, 1, 5);
-    first_ = AddVariation(*form, 6, "1", texts::firstStart);
+    first_ = AddRangeControls(*form, 6, "1", texts::firstStart);
     secondShown_ = new QCheckBox(texts::up);
     secondShown_->setObjectName("map");
     form->addWidget(secondShown_, 8, 0, 1, 5);
-    second_ = AddVariation(*form, 9, "2", texts::secondStart);
+    second_ = AddRangeControls(*form, 9, "2", texts::secondStart);
     const auto spin = [&](int row, const char* name, const char* caption, int low, int value) {
         form->addWidget(new QLabel(caption), row, 0, 1, 2);
         auto* box = new QSpinBox;
@@ -175,12 +175,12 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
 
 ExplorerWindow::~ExplorerWindow() = default;
 
-ExplorerWindow::Variation ExplorerWindow::AddVariation(QGridLayout& form, int row, const char* number,
-                                                       const texts::VariationStart& start)
+ExplorerWindow::RangeControls ExplorerWindow::AddRangeControls(QGridLayout& form, int row, const char* number,
+                                                               const texts::VariationStart& start)
 {
     const std::string separator = RegionalDecimalSeparator();
     const auto text = [&](const char* value) { return QString::fromStdString(WithSeparator(value, separator)); };
-    Variation v{new QComboBox, new QLineEdit(text(start.from)), new QLineEdit(text(start.to)), new QSpinBox};
+    RangeControls v{new QComboBox, new QLineEdit(text(start.from)), new QLineEdit(text(start.to)), new QSpinBox};
     for (const char* caption : texts::inputCaptions)
         v.input->addItem(caption);
     v.input->setCurrentIndex(start.input);
@@ -232,7 +232,7 @@ std::unique_ptr<SweepInputs> ExplorerWindow::ReadInputs()
         double* inputs[5] = {&sweep->base.x0, &sweep->base.y0, &sweep->base.A1, &sweep->base.A2, &sweep->base.A3};
         for (int i = 0; i < 5; ++i)
             *inputs[i] = read(fields_[i], QString::fromUtf8(texts::fieldAt).arg(texts::inputCaptions[i]));
-        for (const Variation* v : {&first_, &second_}) {
+        for (const RangeControls* v : {&first_, &second_}) {
             if (v == &second_ && !secondShown_->isChecked())
                 break;
             const QString range = QString::fromStdString(axis(sweep->varied.size()));

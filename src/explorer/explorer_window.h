@@ -33,7 +33,7 @@ public:
     // What puts a failure up: the failure box, or a test's recorder.
     void SetFailurePresenter(FailurePresenter presenter) { presenter_ = std::move(presenter); }
 
-    PictureView& SweepPicture() { return *picture_; }
+    PictureView& PictureOfSweep() { return *picture_; }
     PictureView& TimePlot() { return *timePlot_; }
     PictureView& PhasePortrait() { return *phasePortrait_; }
     // A sweep is under way: computing, or its last runs not drawn yet.
@@ -42,7 +42,7 @@ public:
     bool ShowingRun() const;
 
 private:
-    struct Variation {
+    struct RangeControls {
         QComboBox* input;
         QLineEdit* from;
         QLineEdit* to;
@@ -54,14 +54,14 @@ private:
     void Refresh();
     void ShowRunAt(int x, int y);
     // The controls of variation `number` ("1" across, "2" up), named after it.
-    Variation AddVariation(QGridLayout& form, int row, const char* number,
-                           const explorer_texts::VariationStart& start);
+    RangeControls AddRangeControls(QGridLayout& form, int row, const char* number,
+                                   const explorer_texts::VariationStart& start);
     // The inputs as typed; a failure is shown and gives nothing.
     std::unique_ptr<SweepInputs> ReadInputs();
 
     QLineEdit* fields_[5];
-    Variation first_;
-    Variation second_;
+    RangeControls first_;
+    RangeControls second_;
     QCheckBox* secondShown_;
     QSpinBox* stepsPerPeriod_;
     QSpinBox* transientPeriods_;

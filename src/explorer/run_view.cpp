@@ -16,9 +16,9 @@ public:
 
 std::string Kind(const SweepResult& result)
 {
-    switch (result.kind.kind) {
+    switch (result.runClass.kind) {
     case RunClass::Kind::periodic:
-        return "период " + std::to_string(result.kind.period);
+        return "период " + std::to_string(result.runClass.period);
     case RunClass::Kind::notPeriodic:
         return "не периодичен";
     case RunClass::Kind::failed:
@@ -37,7 +37,7 @@ void DrawRun(const SweepInputs& sweep, std::int64_t index, RunView& view)
                             GeneralNumber(*result.point.v2, 17);
     const std::string step = result.run.h ? ", h = " + GeneralNumber(*result.run.h, 17) : "";
     // A failure's text ends the line, since it ends in its own full stop.
-    if (result.kind.kind == RunClass::Kind::failed)
+    if (result.runClass.kind == RunClass::Kind::failed)
         view.description += step + ": " + Kind(result);
     else
         view.description += ": " + Kind(result) +

@@ -5,11 +5,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "explore/run_class.h"
 #include "explore/stroboscopic_run.h"
+#include "explore/tangent_step.h"
+#include "model/step_forcing.h"
 #include "failure.h"
 #include "run/number_text.h"
 
@@ -213,6 +217,91 @@ TEST(Lyapunov, LockedQuasiPeriodicAndChaoticAgainstTwoNearbyRuns)
         for (std::size_t j = 0; j < run.points.size(); ++j)
             EXPECT_TRUE(plain.points[j].x == run.points[j].x && plain.points[j].y == run.points[j].y);
     }
+}
+
+namespace {
+
+// The linearised step written out on its own, stage points and all: the
+// Runge–Kutta scheme applied to the variational equation d' = J(x, y)·d.
+Displacement LinearisedStep(double x, double y, Displacement d, const OscillatorParams& p, const StepForcing& f)
+{
+    using L = Extended;
+    const double h = p.h;
+    const auto jacobianTimes = [&](double xs, double ys, L dx, L dy, L& kx, L& ky) {
+        kx = dy;
+        ky = ((L(-2) * p.A1) * xs * ys - 1) * dx + ((1 - L(xs) * xs) * p.A1) * dy;
+    };
+    const double ky1 = RightSide(f.cStart, x, y, p.A1, p.A2);
+    const double x2 = RoundToDouble((L(y) * 0.5) * h + x);
+    const double y2 = RoundToDouble((L(ky1) * 0.5) * h + y);
+    const double ky2 = RightSide(f.cMid, x2, y2, p.A1, p.A2);
+    const double x3 = RoundToDouble((L(y2) * 0.5) * h + x);
+    const double y3 = RoundToDouble((L(ky2) * 0.5) * h + y);
+    const double ky3 = RightSide(f.cMid, x3, y3, p.A1, p.A2);
+    const double x4 = RoundToDouble(static_cast<L>(y3) * h + x);
+    const double y4 = RoundToDouble(static_cast<L>(ky3) * h + y);
+    L ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4;
+    jacobianTimes(x, y, d.dx, d.dy, ax1, ay1);
+    jacobianTimes(x2, y2, (ax1 * 0.5) * h + d.dx, (ay1 * 0.5) * h + d.dy, ax2, ay2);
+    jacobianTimes(x3, y3, (ax2 * 0.5) * h + d.dx, (ay2 * 0.5) * h + d.dy, ax3, ay3);
+    jacobianTimes(x4, y4, ax3 * h + d.dx, ay3 * h + d.dy, ax4, ay4);
+    return {RoundToDouble(((((2 * ax2 + ax1) + 2 * ax3) + ax4) * h) * sixth + d.dx),
+            RoundToDouble(((((2 * ay2 + ay1) + 2 * ay3) + ay4) * h) * sixth + d.dy)};
+}
+
+bool Same(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+TEST(Tangent, TheStepCarriesTheLinearisedStepOfEachColumnAndKeepsTheStatesDigits)
+{
+    std::mt19937_64 random(20270103);
+    std::uniform_real_distribution<double> coordinate(-4, 4), coefficient(0, 6), frequency(0.1, 10);
+    for (int i = 0; i < 20000; ++i) {
+        OscillatorParams p;
+        p.A1 = coefficient(random);
+        p.A2 = coefficient(random);
+        p.A3 = frequency(random);
+        p.h = StroboscopicStep(p.A3, 1 + static_cast<std::int32_t>(random() % 512));
+        p.k = 1 << 20;
+        const StepForcing f = ForcingOfStep<ExtendedCos>(static_cast<std::int32_t>(random() % 100000), p, nullptr);
+        const double x = coordinate(random), y = coordinate(random) * 3;
+        const Displacement d{coordinate(random), coordinate(random)};
+        Tangent<2> matrix{{d, {1, 0}}};
+        Tangent<1> column{{d}};
+        const StepResult state = RungeKuttaStep(x, y, p, f);
+        const StepResult withMatrix = StepWithTangent(x, y, matrix, p, f);
+        const StepResult withColumn = StepWithTangent(x, y, column, p, f);
+        ASSERT_TRUE(Same(withMatrix.xn, state.xn) && Same(withMatrix.yn, state.yn)) << i;
+        ASSERT_TRUE(Same(withColumn.xn, state.xn) && Same(withColumn.yn, state.yn)) << i;
+        const Displacement expected[] = {LinearisedStep(x, y, d, p, f), LinearisedStep(x, y, {1, 0}, p, f)};
+        for (int c = 0; c < 2; ++c)
+            ASSERT_TRUE(Same(matrix[c].dx, expected[c].dx) && Same(matrix[c].dy, expected[c].dy)) << i << " " << c;
+        ASSERT_TRUE(Same(column[0].dx, expected[0].dx) && Same(column[0].dy, expected[0].dy)) << i;
+    }
+}
+
+TEST(Tangent, ItsColumnsAreTheStepsDerivativesByDifferences)
+{
+    OscillatorParams p;
+    p.A1 = 3;
+    p.A2 = 5;
+    p.A3 = 1.788;
+    p.h = StroboscopicStep(p.A3, 256);
+    p.k = 1 << 20;
+    const StepForcing f = ForcingOfStep<ExtendedCos>(1234, p, nullptr);
+    const double x = 1.3, y = -0.7, e = 1e-6;
+    Tangent<2> matrix{{{1, 0}, {0, 1}}};
+    StepWithTangent(x, y, matrix, p, f);
+    const StepResult right = RungeKuttaStep(x + e, y, p, f), left = RungeKuttaStep(x - e, y, p, f);
+    const StepResult up = RungeKuttaStep(x, y + e, p, f), down = RungeKuttaStep(x, y - e, p, f);
+    EXPECT_NEAR(matrix[0].dx, (right.xn - left.xn) / (2 * e), 1e-8);
+    EXPECT_NEAR(matrix[0].dy, (right.yn - left.yn) / (2 * e), 1e-8);
+    EXPECT_NEAR(matrix[1].dx, (up.xn - down.xn) / (2 * e), 1e-8);
+    EXPECT_NEAR(matrix[1].dy, (up.yn - down.yn) / (2 * e), 1e-8);
 }
 
 #ifdef KELVORA_BATCH

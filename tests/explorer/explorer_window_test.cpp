@@ -99,7 +99,7 @@ TEST(ExplorerWindow, TheOrbitDiagramIsTheSweepToolsPixelForPixel)
     Window w;
     SetUpOrbitSweep(w);
     ASSERT_TRUE(w.Compute());
-    EXPECT_EQ(w.window.SweepPicture().Image().convertToFormat(QImage::Format_RGB32), SweepToolPicture(orbitArguments));
+    EXPECT_EQ(w.window.PictureOfSweep().Image().convertToFormat(QImage::Format_RGB32), SweepToolPicture(orbitArguments));
     EXPECT_NE(w.LabelStartingWith("Готово: 12 прогонов за "), nullptr);
     EXPECT_EQ(w.failures, std::vector<std::string>{});
 }
@@ -114,7 +114,7 @@ TEST(ExplorerWindow, TheMapWithLyapunovExponentsIsTheSweepToolsPixelForPixel)
     w.Type(w.Edit("to2"), "8");
     w.Spin("values2")->setValue(5);
     ASSERT_TRUE(w.Compute());
-    EXPECT_EQ(w.window.SweepPicture().Image().convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(w.window.PictureOfSweep().Image().convertToFormat(QImage::Format_RGB32),
               SweepToolPicture({"--a1", "3", "--vary", "a3", "0", "1.95", "12", "--vary", "a2", "0", "8", "5",
                                 "--steps-per-period", "64", "--transient-periods", "20", "--periods", "16",
                                 "--lyapunov"}));
@@ -181,13 +181,13 @@ TEST(ExplorerWindow, AClickOnADotShowsThatRunAsTheWindowWould)
     ASSERT_TRUE(w.Compute());
     // The last value, A3 = 1.95, is the right end of the diagram; its first
     // point is somewhere up that column: a click in the column finds it.
-    const QImage& picture = w.window.SweepPicture().Image();
+    const QImage& picture = w.window.PictureOfSweep().Image();
     int column = 779, row = -1;
     for (int y = 20; y < 460 && row < 0; ++y)
         if (picture.pixel(column, y) == qRgb(0, 0, 0))
             row = y;
     ASSERT_GE(row, 0);
-    QTest::mouseClick(&w.window.SweepPicture(), Qt::LeftButton, {}, QPoint(column, row));
+    QTest::mouseClick(&w.window.PictureOfSweep(), Qt::LeftButton, {}, QPoint(column, row));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.ShowingRun(); }, 60000));
     QLabel* description = w.LabelStartingWith("a3 = 1.95");
     ASSERT_NE(description, nullptr);
@@ -312,8 +312,8 @@ TEST(ExplorerWindow, AClickedRunComputesWhileTheWindowAnswersAndTheLastClickIsSh
     w.Spin("periods")->setValue(1);
     ASSERT_TRUE(w.Compute());
     // A click picks the value's column: the first, then the last.
-    QTest::mouseClick(&w.window.SweepPicture(), Qt::LeftButton, {}, QPoint(90, 200));
-    QTest::mouseClick(&w.window.SweepPicture(), Qt::LeftButton, {}, QPoint(779, 200));
+    QTest::mouseClick(&w.window.PictureOfSweep(), Qt::LeftButton, {}, QPoint(90, 200));
+    QTest::mouseClick(&w.window.PictureOfSweep(), Qt::LeftButton, {}, QPoint(779, 200));
     // While they compute, a key typed into a field shows at once.
     EXPECT_TRUE(w.window.ShowingRun());
     QElapsedTimer typing;
@@ -344,7 +344,7 @@ TEST(ExplorerWindow, TheWindowStaysWithinTheScreenWhateverItShows)
     SetUpOrbitSweep(w);
     ASSERT_TRUE(w.Compute());
     fits("with its picture");
-    QTest::mouseClick(&w.window.SweepPicture(), Qt::LeftButton, {}, QPoint(779, 200));
+    QTest::mouseClick(&w.window.PictureOfSweep(), Qt::LeftButton, {}, QPoint(779, 200));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.ShowingRun(); }, 60000));
     ASSERT_NE(w.LabelStartingWith("a3 = 1.95"), nullptr);
     QCoreApplication::processEvents();
