@@ -57,9 +57,9 @@ stage_sanitize() {
 # is not built for it).
 stage_tsan() {
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_CORE_ONLY=ON -DKELVORA_SANITIZE_THREAD=ON
-  cmake --build build-tsan -j"$jobs" --target forcing_thread_test model_test run_test explore_test
+  cmake --build build-tsan -j"$jobs" --target forcing_thread_test model_test run_test explore_test sweep_journal_test
   TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j"$jobs" \
-    -R '^(ForcingThread|Integrate|RunComputation|Sweep)\.'
+    -R '^(ForcingThread|Integrate|RunComputation|Sweep|SweepJournal|Tangent)\.'
 }
 
 stage_fuzz() {

@@ -5,7 +5,6 @@
 #include "explore/locking_map.h"
 #include "explore/orbit_diagram.h"
 #include "explore/sweep_runner.h"
-#include "platform/thread_memory.h"
 
 namespace {
 
@@ -25,19 +24,17 @@ std::uint64_t Plus(std::uint64_t a, std::uint64_t b)
 
 }  // namespace
 
-std::uint64_t SweepMemory(const SweepInputs& sweep, int threads, bool drawn)
+std::uint64_t SweepMemory(const SweepInputs& sweep, int threads, bool drawn, std::uint64_t threadsAddressSpace)
 {
     const auto points = static_cast<std::uint64_t>(sweep.base.periods);
-    // The runner's window: eight runs ahead a thread and the group running;
+    // The runner's window: the runs ahead a thread and the group running;
     // where a map's columns run together, the rows their runs wait in.
-    const std::uint64_t perThread = 8 + largestGroup;
+    const std::uint64_t perThread = runsAheadPerThread + largestGroup;
     const std::uint64_t stride = static_cast<std::uint64_t>(GroupStride(sweep));
     const std::uint64_t waiting = stride > 1 ? stride * largestGroup : 0;
     const auto workers = static_cast<std::uint64_t>(threads);
-    // The workers and the thread that runs them (or watches for signals).
     const std::uint64_t inFlight =
-        Plus(Times(Plus(Times(workers, perThread), waiting), Times(points, sizeof(StrobePoint))),
-             ThreadsAddressSpace(Plus(workers, 1)));
+        Plus(Times(Plus(Times(workers, perThread), waiting), Times(points, sizeof(StrobePoint))), threadsAddressSpace);
     if (!drawn)
         return inFlight;
     const auto runs = static_cast<std::uint64_t>(sweep.RunCount());

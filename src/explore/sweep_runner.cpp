@@ -229,9 +229,7 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
                              const std::function<void(SweepResult&&)>& consume, const SweepControl& control)
 {
     threads = std::max(threads, 1);
-    // Enough runs ahead that no worker waits for a slow run before it, few
-    // enough that their points take little memory.
-    ResultQueue queue(sweep, range, std::int64_t{8} * threads, control.stop, control.finished);
+    ResultQueue queue(sweep, range, runsAheadPerThread * threads, control.stop, control.finished);
     // Joined on every way out, after the queue is stopped on a throw.
     struct Workers : std::vector<std::thread> {
         ~Workers()

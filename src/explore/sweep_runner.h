@@ -14,6 +14,11 @@
 // One run of the sweep, start to end: a pure function of the sweep and the index.
 SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index);
 
+// The runs a worker may be ahead of the next one handed over, a thread:
+// enough that no worker waits for a slow run before it, few enough to keep
+// little in memory.
+inline constexpr std::int64_t runsAheadPerThread = 8;
+
 // The most recorded points that the runs of a map's columns run together
 // may hold while they wait for the rows before them: 16 MB.
 inline constexpr std::int64_t columnGroupPoints = std::int64_t{1} << 20;

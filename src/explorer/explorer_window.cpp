@@ -29,6 +29,7 @@
 #include "numeric/checked.h"
 #include "platform/memory_headroom.h"
 #include "platform/processors.h"
+#include "platform/thread_memory.h"
 #include "platform/qt/regional_separator.h"
 #include "plot/picture_sizes.h"
 #include "plot/qt/raster_image.h"
@@ -268,7 +269,7 @@ void ExplorerWindow::Compute()
         return;
     sweep_.reset();
     const int threads = AvailableProcessors();
-    if (SweepMemory(*inputs, threads, true) > MemoryHeadroom(SystemMemoryLimits)) {
+    if (SweepMemory(*inputs, threads, true, ThreadsAddressSpace(static_cast<std::uint64_t>(threads) + 1)) > MemoryHeadroom(SystemMemoryLimits)) {
         ShowFailure(MemoryFailure(MemoryShortage::elsewhere), presenter_);
         return;
     }

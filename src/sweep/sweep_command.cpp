@@ -7,6 +7,7 @@
 #include "failure.h"
 #include "platform/memory_headroom.h"
 #include "platform/output_files.h"
+#include "platform/thread_memory.h"
 #include "platform/qt/output_file.h"
 #include "sweep/read_sweep.h"
 #include "sweep/sweep_outputs.h"
@@ -60,7 +61,8 @@ bool SweepFitsInMemory(const SweepOptions& options, const SweepInputs& sweep, in
     // run's checksum.
     const std::uint64_t journal = static_cast<std::uint64_t>(sweep.RunCount()) *
                                   (sizeof(std::int64_t) + (options.resume ? sizeof(std::uint32_t) : 0));
-    const std::uint64_t held = SweepMemory(sweep, threads, options.pngFile.has_value());
+    const std::uint64_t held = SweepMemory(sweep, threads, options.pngFile.has_value(),
+                                            ThreadsAddressSpace(static_cast<std::uint64_t>(threads) + 1));
     const std::uint64_t headroom = MemoryHeadroom(SystemMemoryLimits);
     return held <= headroom && journal <= headroom - held;
 }

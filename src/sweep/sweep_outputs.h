@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "explore/sweep_picture.h"
-#include "explore/sweep_journal.h"
+#include "sweep/sweep_journal.h"
 #include "platform/output_lock.h"
 #include "platform/qt/output_file.h"
 #include "sweep/progress_bar.h"

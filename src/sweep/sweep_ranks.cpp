@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "explore/sweep_journal.h"
+#include "sweep/sweep_journal.h"
 #include "failure.h"
 #include "sweep/sweep_outputs.h"
 

@@ -14,7 +14,7 @@
 
 #include "explore/explorer_texts.h"
 #include "explore/sweep_csv.h"
-#include "explore/sweep_journal.h"
+#include "explore/run_records.h"
 #include "explore/sweep_picture.h"
 #include "explorer/run_view.h"
 #include "failure.h"

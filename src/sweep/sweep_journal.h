@@ -2,8 +2,8 @@
 // The runs a sweep has finished, kept in a file beside its output while it
 // runs, so that a sweep that is stopped (a signal, a lost process, a machine
 // that goes down) can go on from there and give the same outputs as one that
-// was never stopped. Each run is one record appended as it is handed over,
-// with a checksum: a record is taken back only when it is whole, its
+// was never stopped. Each run is one record (run_records.h) appended as it
+// is handed over, with a checksum: a record is taken back only when it is whole, its
 // checksum holds and its contents agree with the sweep, and whatever
 // follows the first one that does not (a torn or zeroed end, damage) is
 // dropped and run again.
@@ -15,18 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "explore/run_records.h"
 #include "explore/sweep_runner.h"
-
-// What identifies a sweep: every input of every run, written out exactly.
-std::string SweepKey(const SweepInputs& sweep);
-
-// A run as the journal keeps it (and as processes send it to one another):
-// its index, step, exponent, failure and points, exactly, and the checksum
-// of all of them.
-void AppendRunRecord(std::string& record, const SweepResult& result);
-// The runs of whole records of the sweep, appended to `results`; false at
-// bytes that are no whole record of it.
-bool ReadRunRecords(std::string_view bytes, const SweepInputs& sweep, std::vector<SweepResult>& results);
 
 enum class JournalStart {
     fresh,    // a new journal; one already there is refused
