@@ -24,7 +24,7 @@
 #include "explore/sweep_memory.h"
 #include "explorer/picture_view.h"
 #include "explorer/run_in_background.h"
-#include "explorer/run_view.h"
+#include "run_view/run_view.h"
 #include "explorer/sweep_in_background.h"
 #include "numeric/checked.h"
 #include "platform/memory_headroom.h"

@@ -13,7 +13,7 @@
 
 #include <QObject>
 
-#include "explorer/run_view.h"
+#include "run_view/run_view.h"
 #include "failure.h"
 
 class RunInBackground : public QObject {

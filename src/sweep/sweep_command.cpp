@@ -9,7 +9,7 @@
 #include "platform/output_files.h"
 #include "platform/thread_memory.h"
 #include "platform/qt/output_file.h"
-#include "sweep/read_sweep.h"
+#include "sweep_options/read_sweep.h"
 #include "sweep/sweep_outputs.h"
 
 SweepInputs SweepOf(const SweepOptions& options, const std::string& separator)

@@ -9,7 +9,7 @@
 #include "explore/sweep_inputs.h"
 #include "explore/stop_request.h"
 #include "platform/qt/output_file.h"
-#include "sweep/sweep_options.h"
+#include "sweep_options/sweep_options.h"
 
 // What the tool has to say on stderr once it is done, and its exit code.
 struct SweepReport {

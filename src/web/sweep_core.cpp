@@ -16,9 +16,9 @@
 #include "explore/sweep_csv.h"
 #include "explore/run_records.h"
 #include "explore/sweep_picture.h"
-#include "explorer/run_view.h"
+#include "run_view/run_view.h"
 #include "failure.h"
-#include "sweep/read_sweep.h"
+#include "sweep_options/read_sweep.h"
 #include "web/json_text.h"
 #include "web/page_messages.h"
 

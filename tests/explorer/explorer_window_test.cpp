@@ -26,7 +26,7 @@
 
 #include "explorer/explorer_window.h"
 #include "explorer/picture_view.h"
-#include "explorer/run_view.h"
+#include "run_view/run_view.h"
 #include "support/run_tool.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sweep/sweep_options.h"
+#include "sweep_options/sweep_options.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "sweep/read_sweep.h"
+#include "sweep_options/read_sweep.h"
 
 #include <optional>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "explore/sweep_inputs.h"
-#include "sweep/sweep_options.h"
+#include "sweep_options/sweep_options.h"
 
 // Throws what keeps the sweep from running (a problem CheckSweep found).
 using RefuseSweep = void (*)(const SweepCheck& check, const SweepOptions& options);

@@ -1,4 +1,4 @@
-#include "explorer/run_view.h"
+#include "run_view/run_view.h"
 
 #include <map>
 #include <vector>
