@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "explore/run_class.h"
 #include "explore/stroboscopic_run.h"
 #include "explore/tangent_step.h"
+#include "model/integrate.h"
+#include "model/sample_point.h"
 #include "model/step_forcing.h"
 #include "failure.h"
 #include "run/number_text.h"
@@ -302,6 +305,55 @@ TEST(Tangent, ItsColumnsAreTheStepsDerivativesByDifferences)
     EXPECT_NEAR(matrix[0].dy, (right.yn - left.yn) / (2 * e), 1e-8);
     EXPECT_NEAR(matrix[1].dx, (up.xn - down.xn) / (2 * e), 1e-8);
     EXPECT_NEAR(matrix[1].dy, (up.yn - down.yn) / (2 * e), 1e-8);
+}
+
+TEST(StroboscopicRun, ItsPointsAreTheWindowsIntegrationsPointsAFailureIncluded)
+{
+    struct Case {
+        StroboscopicInputs inputs;
+        bool fails;
+    };
+    // Sixteen steps a period are too few here: the run overflows in its 38th
+    // period, after 27 recorded ones.
+    StroboscopicInputs coarse = Inputs(3, 5, 1.9076923076923078);
+    coarse.stepsPerPeriod = 16;
+    coarse.transientPeriods = 10;
+    const Case cases[] = {{Inputs(0.1, 5, 1.5), false}, {Inputs(3, 5, 1.788), false}, {coarse, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inputs.A3);
+        StroboscopicInputs inputs = c.inputs;
+        inputs.lyapunov = true;  // the tangent carried beside the state changes none of its digits
+        const StroboscopicRun run = RunStroboscopic(inputs);
+        ASSERT_TRUE(run.h);
+        OscillatorParams params;
+        params.h = *run.h;
+        params.k = *StroboscopicPointCount(inputs);
+        params.A1 = inputs.A1;
+        params.A2 = inputs.A2;
+        params.A3 = inputs.A3;
+        params.x0 = inputs.x0;
+        params.y0 = inputs.y0;
+        std::vector<SamplePoint> XT(static_cast<std::size_t>(params.k)), XY(XT.size());
+        XT[0] = {0, inputs.x0};
+        XY[0] = {inputs.x0, inputs.y0};
+        std::int32_t stored = 0;
+        std::optional<std::string> failure;
+        try {
+            IntegrateWith<ExtendedCos>(params, XT.data(), XY.data(), [&](std::int32_t n) { stored = n; }, false);
+        } catch (...) {
+            failure = FailureBoxText(CurrentFailure().Message());
+        }
+        EXPECT_EQ(run.failure, failure);
+        EXPECT_EQ(failure.has_value(), c.fails);
+        const std::int32_t m = inputs.stepsPerPeriod;
+        const std::size_t recorded = static_cast<std::size_t>(std::max(0, stored / m - inputs.transientPeriods));
+        ASSERT_EQ(run.points.size(), recorded);
+        EXPECT_EQ(recorded, c.fails ? 27u : 100u);
+        for (std::size_t j = 0; j < recorded; ++j) {
+            const SamplePoint& point = XY[static_cast<std::size_t>((inputs.transientPeriods + 1 + j) * m)];
+            EXPECT_TRUE(Same(run.points[j].x, point.X) && Same(run.points[j].y, point.Y)) << j;
+        }
+    }
 }
 
 #ifdef KELVORA_BATCH
