@@ -3,12 +3,12 @@
 # stage; with stage names as arguments, only those (./test.sh native page):
 #   native    the Release build in build/ and its tests
 #   soft      the suite computing with the software extended type
-#             (build-soft/), whose listings and pictures must equal build/'s
-#             byte for byte
+#             (build-soft/), whose listings and pictures, and sweep files,
+#             must equal build/'s byte for byte
 #   sanitize  the suite under AddressSanitizer and UndefinedBehaviorSanitizer
 #             (build-sanitize/)
-#   tsan      the integration's and the sweep's threads under
-#             ThreadSanitizer (build-tsan/)
+#   tsan      the integration's and the sweep's threads, and the journal,
+#             under ThreadSanitizer (build-tsan/)
 #   fuzz      a short fixed-seed run of the number text fuzzer, built with
 #             clang (build-fuzz/)
 #   mpi       kelvora-sweep over three MPI ranks (build-mpi/)
@@ -44,6 +44,7 @@ stage_soft() {
   cmake --build build-soft -j"$jobs"
   ctest --test-dir build-soft --output-on-failure -j"$jobs"
   scripts/compare-runs.sh build/kelvora-batch build-soft/kelvora-batch
+  scripts/compare-sweeps.sh build/kelvora-sweep build-soft/kelvora-sweep
 }
 
 stage_sanitize() {

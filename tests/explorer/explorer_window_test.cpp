@@ -89,6 +89,18 @@ QImage SweepToolPicture(const QStringList& arguments)
     return QImage(dir.filePath("p.png")).convertToFormat(QImage::Format_RGB32);
 }
 
+// The black pixels inside the orbit diagram's frame (its plot area, 90 to
+// 20 pixels in from the left and right, 20 and 40 from the top and bottom):
+// the runs' dots.
+int DotsInside(const QImage& picture)
+{
+    int dots = 0;
+    for (int y = 20; y < picture.height() - 40; ++y)
+        for (int x = 90; x < picture.width() - 20; ++x)
+            dots += picture.pixel(x, y) == qRgb(0, 0, 0);
+    return dots;
+}
+
 const QStringList orbitArguments = {"--a1", "3", "--a2", "5", "--vary", "a3", "0", "1.95", "12",
                                     "--steps-per-period", "64", "--transient-periods", "20", "--periods", "16"};
 
@@ -149,10 +161,23 @@ TEST(ExplorerWindow, CancelStopsTheSweepAndKeepsWhatIsDone)
         stopping.start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Running(); }, 5000)) << c.waitMs;
         EXPECT_LT(stopping.elapsed(), 1000) << c.waitMs;
-        QTest::qWait(150);
-        EXPECT_NE(w.LabelStartingWith("Отменено: готово "), nullptr) << c.waitMs;
         EXPECT_TRUE(w.Button("&Вычислить")->isEnabled());
         EXPECT_FALSE(w.Button("&Отмена")->isEnabled());
+        // What was done is kept: the count of runs done, and their dots in
+        // the picture, which stay there.
+        QLabel* cancelled = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (cancelled = w.LabelStartingWith("Отменено: готово ")); }, 5000))
+            << c.waitMs;
+        const QStringList words = cancelled->text().split(' ');
+        ASSERT_EQ(words.size(), 5) << cancelled->text().toStdString();
+        const int done = words[2].toInt();
+        EXPECT_EQ(words[4].toInt(), c.values);
+        EXPECT_LT(done, c.values);
+        const QImage kept = w.window.PictureOfSweep().Image();
+        EXPECT_EQ(DotsInside(kept) > 0, done > 0) << c.waitMs << ": " << done << " runs done";
+        QTest::qWait(100);
+        EXPECT_EQ(w.window.PictureOfSweep().Image(), kept);
+        EXPECT_EQ(w.LabelStartingWith("Отменено: готово "), cancelled);
     }
 }
 

@@ -15,8 +15,11 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "explore/orbit_diagram.h"
 #include "explore/sweep_csv.h"
@@ -28,6 +31,21 @@ namespace {
 Outcome RunSweep(const QStringList& arguments, const QString& directory = {})
 {
     return RunTool(KELVORA_SWEEP, arguments, "C.UTF-8", {}, directory);
+}
+
+// Waits until the file at `path` holds at least `bytes` (a running sweep's
+// journal that many bytes of runs), as long as `process` runs; false when it
+// ended first.
+bool GrowsTo(const QString& path, qint64 bytes, const QProcess& process)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(path).size() < bytes) {
+        if (process.state() != QProcess::Running || waited.elapsed() > 120000)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 // Twelve values of A3 over the window where the textbook case locks, doubles
@@ -259,8 +277,7 @@ TEST(SweepTool, AStoppedSweepGoesOnWithResumeToTheSameFiles)
         ASSERT_TRUE(process.waitForStarted());
         // Stopped once some runs are on the disk.
         const QString journal = dir.filePath("r.csv.journal");
-        for (int wait = 0; wait < 3000 && QFileInfo(journal).size() < 20000; ++wait)
-            QThread::msleep(1);
+        ASSERT_TRUE(GrowsTo(journal, 20000, process)) << signal;
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;  // ended by the signal
@@ -305,8 +322,7 @@ TEST(SweepTool, ASecondSweepLeavesTheOutputsOfOneRunningAlone)
     first.setWorkingDirectory(dir.path());
     first.start(KELVORA_SWEEP, sweep);
     ASSERT_TRUE(first.waitForStarted());
-    for (int wait = 0; wait < 3000 && QFileInfo(dir.filePath("r.csv.journal")).size() < 20000; ++wait)
-        QThread::msleep(1);
+    ASSERT_TRUE(GrowsTo(dir.filePath("r.csv.journal"), 20000, first));
     // The same outputs, or another first output and one of the first
     // sweep's: refused, whichever the journal.
     for (const QStringList& extra : {QStringList{}, QStringList{"--resume"}, QStringList{"--restart"}}) {
@@ -338,33 +354,63 @@ TEST(SweepTool, EveryStopFromOutsideEndsItWithinTwoSeconds)
     const char* threads[] = {"1", "2", "8"};
     std::mt19937 random(30);
     int stopped = 0;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        process.start(KELVORA_SWEEP, sweeps[attempt % 2] + QStringList{"--threads", threads[attempt % 3], "--runs", "r.csv"});
-        ASSERT_TRUE(process.waitForStarted());
-        QThread::usleep(random() % 400000);
-        const int signal = attempt % 4 == 3 ? SIGTERM : SIGINT;
-        ::kill(static_cast<pid_t>(process.processId()), signal);
-        QElapsedTimer ending;
-        ending.start();
-        const bool ended = process.waitForFinished(2000);
-        if (!ended)
-            process.kill();
-        ASSERT_TRUE(ended) << "attempt " << attempt << " still running " << ending.elapsed() << " ms after the signal";
-        const Lines err = SplitLines(process.readAllStandardError());
-        if (process.exitStatus() == QProcess::CrashExit) {
-            // Silent only when the signal came before the tool was ready for it.
-            ASSERT_LE(err.size(), 1u) << attempt;
-            if (err.size() == 1) {
-                ++stopped;
-                EXPECT_EQ(err[0].substr(0, 29), "kelvora-sweep: stopped after ") << attempt;
-            }
-        } else {
-            EXPECT_EQ(process.exitCode(), 0) << attempt;  // done before the signal
+    // Four at a time, each in a folder of its own, each stopped at its own
+    // moment and held to its own two seconds.
+    constexpr int together = 4;
+    for (int i = 0; i < together; ++i)
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QString::number(i)));
+    for (int first = 0; first < 200; first += together) {
+        struct Attempt {
+            int number;
+            std::unique_ptr<QProcess> process;
+            qint64 stopAtUs;
+            QElapsedTimer ending;
+        };
+        std::vector<Attempt> attempts;
+        for (int i = 0; i < together; ++i) {
+            const int attempt = first + i;
+            auto process = std::make_unique<QProcess>();
+            process->setWorkingDirectory(dir.filePath(QString::number(i)));
+            process->start(KELVORA_SWEEP,
+                           sweeps[attempt % 2] + QStringList{"--threads", threads[attempt % 3], "--runs", "r.csv"});
+            ASSERT_TRUE(process->waitForStarted());
+            attempts.push_back({attempt, std::move(process), static_cast<qint64>(random() % 400000), {}});
         }
-        QDir(dir.path()).remove("r.csv");
-        QDir(dir.path()).remove("r.csv.journal");
+        QElapsedTimer since;
+        since.start();
+        std::vector<Attempt*> byMoment;
+        for (Attempt& a : attempts)
+            byMoment.push_back(&a);
+        std::sort(byMoment.begin(), byMoment.end(), [](const Attempt* a, const Attempt* b) { return a->stopAtUs < b->stopAtUs; });
+        for (Attempt* a : byMoment) {
+            const qint64 wait = a->stopAtUs - since.nsecsElapsed() / 1000;
+            if (wait > 0)
+                QThread::usleep(static_cast<unsigned long>(wait));
+            ::kill(static_cast<pid_t>(a->process->processId()), a->number % 4 == 3 ? SIGTERM : SIGINT);
+            a->ending.start();
+        }
+        for (Attempt& a : attempts) {
+            QProcess& process = *a.process;
+            const bool ended = process.waitForFinished(static_cast<int>(std::max<qint64>(0, 2000 - a.ending.elapsed())));
+            if (!ended)
+                process.kill();
+            ASSERT_TRUE(ended) << "attempt " << a.number << " still running " << a.ending.elapsed()
+                               << " ms after the signal";
+            const Lines err = SplitLines(process.readAllStandardError());
+            if (process.exitStatus() == QProcess::CrashExit) {
+                // Silent only when the signal came before the tool was ready for it.
+                ASSERT_LE(err.size(), 1u) << a.number;
+                if (err.size() == 1) {
+                    ++stopped;
+                    EXPECT_EQ(err[0].substr(0, 29), "kelvora-sweep: stopped after ") << a.number;
+                }
+            } else {
+                EXPECT_EQ(process.exitCode(), 0) << a.number;  // done before the signal
+            }
+            QDir folder(process.workingDirectory());
+            folder.remove("r.csv");
+            folder.remove("r.csv.journal");
+        }
     }
     EXPECT_GT(stopped, 150);
 }
@@ -464,8 +510,7 @@ TEST(SweepTool, AStoppedSweepsJournalIsNeverThrownAwayUnasked)
         process.setWorkingDirectory(dir.path());
         process.start(KELVORA_SWEEP, sweep);
         EXPECT_TRUE(process.waitForStarted());
-        for (int wait = 0; wait < 3000 && QFileInfo(journal).size() < 20000; ++wait)
-            QThread::msleep(1);
+        EXPECT_TRUE(GrowsTo(journal, 20000, process));
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         EXPECT_TRUE(process.waitForFinished(10000));
         EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
