@@ -6,6 +6,7 @@
 #include <string>
 
 #include "explore/picture_frame.h"
+#include "explore/saturating.h"
 #include "plot/label_font.h"
 
 namespace {
@@ -91,6 +92,16 @@ std::int64_t LockingMap::Height(const Variation& across, const Variation& up)
 {
     return topMargin + std::max<std::int64_t>(std::int64_t{CellSide(across, up)} * up.count, (longestPeriod + 7) * legendRow) +
            bottomMargin;
+}
+
+std::uint64_t LockingMap::Memory(const SweepInputs& sweep)
+{
+    // A colour a run, and the picture drawn once and encoded beside itself.
+    const Variation& across = sweep.varied[0];
+    const Variation& up = sweep.varied[1];
+    const std::uint64_t pixels =
+        Times(static_cast<std::uint64_t>(Width(across, up)), static_cast<std::uint64_t>(Height(across, up)));
+    return Plus(Times(static_cast<std::uint64_t>(sweep.RunCount()), sizeof(Color)), Times(pixels, 2 * 4));
 }
 
 void LockingMap::Add(const SweepResult& result)

@@ -8,9 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "explore/sweep_runner.h"
+#include "explore/sweep_picture.h"
 #include "plot/drawing_surface.h"
-#include "plot/raster_surface.h"
 
 // The colour of a run's cell.
 Color CellColor(const SweepResult& result);
@@ -20,21 +19,23 @@ Color CellColor(const SweepResult& result);
 // goes from pale yellow to dark red.
 inline constexpr double darkestExponent = 0.25;
 
-class LockingMap {
+class LockingMap : public SweepPicture {
 public:
     // Two variations, each from its lowest value to its highest: the first
     // across, the second up.
     LockingMap(const Variation& across, const Variation& up, bool lyapunov);
-    int Width() const { return static_cast<int>(Width(across_, up_)); }
-    int Height() const { return static_cast<int>(Height(across_, up_)); }
     // The picture's size for such a map, before any memory is taken for it.
     static std::int64_t Width(const Variation& across, const Variation& up);
     static std::int64_t Height(const Variation& across, const Variation& up);
+    // What the map of such a sweep takes: a colour a run and its pixels.
+    static std::uint64_t Memory(const SweepInputs& sweep);
+    int Width() const override { return static_cast<int>(Width(across_, up_)); }
+    int Height() const override { return static_cast<int>(Height(across_, up_)); }
     // The run's cell; cells not added yet stay white.
-    void Add(const SweepResult& result);
-    void Draw(RasterSurface& surface) const;
+    void Add(const SweepResult& result) override;
+    void Draw(RasterSurface& surface) const override;
     // The run whose cell holds the pixel, if any.
-    std::optional<std::int64_t> RunAt(int x, int y) const;
+    std::optional<std::int64_t> RunAt(int x, int y) const override;
 
 private:
     Variation across_;

@@ -4,6 +4,15 @@
 #include <cstdlib>
 
 #include "explore/picture_frame.h"
+#include "explore/saturating.h"
+
+std::uint64_t OrbitDiagram::Memory(const SweepInputs& sweep)
+{
+    // The recorded x of every run, and the picture drawn once and encoded
+    // beside itself.
+    const auto points = Times(static_cast<std::uint64_t>(sweep.RunCount()), static_cast<std::uint64_t>(sweep.base.periods));
+    return Plus(Times(points, sizeof(double)), Times(2, std::uint64_t{orbitDiagramWidth} * orbitDiagramHeight * 4));
+}
 
 void OrbitDiagram::Add(const SweepResult& result)
 {

@@ -6,23 +6,26 @@
 #include <optional>
 #include <vector>
 
-#include "explore/sweep_runner.h"
-#include "plot/raster_surface.h"
+#include "explore/sweep_picture.h"
 
 inline constexpr int orbitDiagramWidth = 800;
 inline constexpr int orbitDiagramHeight = 500;
 
 // The recorded x of the runs handed to it, for drawing once the range of
 // them all is known: eight bytes a point.
-class OrbitDiagram {
+class OrbitDiagram : public SweepPicture {
 public:
     // The variation from its lowest value to its highest.
     explicit OrbitDiagram(const Variation& varied) : varied_(varied) {}
-    void Add(const SweepResult& result);
+    // What the diagram of such a sweep takes: its points and its pixels.
+    static std::uint64_t Memory(const SweepInputs& sweep);
+    int Width() const override { return orbitDiagramWidth; }
+    int Height() const override { return orbitDiagramHeight; }
+    void Add(const SweepResult& result) override;
     // Draws what has been added; a run not added yet leaves its column empty.
-    void Draw(RasterSurface& surface) const;
+    void Draw(RasterSurface& surface) const override;
     // The run added whose column is nearest the pixel's, if any.
-    std::optional<std::int64_t> RunAt(int x, int y) const;
+    std::optional<std::int64_t> RunAt(int x, int y) const override;
 
 private:
     struct Column {

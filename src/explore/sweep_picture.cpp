@@ -1,42 +1,45 @@
 #include "explore/sweep_picture.h"
 
-SweepPicture::SweepPicture(const SweepInputs& sweep)
-{
-    if (sweep.varied.size() == 1)
-        diagram_.emplace(sweep.varied[0]);
-    else
-        map_.emplace(sweep.varied[0], sweep.varied[1], sweep.base.lyapunov);
-}
+#include "explore/locking_map.h"
+#include "explore/orbit_diagram.h"
 
-int SweepPicture::Width() const
-{
-    return diagram_ ? orbitDiagramWidth : map_->Width();
-}
-
-int SweepPicture::Height() const
-{
-    return diagram_ ? orbitDiagramHeight : map_->Height();
-}
-
-void SweepPicture::Add(const SweepResult& result)
-{
-    if (diagram_)
-        diagram_->Add(result);
-    else
-        map_->Add(result);
-}
-
-RasterSurface SweepPicture::Draw() const
+RasterSurface SweepPicture::Drawn() const
 {
     RasterSurface surface(Width(), Height());
-    if (diagram_)
-        diagram_->Draw(surface);
-    else
-        map_->Draw(surface);
+    Draw(surface);
     return surface;
 }
 
-std::optional<std::int64_t> SweepPicture::RunAt(int x, int y) const
+namespace {
+
+enum class PictureKind { orbitDiagram, lockingMap };
+
+// The one choice of a sweep's picture.
+PictureKind KindOf(const SweepInputs& sweep)
 {
-    return diagram_ ? diagram_->RunAt(x, y) : map_->RunAt(x, y);
+    return sweep.varied.size() == 1 ? PictureKind::orbitDiagram : PictureKind::lockingMap;
+}
+
+}  // namespace
+
+std::unique_ptr<SweepPicture> MakeSweepPicture(const SweepInputs& sweep)
+{
+    switch (KindOf(sweep)) {
+    case PictureKind::orbitDiagram:
+        return std::make_unique<OrbitDiagram>(sweep.varied[0]);
+    case PictureKind::lockingMap:
+        break;
+    }
+    return std::make_unique<LockingMap>(sweep.varied[0], sweep.varied[1], sweep.base.lyapunov);
+}
+
+std::uint64_t SweepPictureMemory(const SweepInputs& sweep)
+{
+    switch (KindOf(sweep)) {
+    case PictureKind::orbitDiagram:
+        return OrbitDiagram::Memory(sweep);
+    case PictureKind::lockingMap:
+        break;
+    }
+    return LockingMap::Memory(sweep);
 }

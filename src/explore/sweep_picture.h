@@ -1,27 +1,36 @@
 #pragma once
-// A sweep's picture, whichever it is: the orbit diagram of a sweep of one
-// input, the locking map of a sweep of two.
+// A sweep's picture, whichever it is: what every picture of the explorer
+// does, and the one place that chooses the picture a sweep gets (the orbit
+// diagram for one input, the locking map for two). A new picture is a class
+// of its own, one file, and a line in that choice.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
-#include "explore/locking_map.h"
-#include "explore/orbit_diagram.h"
-#include "explore/sweep_runner.h"
+#include "explore/sweep_result.h"
+#include "plot/raster_surface.h"
 
 class SweepPicture {
 public:
-    explicit SweepPicture(const SweepInputs& sweep);
-
-    int Width() const;
-    int Height() const;
-    void Add(const SweepResult& result);
-    // What has been added, drawn on a surface of the picture's size.
-    RasterSurface Draw() const;
+    virtual ~SweepPicture() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    // A run handed over, in the order of the runs.
+    virtual void Add(const SweepResult& result) = 0;
+    // The runs added, the frame and the legend, on a surface of the
+    // picture's size.
+    virtual void Draw(RasterSurface& surface) const = 0;
     // The run added whose dot or cell is at the pixel, if any.
-    std::optional<std::int64_t> RunAt(int x, int y) const;
+    virtual std::optional<std::int64_t> RunAt(int x, int y) const = 0;
 
-private:
-    std::optional<OrbitDiagram> diagram_;
-    std::optional<LockingMap> map_;
+    // What has been added, drawn on a surface of its own.
+    RasterSurface Drawn() const;
 };
+
+// The sweep's picture, with nothing added yet.
+std::unique_ptr<SweepPicture> MakeSweepPicture(const SweepInputs& sweep);
+
+// What the sweep's picture takes, worked out before any of it is: what it
+// keeps of the runs, and its pixels drawn and encoded beside themselves.
+std::uint64_t SweepPictureMemory(const SweepInputs& sweep);

@@ -1,6 +1,6 @@
 #include "explorer/sweep_in_background.h"
 
-SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sweep_(sweep), picture_(sweep)
+SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sweep_(sweep), picture_(MakeSweepPicture(sweep))
 {
     thread_ = std::thread([this, threads] {
         try {
@@ -39,13 +39,13 @@ void SweepInBackground::Gather()
         taken.swap(arrived_);
     }
     for (const SweepResult& result : taken)
-        picture_.Add(result);
+        picture_->Add(result);
     done_ += static_cast<std::int64_t>(taken.size());
     gatheredAll_ = finished;
 }
 
 std::optional<std::int64_t> SweepInBackground::RunAt(int x, int y) const
 {
-    const std::optional<std::int64_t> run = picture_.RunAt(x, y);
+    const std::optional<std::int64_t> run = picture_->RunAt(x, y);
     return run && *run < done_ ? run : std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -38,7 +39,7 @@ public:
     const SweepInputs& Sweep() const { return sweep_; }
 
     // The picture of the runs gathered: an orbit diagram or a map.
-    RasterSurface Picture() const { return picture_.Draw(); }
+    RasterSurface Picture() const { return picture_->Drawn(); }
     // The run whose dot or cell is at the pixel, among those gathered.
     std::optional<std::int64_t> RunAt(int x, int y) const;
 
@@ -46,7 +47,7 @@ private:
     SweepInputs sweep_;
     std::mutex mutex_;
     std::vector<SweepResult> arrived_;  // under mutex_
-    SweepPicture picture_;              // the window's thread's alone
+    std::unique_ptr<SweepPicture> picture_;  // the window's thread's alone
     std::int64_t done_ = 0;
     bool gatheredAll_ = false;
     StopSource stop_;

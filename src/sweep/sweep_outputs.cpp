@@ -75,7 +75,7 @@ SweepOutputs::SweepOutputs(const SweepOptions& options, const SweepInputs& sweep
                          EscapeControlCharacters(*path).c_str());
     }
     if (options.pngFile)
-        picture_.emplace(sweep);
+        picture_ = MakeSweepPicture(sweep);
 }
 
 void SweepOutputs::Take(const SweepResult& result)
@@ -106,7 +106,7 @@ void SweepOutputs::Write(SweepReport& report)
     if (runs_.Wanted())
         written(*options_.runsFile, runs_.Commit());
     if (picture_)
-        written(*options_.pngFile, WritePng(picture_->Draw(), *png_));
+        written(*options_.pngFile, WritePng(picture_->Drawn(), *png_));
     // The journal stays while an output is missing: --resume writes them
     // again without running anything.
     if (journal_ && report.exitCode == exitSuccess)

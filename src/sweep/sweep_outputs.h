@@ -67,7 +67,7 @@ private:
     std::optional<SweepJournal> journal_;
     Table points_;
     Table runs_;
-    std::optional<SweepPicture> picture_;
+    std::unique_ptr<SweepPicture> picture_;
     std::unique_ptr<OutputFile> png_;
     ProgressBar progress_;
     std::int64_t taken_ = 0;

@@ -119,7 +119,7 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_open(const char* arguments, int length, 
                                 options.separator.value_or(std::string(separator, static_cast<std::size_t>(separatorLength))),
                                 RefuseInRussian);
         if (gather) {
-            page->picture = std::make_unique<SweepPicture>(page->sweep);
+            page->picture = MakeSweepPicture(page->sweep);
             page->points = pointsHeader;
             page->runs = runsHeader;
         }
@@ -162,7 +162,7 @@ EMSCRIPTEN_KEEPALIVE int kelvora_sweep_take(const char* records, int length)
 // The picture of the runs taken so far (picture 2).
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_picture()
 {
-    PostPicture(2, current->picture->Draw());
+    PostPicture(2, current->picture->Drawn());
 }
 
 // The two tables, as kelvora-sweep writes them ("points", "runs").
