@@ -1,6 +1,6 @@
 #include "explorer/sweep_in_background.h"
 
-SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sweep_(sweep), picture_(MakeSweepPicture(sweep))
+SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sweep_(sweep), gathered_(sweep, Gathered{true, false, false})
 {
     thread_ = std::thread([this, threads] {
         try {
@@ -39,13 +39,12 @@ void SweepInBackground::Gather()
         taken.swap(arrived_);
     }
     for (const SweepResult& result : taken)
-        picture_->Add(result);
-    done_ += static_cast<std::int64_t>(taken.size());
+        gathered_.Take(result);
     gatheredAll_ = finished;
 }
 
 std::optional<std::int64_t> SweepInBackground::RunAt(int x, int y) const
 {
-    const std::optional<std::int64_t> run = picture_->RunAt(x, y);
-    return run && *run < done_ ? run : std::nullopt;
+    const std::optional<std::int64_t> run = gathered_.Picture()->RunAt(x, y);
+    return run && *run < gathered_.Taken() ? run : std::nullopt;
 }

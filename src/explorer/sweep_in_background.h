@@ -6,13 +6,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
-#include "explore/sweep_picture.h"
+#include "explore/sweep_gatherer.h"
 #include "explore/sweep_runner.h"
 #include "failure.h"
 
@@ -35,11 +34,11 @@ public:
     // once it is finished.
     std::optional<Exception> Failure() const;
     // The runs gathered.
-    std::int64_t Done() const { return done_; }
+    std::int64_t Done() const { return gathered_.Taken(); }
     const SweepInputs& Sweep() const { return sweep_; }
 
     // The picture of the runs gathered: an orbit diagram or a map.
-    RasterSurface Picture() const { return picture_->Drawn(); }
+    RasterSurface Picture() const { return gathered_.Picture()->Drawn(); }
     // The run whose dot or cell is at the pixel, among those gathered.
     std::optional<std::int64_t> RunAt(int x, int y) const;
 
@@ -47,8 +46,7 @@ private:
     SweepInputs sweep_;
     std::mutex mutex_;
     std::vector<SweepResult> arrived_;  // under mutex_
-    std::unique_ptr<SweepPicture> picture_;  // the window's thread's alone
-    std::int64_t done_ = 0;
+    SweepGatherer gathered_;  // the window's thread's alone
     bool gatheredAll_ = false;
     StopSource stop_;
     std::optional<Exception> failure_;  // set before finished_

@@ -7,25 +7,23 @@
 #include "platform/output_files.h"
 #include "plot/qt/raster_image.h"
 
-Table::Table(const std::optional<std::string>& path, const char* header)
+Table::Table(const std::optional<std::string>& path)
 {
-    if (path) {
+    if (path)
         file_ = std::make_unique<OutputFile>(*path);
-        text_ = header;
+}
+
+void Table::Flush(std::string& text, bool always)
+{
+    if (file_ && (always || text.size() >= (1u << 16))) {
+        file_->Write(text);
+        text.clear();
     }
 }
 
-void Table::Flush(bool always)
+std::string Table::Commit(std::string& text)
 {
-    if (file_ && (always || text_.size() >= (1u << 16))) {
-        file_->Write(text_);
-        text_.clear();
-    }
-}
-
-std::string Table::Commit()
-{
-    Flush(true);
+    Flush(text, true);
     return file_->Commit();
 }
 
@@ -50,7 +48,8 @@ std::vector<std::unique_ptr<OutputLock>> LockOutputs(const SweepOptions& options
 
 SweepOutputs::SweepOutputs(const SweepOptions& options, const SweepInputs& sweep)
     : options_(options), runCount_(sweep.RunCount()), locks_(LockOutputs(options)),
-      points_(options.pointsFile, pointsHeader), runs_(options.runsFile, runsHeader),
+      points_(options.pointsFile), runs_(options.runsFile),
+      gatherer_(sweep, {options.pngFile.has_value(), options.pointsFile.has_value(), options.runsFile.has_value()}),
       progress_(stderr, sweep.RunCount())
 {
     if (options.pngFile)
@@ -74,23 +73,16 @@ SweepOutputs::SweepOutputs(const SweepOptions& options, const SweepInputs& sweep
                          static_cast<long long>(journal_->DroppedBytes()),
                          EscapeControlCharacters(*path).c_str());
     }
-    if (options.pngFile)
-        picture_ = MakeSweepPicture(sweep);
 }
 
 void SweepOutputs::Take(const SweepResult& result)
 {
     if (journal_ && !journal_->Holds(result.point.index))
         journal_->Add(result);
-    if (points_.Wanted())
-        AppendPointRows(points_.Text(), result);
-    if (runs_.Wanted())
-        AppendRunRow(runs_.Text(), result);
-    points_.Flush(false);
-    runs_.Flush(false);
-    if (picture_)
-        picture_->Add(result);
-    progress_.Update(++taken_);
+    gatherer_.Take(result);
+    points_.Flush(gatherer_.Points(), false);
+    runs_.Flush(gatherer_.Runs(), false);
+    progress_.Update(gatherer_.Taken());
 }
 
 void SweepOutputs::Write(SweepReport& report)
@@ -102,11 +94,11 @@ void SweepOutputs::Write(SweepReport& report)
             report.Fail("kelvora-sweep: " + CannotWrite(path, reason), exitOutputFailed);
     };
     if (points_.Wanted())
-        written(*options_.pointsFile, points_.Commit());
+        written(*options_.pointsFile, points_.Commit(gatherer_.Points()));
     if (runs_.Wanted())
-        written(*options_.runsFile, runs_.Commit());
-    if (picture_)
-        written(*options_.pngFile, WritePng(picture_->Drawn(), *png_));
+        written(*options_.runsFile, runs_.Commit(gatherer_.Runs()));
+    if (SweepPicture* picture = gatherer_.Picture())
+        written(*options_.pngFile, WritePng(picture->Drawn(), *png_));
     // The journal stays while an output is missing: --resume writes them
     // again without running anything.
     if (journal_ && report.exitCode == exitSuccess)
@@ -118,7 +110,7 @@ void SweepOutputs::Stopped(SweepReport& report)
     if (journal_)
         journal_->Sync();
     report.stopped = true;
-    report.Fail("kelvora-sweep: stopped after " + std::to_string(taken_) + " of " + std::to_string(runCount_) +
+    report.Fail("kelvora-sweep: stopped after " + std::to_string(gatherer_.Taken()) + " of " + std::to_string(runCount_) +
                     " runs" +
                     (journal_ ? "; the same command with --resume goes on from '" + journal_->Path() + "'" : ""),
                 exitComputeFailed);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "explore/sweep_picture.h"
+#include "explore/sweep_gatherer.h"
 #include "sweep/sweep_journal.h"
 #include "platform/output_lock.h"
 #include "platform/qt/output_file.h"
@@ -18,18 +18,16 @@
 // A CSV file filled as the runs arrive, written a block at a time.
 class Table {
 public:
-    Table(const std::optional<std::string>& path, const char* header);
+    explicit Table(const std::optional<std::string>& path);
     bool Wanted() const { return file_ != nullptr; }
-    std::string& Text() { return text_; }
     // Why the file cannot be written, as far as is known before any run.
     std::string Failure() const { return file_ ? file_->Failure() : std::string(); }
-    // Writes what has been added once it is a block, or `always`.
-    void Flush(bool always);
-    std::string Commit();
+    // Writes the text gathered and empties it once it is a block, or `always`.
+    void Flush(std::string& text, bool always);
+    std::string Commit(std::string& text);
 
 private:
     std::unique_ptr<OutputFile> file_;
-    std::string text_;
 };
 
 // An output that cannot be written, known before any run: the sweep does
@@ -51,7 +49,7 @@ public:
 
     // The next run in order; into the journal too unless it is there already.
     void Take(const SweepResult& result);
-    std::int64_t Taken() const { return taken_; }
+    std::int64_t Taken() const { return gatherer_.Taken(); }
 
     // Once every run is taken: writes the files, each failure a line of the
     // report, and deletes the journal when all are written.
@@ -67,8 +65,7 @@ private:
     std::optional<SweepJournal> journal_;
     Table points_;
     Table runs_;
-    std::unique_ptr<SweepPicture> picture_;
     std::unique_ptr<OutputFile> png_;
+    SweepGatherer gatherer_;
     ProgressBar progress_;
-    std::int64_t taken_ = 0;
 };

@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "explore/explorer_texts.h"
-#include "explore/sweep_csv.h"
 #include "explore/run_records.h"
-#include "explore/sweep_picture.h"
+#include "explore/sweep_gatherer.h"
 #include "run_view/run_view.h"
 #include "failure.h"
 #include "sweep_options/read_sweep.h"
@@ -27,9 +26,7 @@ namespace {
 struct PageSweep {
     SweepInputs sweep;
     // The gathering worker's only.
-    std::unique_ptr<SweepPicture> picture;
-    std::string points;
-    std::string runs;
+    std::unique_ptr<SweepGatherer> gathered;
 };
 
 std::unique_ptr<PageSweep> current;
@@ -75,9 +72,9 @@ std::string Description(const SweepOptions& options, const PageSweep& page)
 {
     std::string json = "{\"runs\": " + std::to_string(page.sweep.RunCount()) + ", \"runsNoun\": " +
                        Quoted(explorer_texts::RunsNoun(page.sweep.RunCount()));
-    if (page.picture)
-        json += ", \"width\": " + std::to_string(page.picture->Width()) +
-                ", \"height\": " + std::to_string(page.picture->Height());
+    if (page.gathered)
+        json += ", \"width\": " + std::to_string(page.gathered->Picture()->Width()) +
+                ", \"height\": " + std::to_string(page.gathered->Picture()->Height());
     json += ", \"fields\": {";
     bool first = true;
     for (const auto& [field, text] : options.fields) {
@@ -118,11 +115,8 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_open(const char* arguments, int length, 
         page->sweep = ReadSweep(options,
                                 options.separator.value_or(std::string(separator, static_cast<std::size_t>(separatorLength))),
                                 RefuseInRussian);
-        if (gather) {
-            page->picture = MakeSweepPicture(page->sweep);
-            page->points = pointsHeader;
-            page->runs = runsHeader;
-        }
+        if (gather)
+            page->gathered = std::make_unique<SweepGatherer>(page->sweep, Gathered{true, true, true});
         Post("sweep", Description(options, *page));
         current = std::move(page);
     } catch (const UsageError& error) {
@@ -151,31 +145,28 @@ EMSCRIPTEN_KEEPALIVE int kelvora_sweep_take(const char* records, int length)
         Post("sweep-failure", explorer_texts::damagedRuns);
         return -1;
     }
-    for (const SweepResult& result : results) {
-        current->picture->Add(result);
-        AppendPointRows(current->points, result);
-        AppendRunRow(current->runs, result);
-    }
+    for (const SweepResult& result : results)
+        current->gathered->Take(result);
     return static_cast<int>(results.size());
 }
 
 // The picture of the runs taken so far (picture 2).
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_picture()
 {
-    PostPicture(2, current->picture->Drawn());
+    PostPicture(2, current->gathered->Picture()->Drawn());
 }
 
 // The two tables, as kelvora-sweep writes them ("points", "runs").
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_tables()
 {
-    Post("points", current->points);
-    Post("runs", current->runs);
+    Post("points", current->gathered->Points());
+    Post("runs", current->gathered->Runs());
 }
 
 // The run taken whose dot or cell holds the pixel; −1 for none.
 EMSCRIPTEN_KEEPALIVE double kelvora_sweep_run_at(int x, int y)
 {
-    const std::optional<std::int64_t> run = current->picture->RunAt(x, y);
+    const std::optional<std::int64_t> run = current->gathered->Picture()->RunAt(x, y);
     return run ? static_cast<double>(*run) : -1;
 }
 
