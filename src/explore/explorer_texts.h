@@ -2,7 +2,9 @@
 // The explorer's interface texts and the inputs it starts with, for its
 // window and the page's view alike.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "explore/sweep_inputs.h"
 
@@ -61,10 +63,21 @@ inline const char* RunsNoun(std::int64_t count)
 }
 
 // Where the window's message says which field or range could not be read,
-// before the core's own text: "Поле A1: ", "По горизонтали, от: ".
-inline constexpr const char* fieldAt = "Поле %1: ";
-inline constexpr const char* rangeAt = "%1: ";
-inline constexpr const char* rangeBoundAt = "%1, %2: ";
+// before the core's own text: "Поле A1: ", "По горизонтали: ", "По
+// горизонтали, от: ".
+inline std::string FieldAt(Field field)
+{
+    for (int i = 0; i < 5; ++i)
+        if (inputs[i] == field)
+            return std::string("Поле ") + inputCaptions[i] + ": ";
+    return "";
+}
+inline std::string RangeAt(std::size_t variation, const char* bound = nullptr)
+{
+    const std::string caption = variation == 0 ? across : up;
+    const std::string axis = caption.substr(0, caption.rfind(':'));
+    return axis + (bound ? std::string(", ") + bound : std::string()) + ": ";
+}
 
 // What keeps a sweep from running, as the explorer says it.
 inline const char* ProblemText(SweepProblem problem)

@@ -22,11 +22,11 @@
 #include "explore/orbit_diagram.h"
 #include "explore/sweep_inputs.h"
 #include "explore/sweep_memory.h"
+#include "sweep_options/read_sweep.h"
 #include "explorer/picture_view.h"
 #include "explorer/run_in_background.h"
 #include "run_view/run_view.h"
 #include "explorer/sweep_in_background.h"
-#include "numeric/checked.h"
 #include "platform/memory_headroom.h"
 #include "platform/processors.h"
 #include "platform/thread_memory.h"
@@ -34,7 +34,6 @@
 #include "plot/picture_sizes.h"
 #include "plot/qt/raster_image.h"
 #include "run/field_defaults.h"
-#include "run/number_text.h"
 #include "window/show_failure.h"
 
 namespace {
@@ -212,52 +211,64 @@ bool ExplorerWindow::ShowingRun() const
     return runs_->Busy();
 }
 
+namespace {
+
+// The form's words for what it cannot take: the field or range by its label,
+// before the core's own text.
+void FieldOfTheForm(Field field, const std::string& failure)
+{
+    throw Exception(texts::FieldAt(field) + failure);
+}
+
+void BoundOfTheForm(const SweepOptions&, std::size_t variation, bool from, const std::string& failure)
+{
+    throw Exception(texts::RangeAt(variation, from ? texts::from : texts::to) + failure);
+}
+
+void RefuseOnTheForm(const SweepCheck& check, const SweepOptions&)
+{
+    if (check.problem == SweepProblem::fromAfterTo)
+        throw Exception(texts::RangeAt(check.variation) + texts::ProblemText(check.problem));
+    throw Exception(texts::ProblemText(check.problem));
+}
+
+const SweepWording formWording = {FieldOfTheForm, BoundOfTheForm, RefuseOnTheForm};
+
+}  // namespace
+
+SweepOptions ExplorerWindow::FormOptions() const
+{
+    SweepOptions options;
+    for (const RangeControls* v : {&first_, &second_}) {
+        if (v == &second_ && !secondShown_->isChecked())
+            break;
+        const Field input = texts::inputs[v->input->currentIndex()];
+        options.vary.push_back({std::string(VariedName(input)), v->from->text().toStdString(),
+                                v->to->text().toStdString(), std::to_string(v->count->value())});
+    }
+    // A varied input's field is not read: its values are the range's.
+    for (int i = 0; i < 5; ++i) {
+        const std::string name(VariedName(texts::inputs[i]));
+        if (std::none_of(options.vary.begin(), options.vary.end(), [&](const VaryOption& v) { return v.name == name; }))
+            options.fields[texts::inputs[i]] = fields_[i]->text().toStdString();
+    }
+    options.stepsPerPeriod = stepsPerPeriod_->value();
+    options.transientPeriods = transientPeriods_->value();
+    options.periods = periods_->value();
+    options.lyapunov = lyapunov_->isChecked();
+    return options;
+}
+
 std::unique_ptr<SweepInputs> ExplorerWindow::ReadInputs()
 {
-    const std::string separator = RegionalDecimalSeparator();
-    auto sweep = std::make_unique<SweepInputs>();
-    // Each message says which field or range it is about, by its label,
-    // before the core's own text.
-    const auto axis = [](std::size_t variation) {
-        const std::string caption = variation == 0 ? texts::across : texts::up;
-        return caption.substr(0, caption.rfind(':'));
-    };
-    const auto read = [&](QLineEdit* edit, const QString& where) {
-        try {
-            return ReadFieldValue(edit->text().toStdString(), separator);
-        } catch (const Exception& failure) {
-            throw Exception(where.toStdString() + failure.Message());
-        }
-    };
     try {
-        double* inputs[5] = {&sweep->base.x0, &sweep->base.y0, &sweep->base.A1, &sweep->base.A2, &sweep->base.A3};
-        for (int i = 0; i < 5; ++i)
-            *inputs[i] = read(fields_[i], QString::fromUtf8(texts::fieldAt).arg(texts::inputCaptions[i]));
-        for (const RangeControls* v : {&first_, &second_}) {
-            if (v == &second_ && !secondShown_->isChecked())
-                break;
-            const QString range = QString::fromStdString(axis(sweep->varied.size()));
-            const QString bound = QString::fromUtf8(texts::rangeBoundAt).arg(range);
-            sweep->varied.push_back({texts::inputs[v->input->currentIndex()],
-                                     read(v->from, bound.arg(QString::fromUtf8(texts::from))),
-                                     read(v->to, bound.arg(QString::fromUtf8(texts::to))),
-                                     static_cast<std::int32_t>(v->count->value())});
-        }
-        sweep->base.stepsPerPeriod = stepsPerPeriod_->value();
-        sweep->base.transientPeriods = transientPeriods_->value();
-        sweep->base.periods = periods_->value();
-        sweep->base.lyapunov = lyapunov_->isChecked();
-        if (const SweepCheck check = CheckSweep(*sweep); check.problem == SweepProblem::fromAfterTo)
-            throw Exception(QString::fromUtf8(texts::rangeAt).arg(QString::fromStdString(axis(check.variation)))
-                                .toStdString() +
-                            texts::ProblemText(check.problem));
-        else if (check.problem != SweepProblem::none)
-            throw Exception(texts::ProblemText(check.problem));
+        return std::make_unique<SweepInputs>(ReadSweep(FormOptions(), RegionalDecimalSeparator(), formWording));
+    } catch (const UsageError& error) {
+        ShowFailure(Exception(error.message), presenter_);
     } catch (...) {
         ShowFailure(CurrentFailure(), presenter_);
-        return nullptr;
     }
-    return sweep;
+    return nullptr;
 }
 
 void ExplorerWindow::Compute()
@@ -269,7 +280,8 @@ void ExplorerWindow::Compute()
         return;
     sweep_.reset();
     const int threads = AvailableProcessors();
-    if (SweepMemory(*inputs, threads, true, ThreadsAddressSpace(static_cast<std::uint64_t>(threads) + 1)) > MemoryHeadroom(SystemMemoryLimits)) {
+    const std::uint64_t threadsAddressSpace = ThreadsAddressSpace(static_cast<std::uint64_t>(threads) + 1);
+    if (SweepMemory(*inputs, threads, true, threadsAddressSpace) > MemoryHeadroom(SystemMemoryLimits)) {
         ShowFailure(MemoryFailure(MemoryShortage::elsewhere), presenter_);
         return;
     }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "explore/explorer_texts.h"
+#include "sweep_options/sweep_options.h"
 #include "window/show_failure.h"
 
 class QCheckBox;
@@ -56,6 +57,9 @@ private:
     // The controls of variation `number` ("1" across, "2" up), named after it.
     RangeControls AddRangeControls(QGridLayout& form, int row, const char* number,
                                    const explorer_texts::VariationStart& start);
+    // The form as kelvora-sweep's options: what the tool and the page read
+    // a sweep from.
+    SweepOptions FormOptions() const;
     // The inputs as typed; a failure is shown and gives nothing.
     std::unique_ptr<SweepInputs> ReadInputs();
 

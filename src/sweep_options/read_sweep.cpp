@@ -9,16 +9,6 @@
 
 namespace {
 
-// A --vary's FROM or TO: a field text, whose failure is a usage error of the option.
-double ReadEnd(const std::string& text, const std::string& separator, const std::string& option)
-{
-    try {
-        return ReadFieldValue(text, separator);
-    } catch (...) {
-        throw UsageError{"option " + option + ": " + FailureBoxText(CurrentFailure().Message())};
-    }
-}
-
 std::int32_t ReadCount(const std::string& text, const std::string& option)
 {
     if (const std::optional<std::int32_t> count = ReadCountText(text, 1))
@@ -27,14 +17,32 @@ std::int32_t ReadCount(const std::string& text, const std::string& option)
                      ClippedInput(text) + "'"};
 }
 
-Variation VariationOf(const VaryOption& vary, const std::string& separator)
+// A field's text, or FROM or TO, as `say` says its failure.
+template <typename Say>
+double ReadValue(const std::string& text, const std::string& separator, Say&& say)
 {
+    try {
+        return ReadFieldValue(text, separator);
+    } catch (...) {
+        say(CurrentFailure().Message());
+        throw;
+    }
+}
+
+Variation VariationOf(const SweepOptions& options, std::size_t i, const std::string& separator,
+                      const SweepWording& wording)
+{
+    const VaryOption& vary = options.vary[i];
     const std::optional<Field> field = VariedField(vary.name);
     if (!field)
         throw UsageError{"option --vary: '" + ClippedInput(vary.name) + "' is not one of x0 y0 a1 a2 a3"};
-    const std::string option = "--vary " + vary.name;
-    return {*field, ReadEnd(vary.from, separator, option), ReadEnd(vary.to, separator, option),
-            ReadCount(vary.count, option)};
+    const auto bound = [&](bool from) {
+        return ReadValue(from ? vary.from : vary.to, separator,
+                         [&](const std::string& failure) { wording.bound(options, i, from, failure); });
+    };
+    const double from = bound(true);
+    const double to = bound(false);
+    return {*field, from, to, ReadCount(vary.count, "--vary " + vary.name)};
 }
 
 const char* OptionOf(Field field)
@@ -46,6 +54,18 @@ const char* OptionOf(Field field)
 }
 
 }  // namespace
+
+namespace {
+
+void FieldAsItIs(Field, const std::string& failure)
+{
+    throw Exception(failure);
+}
+
+void BoundAsUsageError(const SweepOptions& options, std::size_t variation, bool, const std::string& failure)
+{
+    throw UsageError{"option --vary " + options.vary[variation].name + ": " + FailureBoxText(failure)};
+}
 
 void RefuseAsUsageError(const SweepCheck& check, const SweepOptions& options)
 {
@@ -64,29 +84,34 @@ void RefuseAsUsageError(const SweepCheck& check, const SweepOptions& options)
     }
 }
 
-SweepInputs ReadSweep(const SweepOptions& options, const std::string& separator, RefuseSweep refuse)
+}  // namespace
+
+const SweepWording commandLineWording = {FieldAsItIs, BoundAsUsageError, RefuseAsUsageError};
+
+SweepInputs ReadSweep(const SweepOptions& options, const std::string& separator, const SweepWording& wording)
 {
     SweepInputs sweep;
-    for (const VaryOption& vary : options.vary) {
-        sweep.varied.push_back(VariationOf(vary, separator));
+    for (std::size_t i = 0; i < options.vary.size(); ++i) {
+        sweep.varied.push_back(VariationOf(options, i, separator, wording));
         if (options.fields.count(sweep.varied.back().field) > 0)
             throw UsageError{std::string("options ") + OptionOf(sweep.varied.back().field) + " and --vary " +
-                             vary.name + " both give " + vary.name};
+                             options.vary[i].name + " both give " + options.vary[i].name};
     }
     sweep.base.stepsPerPeriod = options.stepsPerPeriod;
     sweep.base.transientPeriods = options.transientPeriods;
     sweep.base.periods = options.periods;
     sweep.base.lyapunov = options.lyapunov;
     if (const SweepCheck check = CheckSweep(sweep); check.problem != SweepProblem::none)
-        refuse(check, options);
-    const auto text = [&](Field field) {
+        wording.refuse(check, options);
+    const auto read = [&](Field field) {
         const auto given = options.fields.find(field);
-        return given != options.fields.end() ? given->second : DefaultFieldText(field, separator);
+        const std::string text = given != options.fields.end() ? given->second : DefaultFieldText(field, separator);
+        return ReadValue(text, separator, [&](const std::string& failure) { wording.field(field, failure); });
     };
-    sweep.base.x0 = ReadFieldValue(text(Field::ex0), separator);
-    sweep.base.y0 = ReadFieldValue(text(Field::ey0), separator);
-    sweep.base.A1 = ReadFieldValue(text(Field::ea1), separator);
-    sweep.base.A2 = ReadFieldValue(text(Field::ea2), separator);
-    sweep.base.A3 = ReadFieldValue(text(Field::ea3), separator);
+    sweep.base.x0 = read(Field::ex0);
+    sweep.base.y0 = read(Field::ey0);
+    sweep.base.A1 = read(Field::ea1);
+    sweep.base.A2 = read(Field::ea2);
+    sweep.base.A3 = read(Field::ea3);
     return sweep;
 }

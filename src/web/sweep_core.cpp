@@ -112,9 +112,12 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_open(const char* arguments, int length, 
         const SweepOptions options = ParseSweepOptions(Arguments(arguments, length));
         RefuseWhatIsNotForThePage(options);
         auto page = std::make_unique<PageSweep>();
+        // The command line's words, but for what keeps the sweep from
+        // running, which the explorer says in its own.
+        const SweepWording wording{commandLineWording.field, commandLineWording.bound, RefuseInRussian};
         page->sweep = ReadSweep(options,
                                 options.separator.value_or(std::string(separator, static_cast<std::size_t>(separatorLength))),
-                                RefuseInRussian);
+                                wording);
         if (gather)
             page->gathered = std::make_unique<SweepGatherer>(page->sweep, Gathered{true, true, true});
         Post("sweep", Description(options, *page));

@@ -110,6 +110,9 @@ TEST(ExplorerWindow, TheOrbitDiagramIsTheSweepToolsPixelForPixel)
 {
     Window w;
     SetUpOrbitSweep(w);
+    // The form is read as the tool reads its options: the varied input's
+    // own field is not read, whatever it holds.
+    w.Type(w.Edit("ea3"), "abc");
     ASSERT_TRUE(w.Compute());
     EXPECT_EQ(w.window.PictureOfSweep().Image().convertToFormat(QImage::Format_RGB32), SweepToolPicture(orbitArguments));
     EXPECT_NE(w.LabelStartingWith("Готово: 12 прогонов за "), nullptr);
