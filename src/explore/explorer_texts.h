@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "explore/sweep_inputs.h"
@@ -60,6 +61,50 @@ inline const char* RunsNoun(std::int64_t count)
     if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
         return "прогона";
     return "прогонов";
+}
+
+// A time as the progress line writes it, m:ss, to the nearest second.
+inline std::string MinutesAndSeconds(std::int64_t milliseconds)
+{
+    const std::int64_t seconds = (milliseconds + 500) / 1000;
+    std::string text = std::to_string(seconds / 60);
+    text += seconds % 60 < 10 ? ":0" : ":";
+    text += std::to_string(seconds % 60);
+    return text;
+}
+
+// `text` with %1, %2, … replaced by the values in turn.
+inline std::string Filled(std::string text, std::initializer_list<std::string> values)
+{
+    int n = 1;
+    for (const std::string& value : values) {
+        std::string mark(1, '%');
+        mark += std::to_string(n++);
+        if (const std::size_t at = text.find(mark); at != std::string::npos)
+            text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
+enum class SweepState { running, cancelled, finished };
+
+// The line under the explorer's picture: the runs done of all and the time
+// left while it runs (from the time so far, once a run is done), the runs
+// done when it was cancelled, the runs and the time it took once finished.
+inline std::string ProgressText(SweepState state, std::int64_t done, std::int64_t total, std::int64_t elapsedMs)
+{
+    switch (state) {
+    case SweepState::cancelled:
+        return Filled(cancelledAt, {std::to_string(done), std::to_string(total)});
+    case SweepState::finished:
+        return Filled(finishedIn, {std::to_string(total), RunsNoun(total), MinutesAndSeconds(elapsedMs)});
+    case SweepState::running:
+        break;
+    }
+    std::string text = Filled(doneOf, {std::to_string(done), std::to_string(total)});
+    if (done > 0)
+        text += Filled(timeLeft, {MinutesAndSeconds(elapsedMs * (total - done) / done)});
+    return text;
 }
 
 // Where the window's message says which field or range could not be read,

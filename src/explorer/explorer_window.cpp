@@ -40,12 +40,6 @@ namespace {
 
 namespace texts = explorer_texts;
 
-QString Elapsed(qint64 milliseconds)
-{
-    const qint64 seconds = (milliseconds + 500) / 1000;
-    return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
-}
-
 }  // namespace
 
 ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
@@ -315,14 +309,10 @@ void ExplorerWindow::Refresh()
     picture_->SetImage(ImageOf(sweep_->Picture()));
     progress_->setValue(static_cast<int>(done * 1000 / total));
     const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - startedAt_;
-    QString text = QString(texts::doneOf).arg(done).arg(total);
-    if (finished && sweep_->Cancelled() && done < total)
-        text = QString(texts::cancelledAt).arg(done).arg(total);
-    else if (finished)
-        text = QString(texts::finishedIn).arg(total).arg(QString::fromUtf8(texts::RunsNoun(total))).arg(Elapsed(elapsed));
-    else if (done > 0)
-        text += QString(texts::timeLeft).arg(Elapsed(elapsed * (total - done) / done));
-    status_->setText(text);
+    const texts::SweepState state = !finished                                   ? texts::SweepState::running
+                                    : sweep_->Cancelled() && done < total ? texts::SweepState::cancelled
+                                                                          : texts::SweepState::finished;
+    status_->setText(QString::fromStdString(texts::ProgressText(state, done, total, elapsed)));
     if (finished) {
         timer_->stop();
         compute_->setEnabled(true);

@@ -307,6 +307,18 @@ TEST(Sweep, ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould)
 }
 #endif
 
+TEST(Sweep, TheProgressLineSaysTheRunsDoneAndTheTimeLeft)
+{
+    using explorer_texts::ProgressText;
+    using explorer_texts::SweepState;
+    EXPECT_EQ(ProgressText(SweepState::running, 0, 40, 900), "Готово 0 из 40");
+    EXPECT_EQ(ProgressText(SweepState::running, 10, 40, 20000), "Готово 10 из 40, осталось 1:00");
+    EXPECT_EQ(ProgressText(SweepState::running, 39, 40, 3900), "Готово 39 из 40, осталось 0:00");
+    EXPECT_EQ(ProgressText(SweepState::cancelled, 7, 40, 5000), "Отменено: готово 7 из 40");
+    EXPECT_EQ(ProgressText(SweepState::finished, 21, 21, 65499), "Готово: 21 прогон за 1:05");
+    EXPECT_EQ(ProgressText(SweepState::finished, 3, 3, 600500), "Готово: 3 прогона за 10:01");
+}
+
 TEST(Sweep, TheRunsNounAgreesWithItsCount)
 {
     const std::pair<std::int64_t, const char*> cases[] = {
