@@ -79,17 +79,17 @@ bool AgreesWithSweep(const StroboscopicRun& run, const SweepInputs& sweep, std::
 
 }  // namespace
 
-// The run's index, its step, exponent and failure where it has them, its
-// points, and the checksum of those bytes.
+// The run's index, its step, exponents and failure where it has them, its
+// points and quarter turns, and the checksum of those bytes.
 bool ReadRunRecord(RecordBytes& raw, const SweepInputs& sweep, std::int64_t& index, StroboscopicRun& run,
                    std::uint32_t& crc)
 {
     Summed in(raw);
     const auto get = [&](auto& value) { return in.Read(&value, sizeof value); };
     std::uint8_t flags = 0;
-    double h = 0, exponent = 0;
+    double h = 0, exponent = 0, exponent2 = 0;
     std::uint32_t failureLength = 0, pointCount = 0;
-    if (!get(index) || !get(flags) || !get(h) || !get(exponent) || !get(failureLength) || index < 0 ||
+    if (!get(index) || !get(flags) || !get(h) || !get(exponent) || !get(exponent2) || !get(failureLength) || index < 0 ||
         index >= sweep.RunCount() || (flags & ~(hasStep | hasExponent | hasFailure)) != 0 || failureLength > 4096)
         return false;
     std::string failure(failureLength, '\0');
@@ -97,12 +97,15 @@ bool ReadRunRecord(RecordBytes& raw, const SweepInputs& sweep, std::int64_t& ind
         pointCount > static_cast<std::uint32_t>(sweep.base.periods))
         return false;
     run.points.resize(pointCount);
+    run.quarterTurns.resize(pointCount);
     std::uint32_t stored = 0;
-    if (!in.Read(run.points.data(), run.points.size() * sizeof(StrobePoint)) || !raw.Read(&stored, sizeof stored) ||
-        stored != in.Crc())
+    if (!in.Read(run.points.data(), run.points.size() * sizeof(StrobePoint)) ||
+        !in.Read(run.quarterTurns.data(), run.quarterTurns.size() * sizeof(std::int32_t)) ||
+        !raw.Read(&stored, sizeof stored) || stored != in.Crc())
         return false;
     run.h = (flags & hasStep) ? std::optional<double>(h) : std::nullopt;
     run.lyapunov = (flags & hasExponent) ? std::optional<double>(exponent) : std::nullopt;
+    run.lyapunov2 = (flags & hasExponent) ? std::optional<double>(exponent2) : std::nullopt;
     run.failure = (flags & hasFailure) ? std::optional<std::string>(failure) : std::nullopt;
     crc = stored;
     return AgreesWithSweep(run, sweep, index);
@@ -130,11 +133,14 @@ void AppendRunRecord(std::string& record, const SweepResult& result)
                                           (run.failure ? hasFailure : 0)));
     Put(record, run.h.value_or(0.0));
     Put(record, run.lyapunov.value_or(0.0));
+    Put(record, run.lyapunov2.value_or(0.0));
     const std::string failure = run.failure.value_or("");
     Put(record, static_cast<std::uint32_t>(failure.size()));
     record += failure;
     Put(record, static_cast<std::uint32_t>(run.points.size()));
     record.append(reinterpret_cast<const char*>(run.points.data()), run.points.size() * sizeof(StrobePoint));
+    record.append(reinterpret_cast<const char*>(run.quarterTurns.data()),
+                  run.quarterTurns.size() * sizeof(std::int32_t));
     Put(record, Crc32c(0, record.data() + start, record.size() - start));
 }
 

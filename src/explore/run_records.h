@@ -1,7 +1,7 @@
 #pragma once
 // A run as it is kept (the sweep tool's journal) and sent (from one process
-// to another, the page's workers): its index, step, exponent, failure and
-// points, exactly, with the checksum of all of them; what is derived from
+// to another, the page's workers): its index, step, exponents, failure,
+// points and quarter turns, exactly, with the checksum of all of them; what is derived from
 // them (the class) is worked out again when it is read. And the text that
 // identifies a sweep.
 

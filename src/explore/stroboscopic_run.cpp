@@ -37,13 +37,56 @@ namespace {
 
 // The displacement scaled back to a largest component of 1; its former
 // largest component.
-Extended Renormalise(Displacement& d)
+Extended ScaleBack(Displacement& d)
 {
     const double largest = std::max(std::fabs(d.dx), std::fabs(d.dy));
     if (!(largest > 0))
         throw EInvalidOp();
     d = {RoundToDouble(CheckedDivide(d.dx, largest)), RoundToDouble(CheckedDivide(d.dy, largest))};
     return largest;
+}
+
+// The area the two columns span.
+Extended Area(const Tangent<2>& t)
+{
+    using L = Extended;
+    const L area = L(t[0].dx) * t[1].dy - L(t[0].dy) * t[1].dx;
+    return area < 0 ? -area : area;
+}
+
+// What the tangent grew by over a period, and the matrix made orthogonal
+// again: the first column scaled back (its factor), the second made
+// orthogonal to it and scaled back; the factor of the area they span,
+// against `area`, what they spanned at the period's start. Returns the
+// area they span now.
+Extended Reorthogonalise(Tangent<2>& t, Extended area, Extended& firstFactor, Extended& areaFactor)
+{
+    using L = Extended;
+    areaFactor = CheckedDivide(Area(t), area);
+    firstFactor = ScaleBack(t[0]);
+    const L along = CheckedDivide(L(t[1].dx) * t[0].dx + L(t[1].dy) * t[0].dy,
+                                  L(t[0].dx) * t[0].dx + L(t[0].dy) * t[0].dy);
+    t[1] = {RoundToDouble(t[1].dx - along * t[0].dx), RoundToDouble(t[1].dy - along * t[0].dy)};
+    ScaleBack(t[1]);
+    return Area(t);
+}
+
+// Which quarter of the plane (x, y) is in, numbered clockwise from the
+// upper right: 0 (x ≥ 0, y ≥ 0), 1 (x ≥ 0, y < 0), 2 (x < 0, y < 0), 3.
+inline int QuarterOf(double x, double y)
+{
+    if (x >= 0)
+        return y >= 0 ? 0 : 1;
+    return y < 0 ? 2 : 3;
+}
+
+// The quarter turns from one quarter to the next: one clockwise, one back,
+// or two (both axes crossed in one step; the crossing of the y axis, which
+// x' = y makes clockwise, decides the way).
+inline int QuarterTurns(int from, int to)
+{
+    const int turns = (to - from + 4) % 4;
+    return turns == 3 ? -1 : turns;
 }
 
 // One run of a group that shares its forcing: its state, its inputs and what
@@ -54,8 +97,12 @@ struct Lane {
     StroboscopicRun* run;
     double x;
     double y;
-    Tangent<1> tangent{{{1, 0}}};
-    Extended growth = 0;  // the sum of the logarithms of the periods' factors
+    Tangent<2> tangent{{{1, 0}, {0, 1}}};
+    Extended area = 1;         // what the tangent's columns span
+    Extended firstGrowth = 0;  // the recorded periods' logarithms of the first column's factors
+    Extended areaGrowth = 0;   // and of the area's
+    int quarter = 0;           // where (x, y) is, once the turns are counted
+    std::int32_t quarterTurns = 0;
 };
 
 // The steps every run of a group takes: the same count, period and forcing.
@@ -68,13 +115,18 @@ struct GroupSteps {
 // The step of one run with the step's forcing, as the window's integration
 // makes it (IntegrateSteps), the tangent with it when it is carried. A run
 // whose step fails is left as it was before the step but for its tangent.
-inline void Step(Lane& lane, const StepForcing& forcing)
+inline void Step(Lane& lane, const StepForcing& forcing, bool counted)
 {
     const StepResult r = lane.inputs->lyapunov
                              ? StepWithTangent(lane.x, lane.y, lane.tangent, lane.params, forcing)
                              : RungeKuttaStep(lane.x, lane.y, lane.params, forcing);
     lane.x = r.xn;
     lane.y = r.yn;
+    if (counted) {
+        const int quarter = QuarterOf(r.xn, r.yn);
+        lane.quarterTurns += QuarterTurns(lane.quarter, quarter);
+        lane.quarter = quarter;
+    }
 }
 
 // A point time too large for a double fails the step as well: the next
@@ -89,18 +141,25 @@ void Fail(Lane& lane)
     lane.run->failure = FailureBoxText(CurrentFailure().Message());
 }
 
-// The end of a period, from the last transient one on: the point (of a
-// recorded period) and the displacement's growth. False when the run failed
-// there (its failure kept).
+// The end of a period: the tangent made orthogonal again and, for a
+// recorded period, the point, the turns so far and the tangent's growth.
+// False when the run failed there (its failure kept).
 bool Record(Lane& lane, std::int64_t n, const GroupSteps& g)
 {
     try {
-        if (n > g.first)
+        if (n == g.first)
+            lane.quarter = QuarterOf(lane.x, lane.y);
+        if (n > g.first) {
             lane.run->points.push_back({lane.x, lane.y});
+            lane.run->quarterTurns.push_back(lane.quarterTurns);
+        }
         if (lane.inputs->lyapunov) {
-            const Extended factor = Renormalise(lane.tangent[0]);
-            if (n > g.first)
-                lane.growth = lane.growth + NaturalLog(factor);
+            Extended firstFactor = 0, areaFactor = 0;
+            lane.area = Reorthogonalise(lane.tangent, lane.area, firstFactor, areaFactor);
+            if (n > g.first) {
+                lane.firstGrowth = lane.firstGrowth + NaturalLog(firstFactor);
+                lane.areaGrowth = lane.areaGrowth + NaturalLog(areaFactor);
+            }
         }
         return true;
     } catch (...) {
@@ -109,9 +168,9 @@ bool Record(Lane& lane, std::int64_t n, const GroupSteps& g)
     }
 }
 
-inline bool EndsRecordedPeriod(std::int64_t n, const GroupSteps& g)
+inline bool EndsPeriod(std::int64_t n, const GroupSteps& g)
 {
-    return n % g.m == 0 && n >= g.first;
+    return n % g.m == 0;
 }
 
 // The stop is looked at after the last step of each period, and every 2^16
@@ -141,6 +200,7 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
     for (std::size_t i = 0; i < group.size(); ++i) {
         const StroboscopicInputs& inputs = group[i];
         Lane lane{&inputs, {}, &runs[i], inputs.x0, inputs.y0};
+        lane.quarter = QuarterOf(inputs.x0, inputs.y0);
         try {
             runs[i].h = StroboscopicStep(inputs.A3, inputs.stepsPerPeriod);
         } catch (...) {
@@ -179,16 +239,18 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
                 Fail(*lane);
             break;
         }
+        // The turns are counted from the end of the transient on.
+        const bool counted = n > g.first;
         bool someFailed = false;
         for (Lane* lane : live) {
             try {
-                Step(*lane, forcing);
+                Step(*lane, forcing, counted);
             } catch (...) {
                 Fail(*lane);
                 someFailed = true;
                 continue;
             }
-            if (EndsRecordedPeriod(n, g))
+            if (EndsPeriod(n, g))
                 someFailed |= !Record(*lane, n, g);
         }
         forcing = next;
@@ -200,8 +262,13 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
         if (!lane->inputs->lyapunov)
             continue;
         try {
-            lane->run->lyapunov =
-                RoundToDouble(lane->growth / (Extended(lane->params.h) * m * lane->inputs->periods));
+            const Extended time = Extended(lane->params.h) * m * lane->inputs->periods;
+            const double first = RoundToDouble(lane->firstGrowth / time);
+            const double second = RoundToDouble(lane->areaGrowth / time - first);
+            // Where the two are one (a focus: a complex pair of multipliers),
+            // a finite run may give the second a little above the first.
+            lane->run->lyapunov = std::max(first, second);
+            lane->run->lyapunov2 = std::min(first, second);
         } catch (...) {
             Fail(*lane);
         }

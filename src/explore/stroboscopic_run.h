@@ -21,7 +21,7 @@ struct StroboscopicInputs {
     std::int32_t stepsPerPeriod = 256;
     std::int32_t transientPeriods = 100;
     std::int32_t periods = 100;
-    // Whether the largest Lyapunov exponent is worked out (twice the work).
+    // Whether the Lyapunov exponents are worked out.
     bool lyapunov = false;
 };
 
@@ -45,12 +45,20 @@ struct StroboscopicRun {
     // The state after step (transient + j)·m, j = 1 … periods, as far as the
     // run got.
     std::vector<StrobePoint> points;
-    // The largest Lyapunov exponent, per unit of time, when asked for and
-    // the run completed: Benettin's method, a displacement carried by the
-    // linearised step (StepWithTangent) from the first step on, scaled back
-    // at the end of the last transient period and of each recorded one, the
-    // recorded periods' growth averaged.
+    // The quarter turns (x, y) made around the origin from the end of the
+    // transient to that of recorded period j, clockwise counted positive
+    // (the way x' = y turns), one a point: counted exactly, step by step,
+    // from the signs of x and y.
+    std::vector<std::int32_t> quarterTurns;
+    // The two Lyapunov exponents, λ1 ≥ λ2, per unit of time, when asked for
+    // and the run completed: Benettin's method, a tangent matrix of two
+    // columns carried by the linearised step (StepWithTangent) from the
+    // first step on and reorthogonalised at the end of every period (the
+    // first column scaled back, the second made orthogonal to it, Gram–
+    // Schmidt), the recorded periods' growth averaged: one from the first
+    // column's, their sum from the area the two span.
     std::optional<double> lyapunov;
+    std::optional<double> lyapunov2;
     // The failure box's text of a run that failed (an overflow, say); the
     // points before it stay.
     std::optional<std::string> failure;

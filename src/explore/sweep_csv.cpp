@@ -53,5 +53,14 @@ void AppendRunRow(std::string& text, const SweepResult& result)
     text += ',';
     if (result.run.lyapunov)
         text += SeventeenDigits(*result.run.lyapunov);
-    text += ',' + CsvField(result.run.failure.value_or("")) + '\n';
+    text += ',' + CsvField(result.run.failure.value_or("")) + ',';
+    if (result.rotation.number)
+        text += SeventeenDigits(*result.rotation.number);
+    text += ',';
+    if (result.rotation.turns)
+        text += std::to_string(*result.rotation.turns);
+    text += ',';
+    if (result.run.lyapunov2)
+        text += SeventeenDigits(*result.run.lyapunov2);
+    text += '\n';
 }

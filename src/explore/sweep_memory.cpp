@@ -13,7 +13,8 @@ std::uint64_t SweepMemory(const SweepInputs& sweep, int threads, bool drawn, std
     const std::uint64_t stride = static_cast<std::uint64_t>(GroupStride(sweep));
     const std::uint64_t waiting = stride > 1 ? stride * largestGroup : 0;
     const auto workers = static_cast<std::uint64_t>(threads);
-    const std::uint64_t inFlight =
-        Plus(Times(Plus(Times(workers, perThread), waiting), Times(points, sizeof(StrobePoint))), threadsAddressSpace);
+    // A run holds a point and a count of quarter turns a recorded period.
+    const std::uint64_t perRun = Times(points, sizeof(StrobePoint) + sizeof(std::int32_t));
+    const std::uint64_t inFlight = Plus(Times(Plus(Times(workers, perThread), waiting), perRun), threadsAddressSpace);
     return drawn ? Plus(inFlight, SweepPictureMemory(sweep)) : inFlight;
 }

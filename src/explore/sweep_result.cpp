@@ -8,5 +8,6 @@ SweepResult ResultOfRun(const SweepInputs& sweep, std::int64_t index, Stroboscop
     result.point = PointOfSweep(sweep, index);
     result.run = std::move(run);
     result.runClass = Classify(result.run);
+    result.rotation = RotationOf(result.run, result.runClass);
     return result;
 }

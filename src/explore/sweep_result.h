@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "explore/rotation.h"
 #include "explore/run_class.h"
 #include "explore/stroboscopic_run.h"
 #include "explore/sweep_inputs.h"
@@ -13,7 +14,9 @@ struct SweepResult {
     SweepPoint point;
     StroboscopicRun run;
     RunClass runClass;
+    Rotation rotation;
 };
 
-// Run `index` of the sweep as `run` came out: its point and its class.
+// Run `index` of the sweep as `run` came out: its point, its class and its
+// rotation.
 SweepResult ResultOfRun(const SweepInputs& sweep, std::int64_t index, StroboscopicRun run);

@@ -1,6 +1,8 @@
 #include "run_view/run_view.h"
 
 #include <map>
+#include <numeric>
+#include <optional>
 #include <vector>
 
 #include "compute/compute_session.h"
@@ -18,9 +20,16 @@ std::string Kind(const SweepResult& result)
 {
     switch (result.runClass.kind) {
     case RunClass::Kind::periodic:
+        // With the ratio it is locked to, reduced: "период 3, захват 1:3".
+        if (const std::optional<std::int32_t> turns = result.rotation.turns) {
+            const int common = std::gcd(*turns, result.runClass.period);
+            return "период " + std::to_string(result.runClass.period) + ", захват " +
+                   std::to_string(*turns / common) + ":" + std::to_string(result.runClass.period / common);
+        }
         return "период " + std::to_string(result.runClass.period);
     case RunClass::Kind::notPeriodic:
-        return "не периодичен";
+        return "не периодичен" +
+               (result.rotation.number ? ", вращение " + GeneralNumber(*result.rotation.number, 6) : std::string());
     case RunClass::Kind::failed:
         break;
     }
@@ -41,7 +50,10 @@ void DrawRun(const SweepInputs& sweep, std::int64_t index, RunView& view)
         view.description += step + ": " + Kind(result);
     else
         view.description += ": " + Kind(result) +
-                            (result.run.lyapunov ? ", λ = " + GeneralNumber(*result.run.lyapunov, 6) : "") + step;
+                            (result.run.lyapunov ? ", λ1 = " + GeneralNumber(*result.run.lyapunov, 6) + ", λ2 = " +
+                                                       GeneralNumber(*result.run.lyapunov2, 6)
+                                                 : "") +
+                            step;
     if (!result.run.h)
         return;
 

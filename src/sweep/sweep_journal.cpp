@@ -10,7 +10,7 @@
 namespace {
 
 // The journal's first bytes; the last one is the version of its records.
-constexpr char magic[8] = {'K', 'V', 'S', 'W', 'J', 'N', 'L', '2'};
+constexpr char magic[8] = {'K', 'V', 'S', 'W', 'J', 'N', 'L', '3'};
 constexpr std::size_t kindLength = 7;  // "KVSWJNL", what any version begins with
 
 // What is written in one go: the records of a second, or this many bytes.

@@ -263,11 +263,14 @@ std::string SweepUsage(const std::string& separator)
                         {"--steps-per-period M", "steps a forcing period (default 256)"},
                         {"--transient-periods P", "periods let pass first (default 100)"},
                         {"--periods P", "periods recorded (default 100)"},
-                        {"--lyapunov", "work out each run's largest Lyapunov exponent (twice the work)"},
+                        {"--lyapunov", "work out each run's two Lyapunov exponents, per unit of time"},
                         {"--threads N", "threads to run on (default: every processor the process may use)"}}) +
            HelpSection("Outputs, one at least (a FILE of - is standard output, for one of them):",
                        {{"--points FILE", "every recorded point as CSV v1,v2,j,x,y"},
-                        {"--runs FILE", "every run as CSV v1,v2,h,class,period,lyapunov,failure"},
+                        {"--runs FILE", "every run as CSV v1,v2,h,class,period,lyapunov,failure, "
+                                        "rotation,turns,lyapunov2: the rotation number (turns of (x, y) "
+                                        "around the origin a forcing period), p of a run locked p:q, and "
+                                        "the second exponent"},
                         {"--png FILE", "the orbit diagram or the map as PNG"}}) +
            HelpSection("Other options:",
                        {{"--resume", "go on with a sweep that was stopped, from the journal beside its first "

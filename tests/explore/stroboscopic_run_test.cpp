@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "explore/rotation.h"
 #include "explore/run_class.h"
 #include "explore/stroboscopic_run.h"
 #include "explore/tangent_step.h"
@@ -307,6 +309,42 @@ TEST(Tangent, ItsColumnsAreTheStepsDerivativesByDifferences)
     EXPECT_NEAR(matrix[1].dy, (up.yn - down.yn) / (2 * e), 1e-8);
 }
 
+namespace {
+
+// The window's own integration of a run's inputs with the run's step: every
+// point as far as it got, and its failure.
+struct Integration {
+    std::vector<SamplePoint> XY;
+    std::int32_t stored = 0;
+    std::optional<std::string> failure;
+};
+
+Integration WindowsIntegration(const StroboscopicInputs& inputs, double h)
+{
+    OscillatorParams params;
+    params.h = h;
+    params.k = *StroboscopicPointCount(inputs);
+    params.A1 = inputs.A1;
+    params.A2 = inputs.A2;
+    params.A3 = inputs.A3;
+    params.x0 = inputs.x0;
+    params.y0 = inputs.y0;
+    Integration integration;
+    std::vector<SamplePoint> XT(static_cast<std::size_t>(params.k));
+    integration.XY.resize(XT.size());
+    XT[0] = {0, inputs.x0};
+    integration.XY[0] = {inputs.x0, inputs.y0};
+    try {
+        IntegrateWith<ExtendedCos>(params, XT.data(), integration.XY.data(),
+                                   [&](std::int32_t n) { integration.stored = n; }, false);
+    } catch (...) {
+        integration.failure = FailureBoxText(CurrentFailure().Message());
+    }
+    return integration;
+}
+
+}  // namespace
+
 TEST(StroboscopicRun, ItsPointsAreTheWindowsIntegrationsPointsAFailureIncluded)
 {
     struct Case {
@@ -325,33 +363,172 @@ TEST(StroboscopicRun, ItsPointsAreTheWindowsIntegrationsPointsAFailureIncluded)
         inputs.lyapunov = true;  // the tangent carried beside the state changes none of its digits
         const StroboscopicRun run = RunStroboscopic(inputs);
         ASSERT_TRUE(run.h);
-        OscillatorParams params;
-        params.h = *run.h;
-        params.k = *StroboscopicPointCount(inputs);
-        params.A1 = inputs.A1;
-        params.A2 = inputs.A2;
-        params.A3 = inputs.A3;
-        params.x0 = inputs.x0;
-        params.y0 = inputs.y0;
-        std::vector<SamplePoint> XT(static_cast<std::size_t>(params.k)), XY(XT.size());
-        XT[0] = {0, inputs.x0};
-        XY[0] = {inputs.x0, inputs.y0};
-        std::int32_t stored = 0;
-        std::optional<std::string> failure;
-        try {
-            IntegrateWith<ExtendedCos>(params, XT.data(), XY.data(), [&](std::int32_t n) { stored = n; }, false);
-        } catch (...) {
-            failure = FailureBoxText(CurrentFailure().Message());
-        }
-        EXPECT_EQ(run.failure, failure);
-        EXPECT_EQ(failure.has_value(), c.fails);
+        const Integration window = WindowsIntegration(inputs, *run.h);
+        EXPECT_EQ(run.failure, window.failure);
+        EXPECT_EQ(window.failure.has_value(), c.fails);
         const std::int32_t m = inputs.stepsPerPeriod;
-        const std::size_t recorded = static_cast<std::size_t>(std::max(0, stored / m - inputs.transientPeriods));
+        const std::size_t recorded = static_cast<std::size_t>(std::max(0, window.stored / m - inputs.transientPeriods));
         ASSERT_EQ(run.points.size(), recorded);
         EXPECT_EQ(recorded, c.fails ? 27u : 100u);
         for (std::size_t j = 0; j < recorded; ++j) {
-            const SamplePoint& point = XY[static_cast<std::size_t>((inputs.transientPeriods + 1 + j) * m)];
+            const SamplePoint& point = window.XY[static_cast<std::size_t>((inputs.transientPeriods + 1 + j) * m)];
             EXPECT_TRUE(Same(run.points[j].x, point.X) && Same(run.points[j].y, point.Y)) << j;
+        }
+    }
+}
+
+TEST(Rotation, TheTurnsAreTheAnglesTurnedAndLockedRunsAreLockedToTheirTongue)
+{
+    // Runs in the tongues of a map at A1 = 3, 128 steps a period: the ratio
+    // p:q each is locked to, and where n:m locking puts the tongue, A3 near
+    // (q/p) times the free oscillation's angular frequency (about 0.71).
+    struct Case {
+        double A3, A2;
+        int p, q;
+    };
+    const Case cases[] = {{0.75, 0.5, 1, 1},  {1.404040404040404, 1.0126582278481013, 1, 2},
+                          {2.1313131313131315, 0.30379746835443039, 1, 3}, {1.1616161616161615, 1.3164556962025316, 2, 3},
+                          {1.606060606060606, 1.9240506329113924, 2, 5}, {1.2424242424242424, 1.3164556962025316, 3, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.p) + ":" + std::to_string(c.q));
+        StroboscopicInputs inputs = Inputs(3, c.A2, c.A3);
+        inputs.stepsPerPeriod = 128;
+        const StroboscopicRun run = RunStroboscopic(inputs);
+        const RunClass runClass = Classify(run);
+        const Rotation rotation = RotationOf(run, runClass);
+        ASSERT_EQ(runClass.kind, RunClass::Kind::periodic);
+        ASSERT_TRUE(rotation.turns && rotation.number);
+        // p turns in the period of q forcing periods, reduced to p:q.
+        const int gcd = std::gcd(*rotation.turns, runClass.period);
+        EXPECT_EQ(*rotation.turns / gcd, c.p);
+        EXPECT_EQ(runClass.period / gcd, c.q);
+        EXPECT_NEAR(*rotation.number, static_cast<double>(c.p) / c.q, 1e-12);
+        EXPECT_NEAR(c.A3 * c.p / c.q, 0.71, 0.07);
+        // The angle (x, y) turns through over the recorded periods, summed
+        // step by step on the window's own integration, clockwise positive.
+        const Integration window = WindowsIntegration(inputs, *run.h);
+        ASSERT_FALSE(window.failure);
+        double angle = 0;
+        const std::size_t first = static_cast<std::size_t>(inputs.transientPeriods) * 128;
+        for (std::size_t n = first + 1; n < window.XY.size(); ++n) {
+            const SamplePoint& a = window.XY[n - 1];
+            const SamplePoint& b = window.XY[n];
+            angle -= std::atan2(a.X * b.Y - a.Y * b.X, a.X * b.X + a.Y * b.Y);
+        }
+        const double turns = angle / (2 * M_PI) / inputs.periods;
+        EXPECT_NEAR(*rotation.number, turns, 0.25 / inputs.periods);
+    }
+    // A run that is not locked has a rotation number and no p; a failed one
+    // neither.
+    const StroboscopicRun quasiPeriodic = RunStroboscopic(Inputs(0.2, 0.2, 1.1));
+    const Rotation free = RotationOf(quasiPeriodic, Classify(quasiPeriodic));
+    EXPECT_TRUE(free.number && !free.turns);
+    StroboscopicInputs failing = Inputs(3, 5, 0);
+    const StroboscopicRun failed = RunStroboscopic(failing);
+    const Rotation none = RotationOf(failed, Classify(failed));
+    EXPECT_TRUE(!none.number && !none.turns);
+}
+
+TEST(Lyapunov, TheTwoExponentsSumToTheMeanDivergenceAndHoldAtAnyTransient)
+{
+    // λ1 + λ2 is the mean of the divergence A1·(1 − x²) along the recorded
+    // steps (the area the tangent spans grows by its integral), whatever the
+    // run: locked, quasi-periodic, chaotic, after 2,000 transient periods.
+    struct Case {
+        double A1, A2, A3;
+        std::int32_t transient;
+    };
+    const Case cases[] = {{0.1, 5, 1.5, 100}, {0.2, 0.2, 1.1, 100}, {3, 5, 1.788, 100}, {3, 5, 1.788, 2000},
+                          {3, 5, 1.5, 2000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.A1) + " " + std::to_string(c.A3) + " " + std::to_string(c.transient));
+        StroboscopicInputs inputs = Inputs(c.A1, c.A2, c.A3);
+        inputs.transientPeriods = c.transient;
+        inputs.lyapunov = true;
+        const StroboscopicRun run = RunStroboscopic(inputs);
+        ASSERT_FALSE(run.failure) << *run.failure;
+        ASSERT_TRUE(run.lyapunov && run.lyapunov2);
+        EXPECT_GE(*run.lyapunov, *run.lyapunov2);
+        const Integration window = WindowsIntegration(inputs, *run.h);
+        ASSERT_FALSE(window.failure);
+        double divergence = 0;
+        const std::size_t first = static_cast<std::size_t>(c.transient) * inputs.stepsPerPeriod;
+        for (std::size_t n = first; n + 1 < window.XY.size(); ++n) {
+            const double x = window.XY[n].X, next = window.XY[n + 1].X;
+            divergence += c.A1 * (1 - (x * x + next * next) / 2);
+        }
+        divergence /= static_cast<double>(window.XY.size() - 1 - first);
+        EXPECT_NEAR(*run.lyapunov + *run.lyapunov2, divergence, 1e-4 * (1 + std::fabs(divergence)));
+    }
+    // The chaotic run after 2,000 transient periods: positive, not failed.
+    StroboscopicInputs chaotic = Inputs(3, 5, 1.788);
+    chaotic.transientPeriods = 2000;
+    chaotic.lyapunov = true;
+    EXPECT_GT(*RunStroboscopic(chaotic).lyapunov, 0.1);
+}
+
+TEST(Lyapunov, ALockedRunsExponentsAreTheLogarithmsOfItsMultipliers)
+{
+    // Period-1 orbits: the exponents are log|μ| / T for the multipliers μ of
+    // one forcing period's map at its fixed point, whose Jacobian is taken
+    // here by differences of the window's own step. A node at A1 = 3 (two
+    // real multipliers, the smaller e^-38, far below what differences can
+    // resolve: its exponent is held by the divergence above, the larger
+    // here), and a focus (a complex pair: both exponents log √det / T, a
+    // finite run giving each only to about log(cond)/(periods · T), their
+    // sum exactly).
+    struct Case {
+        double A1, A2, A3;
+        double each;  // how near each exponent must be
+    };
+    const Case cases[] = {{3, 0.5, 0.75, 1e-4}, {0.1, 5, 1.5, 5e-3}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.A1);
+        StroboscopicInputs inputs = Inputs(k.A1, k.A2, k.A3);
+        inputs.lyapunov = true;
+        const StroboscopicRun run = RunStroboscopic(inputs);
+        const RunClass runClass = Classify(run);
+        ASSERT_EQ(runClass.kind, RunClass::Kind::periodic);
+        ASSERT_EQ(runClass.period, 1);
+        const double h = *run.h;
+        OscillatorParams p;
+        p.h = h;
+        p.k = *StroboscopicPointCount(inputs);
+        p.A1 = inputs.A1;
+        p.A2 = inputs.A2;
+        p.A3 = inputs.A3;
+        const std::int64_t m = inputs.stepsPerPeriod;
+        const std::int64_t start = (inputs.transientPeriods + inputs.periods - 1) * m;
+        // One forcing period from (x, y) at the start of the run's last one.
+        const auto period = [&](double x, double y) {
+            StepForcing f = ForcingOfStep<ExtendedCos>(start, p, nullptr);
+            for (std::int64_t i = 0; i < m; ++i) {
+                const StepForcing next = ForcingOfStep<ExtendedCos>(start + i + 1, p, &f);
+                const StepResult r = RungeKuttaStep(x, y, p, f);
+                x = r.xn;
+                y = r.yn;
+                f = next;
+            }
+            return std::pair{x, y};
+        };
+        const StrobePoint fixed = run.points[run.points.size() - 2];
+        const double e = 1e-7;
+        const auto [xr, yr] = period(fixed.x + e, fixed.y);
+        const auto [xl, yl] = period(fixed.x - e, fixed.y);
+        const auto [xu, yu] = period(fixed.x, fixed.y + e);
+        const auto [xd, yd] = period(fixed.x, fixed.y - e);
+        const double a = (xr - xl) / (2 * e), b = (xu - xd) / (2 * e), c = (yr - yl) / (2 * e), d = (yu - yd) / (2 * e);
+        const double trace = a + d, determinant = a * d - b * c;
+        const double T = h * static_cast<double>(m);
+        const double discriminant = trace * trace / 4 - determinant;
+        const bool node = k.A1 == 3;
+        EXPECT_EQ(discriminant >= 0, node);
+        if (node) {
+            EXPECT_NEAR(*run.lyapunov, std::log(std::fabs(trace / 2 + std::sqrt(discriminant))) / T, k.each);
+        } else {
+            EXPECT_NEAR(*run.lyapunov + *run.lyapunov2, std::log(determinant) / T, 1e-5);
+            EXPECT_NEAR(*run.lyapunov, std::log(determinant) / 2 / T, k.each);
+            EXPECT_NEAR(*run.lyapunov2, std::log(determinant) / 2 / T, k.each);
         }
     }
 }

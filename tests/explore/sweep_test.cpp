@@ -133,19 +133,24 @@ TEST(Sweep, TheRowsOfLockedNotPeriodicAndFailedRuns)
     sweep.base.periods = 100;
     const Tables tables = RunTables(sweep, 2, {0, 2});
     // A3 = 0 has no step at all; A3 = 1.5 locks with period 1.
-    const std::string failed = "0,,,failed,,,Floating point division by zero.\n";
+    const std::string failed = "0,,,failed,,,Floating point division by zero.,,,\n";
     ASSERT_EQ(tables.runs.substr(0, std::string(runsHeader).size() + failed.size()), runsHeader + failed);
     const std::string locked = tables.runs.substr(std::string(runsHeader).size() + failed.size());
     EXPECT_EQ(locked.substr(0, std::string("1.5,,0.016362461737446841,periodic,1,-0.3").size()),
               "1.5,,0.016362461737446841,periodic,1,-0.3")
         << locked;
-    EXPECT_EQ(locked.substr(locked.size() - 2), ",\n");
+    // Locked 1:1: one turn a period exactly; the second exponent last.
+    const std::string locking = ",,1,1,-0.3";
+    EXPECT_NE(locked.find(locking), std::string::npos) << locked;
+    EXPECT_EQ(locked.find('\n'), locked.size() - 1);
     // Without the exponent its column stays empty; a not periodic run has no period.
     sweep.base.lyapunov = false;
     sweep.base.A1 = 0.2;
     sweep.base.A2 = 0.2;
     sweep.varied = {{Field::ea3, 1.1, 1.1, 1}};
-    EXPECT_EQ(RunTables(sweep, 1, {0, 1}).runs, std::string(runsHeader) + "1.1000000000000001,,0.022312447823791142,not periodic,,,\n");
+    // It turns 366 quarter turns in its 100 periods: no whole p:q.
+    EXPECT_EQ(RunTables(sweep, 1, {0, 1}).runs,
+              std::string(runsHeader) + "1.1000000000000001,,0.022312447823791142,not periodic,,,,0.91500000000000004,,\n");
     // The points of a run: j from 1, both values.
     sweep = SmallSweep(1, 1);
     sweep.varied = {{Field::ea3, 1.5, 1.5, 1}, {Field::ea2, 5, 5, 1}};

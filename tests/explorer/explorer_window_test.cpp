@@ -283,6 +283,17 @@ TEST(ExplorerWindow, ARunsTextEndsWithItsFailuresOwnFullStop)
     sweep.varied = {{Field::ea3, 0, 1, 2}};
     EXPECT_EQ(ShowRun(sweep, 0).description, "a3 = 0: сбой: Floating point division by zero.");
     EXPECT_EQ(ShowRun(sweep, 1).description, "a3 = 1, h = 0.024543692606170259: сбой: Floating point overflow.");
+    // A locked run says the ratio it is locked to, with both exponents.
+    SweepInputs locked;
+    locked.base.x0 = locked.base.y0 = 0.01;
+    locked.base.A1 = 3;
+    locked.base.A2 = 0.30379746835443039;
+    locked.base.stepsPerPeriod = 128;
+    locked.base.lyapunov = true;
+    locked.varied = {{Field::ea3, 2.1313131313131315, 2.1313131313131315, 1}};
+    const std::string text = ShowRun(locked, 0).description;
+    EXPECT_EQ(text.rfind("a3 = 2.1313131313131315: период 3, захват 1:3, λ1 = -", 0), 0u) << text;
+    EXPECT_NE(text.find(", λ2 = -"), std::string::npos) << text;
 }
 
 namespace {

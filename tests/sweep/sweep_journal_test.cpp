@@ -106,7 +106,7 @@ struct RecordAt {
     std::size_t Field(std::size_t offset) const { return start + offset; }
     std::size_t Crc() const { return start + size - 4; }
 };
-constexpr std::size_t flagsAt = 8, stepAt = 9, exponentAt = 17, failureAt = 29;
+constexpr std::size_t flagsAt = 8, stepAt = 9, exponentAt = 17, failureLengthAt = 33, failureAt = 37;
 
 std::vector<RecordAt> RecordsOf(const std::string& bytes)
 {
@@ -115,10 +115,11 @@ std::vector<RecordAt> RecordsOf(const std::string& bytes)
     std::vector<RecordAt> records;
     for (std::size_t at = 12 + keyLength; at < bytes.size();) {
         std::uint32_t failureLength = 0, count = 0;
-        std::memcpy(&failureLength, bytes.data() + at + 25, 4);
+        std::memcpy(&failureLength, bytes.data() + at + failureLengthAt, 4);
         std::memcpy(&count, bytes.data() + at + failureAt + failureLength, 4);
         const std::size_t points = at + failureAt + failureLength + 4;
-        records.push_back({at, points + 16 * count + 4 - at, points, count});
+        // The points, then a count of quarter turns a point, then the checksum.
+        records.push_back({at, points + (16 + 4) * count + 4 - at, points, count});
         at += records.back().size;
     }
     return records;

@@ -1,0 +1,24 @@
+#include "explore/rotation.h"
+
+#include "numeric/checked.h"
+
+Rotation RotationOf(const StroboscopicRun& run, const RunClass& runClass)
+{
+    Rotation rotation;
+    const std::vector<std::int32_t>& quarters = run.quarterTurns;
+    if (run.failure || quarters.empty())
+        return rotation;
+    // A locked run over the whole periods of its own within the recorded
+    // ones, so that its rotation number is p/q exactly; any other over all.
+    auto periods = static_cast<std::int64_t>(quarters.size());
+    if (runClass.kind == RunClass::Kind::periodic) {
+        const std::int64_t whole = periods / runClass.period;
+        const std::int64_t counted = quarters[static_cast<std::size_t>(whole * runClass.period - 1)];
+        if (counted % (4 * whole) == 0) {
+            rotation.turns = static_cast<std::int32_t>(counted / (4 * whole));
+            periods = whole * runClass.period;
+        }
+    }
+    rotation.number = RoundToDouble(Extended(quarters[static_cast<std::size_t>(periods - 1)]) / (4 * periods));
+    return rotation;
+}
