@@ -32,6 +32,8 @@ inline StepResult StepWithTangent(double x, double y, Tangent<N>& tangent, const
 {
     using L = Extended;
     const double h = p.h;
+    // (a · 0.5) · h is a · (h · 0.5) to the bit: halving is exact.
+    const L halfStep = L(h) * 0.5;
     // Each column's slope at the stage before, and the sum of the slopes so
     // far in the order of the final combination, ((2·a2 + a1) + 2·a3) + a4.
     std::array<L, N> ax, ay, sx, sy;
@@ -45,8 +47,8 @@ inline StepResult StepWithTangent(double x, double y, Tangent<N>& tangent, const
             L dx = d.dx;
             L dy = d.dy;
             if (stage == 1 || stage == 2) {
-                dx = (ax[c] * 0.5) * h + d.dx;
-                dy = (ay[c] * 0.5) * h + d.dy;
+                dx = ax[c] * halfStep + d.dx;
+                dy = ay[c] * halfStep + d.dy;
             } else if (stage == 3) {
                 dx = ax[c] * h + d.dx;
                 dy = ay[c] * h + d.dy;
