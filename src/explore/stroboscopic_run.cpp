@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,25 @@ inline int QuarterTurns(int from, int to)
     return turns == 3 ? -1 : turns;
 }
 
+// A growth over many periods: Σ log f, kept as a product of the factors
+// until it nears the end of the extended range.
+struct Growth {
+    Extended product = 1;
+    Extended logarithms = 0;
+    void Times(Extended factor)
+    {
+        // A factor lies within 2^±1100 (the columns are doubles, the area
+        // their product), so the product stays far inside the range.
+        const Extended far = MakeExtended(1, 1000);
+        product = product * factor;
+        if (product > far || product < 1 / far) {
+            logarithms = logarithms + NaturalLog(product);
+            product = 1;
+        }
+    }
+    Extended Total() const { return logarithms + NaturalLog(product); }
+};
+
 // One run of a group that shares its forcing: its state, its inputs and what
 // it has recorded.
 struct Lane {
@@ -98,9 +118,13 @@ struct Lane {
     double x;
     double y;
     Tangent<2> tangent{{{1, 0}, {0, 1}}};
-    Extended area = 1;         // what the tangent's columns span
-    Extended firstGrowth = 0;  // the recorded periods' logarithms of the first column's factors
-    Extended areaGrowth = 0;   // and of the area's
+    Extended area = 1;  // what the tangent's columns span
+    // The recorded periods' growth of the first column and of the area: the
+    // product of their factors, folded into the sum of logarithms before it
+    // leaves the extended range (a logarithm takes as long as a hundred
+    // steps' arithmetic; a product is one operation).
+    Growth first{};
+    Growth spanned{};
     int quarter = 0;           // where (x, y) is, once the turns are counted
     std::int32_t quarterTurns = 0;
 };
@@ -117,9 +141,14 @@ struct GroupSteps {
 // whose step fails is left as it was before the step but for its tangent.
 inline void Step(Lane& lane, const StepForcing& forcing, bool counted)
 {
-    const StepResult r = lane.inputs->lyapunov
-                             ? StepWithTangent(lane.x, lane.y, lane.tangent, lane.params, forcing)
-                             : RungeKuttaStep(lane.x, lane.y, lane.params, forcing);
+    // The second column only where the area it spans is measured: the
+    // recorded periods (in the plane, the area's growth is the period map's
+    // determinant, whatever the column's direction).
+    const StepResult r =
+        !lane.inputs->lyapunov ? RungeKuttaStep(lane.x, lane.y, lane.params, forcing)
+        : counted ? StepWithTangent(lane.x, lane.y, lane.tangent, lane.params, forcing)
+                  : StepWithTangent(lane.x, lane.y, std::span<Displacement, 1>(lane.tangent.data(), 1), lane.params,
+                                    forcing);
     lane.x = r.xn;
     lane.y = r.yn;
     if (counted) {
@@ -141,8 +170,9 @@ void Fail(Lane& lane)
     lane.run->failure = FailureBoxText(CurrentFailure().Message());
 }
 
-// The end of a period: the tangent made orthogonal again and, for a
-// recorded period, the point, the turns so far and the tangent's growth.
+// The end of a period: the tangent scaled back (a transient one) or made
+// orthogonal again and, for a recorded period, the point, the turns so far
+// and the tangent's growth.
 // False when the run failed there (its failure kept).
 bool Record(Lane& lane, std::int64_t n, const GroupSteps& g)
 {
@@ -153,13 +183,19 @@ bool Record(Lane& lane, std::int64_t n, const GroupSteps& g)
             lane.run->points.push_back({lane.x, lane.y});
             lane.run->quarterTurns.push_back(lane.quarterTurns);
         }
-        if (lane.inputs->lyapunov) {
+        if (lane.inputs->lyapunov && n <= g.first) {
+            // A transient period: the first column scaled back; at its end
+            // the second starts, orthogonal to it.
+            ScaleBack(lane.tangent[0]);
+            if (n == g.first) {
+                lane.tangent[1] = {-lane.tangent[0].dy, lane.tangent[0].dx};
+                lane.area = Area(lane.tangent);
+            }
+        } else if (lane.inputs->lyapunov) {
             Extended firstFactor = 0, areaFactor = 0;
             lane.area = Reorthogonalise(lane.tangent, lane.area, firstFactor, areaFactor);
-            if (n > g.first) {
-                lane.firstGrowth = lane.firstGrowth + NaturalLog(firstFactor);
-                lane.areaGrowth = lane.areaGrowth + NaturalLog(areaFactor);
-            }
+            lane.first.Times(firstFactor);
+            lane.spanned.Times(areaFactor);
         }
         return true;
     } catch (...) {
@@ -263,8 +299,8 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
             continue;
         try {
             const Extended time = Extended(lane->params.h) * m * lane->inputs->periods;
-            const double first = RoundToDouble(lane->firstGrowth / time);
-            const double second = RoundToDouble(lane->areaGrowth / time - first);
+            const double first = RoundToDouble(lane->first.Total() / time);
+            const double second = RoundToDouble(lane->spanned.Total() / time - first);
             // Where the two are one (a focus: a complex pair of multipliers),
             // a finite run may give the second a little above the first.
             lane->run->lyapunov = std::max(first, second);

@@ -51,12 +51,13 @@ struct StroboscopicRun {
     // from the signs of x and y.
     std::vector<std::int32_t> quarterTurns;
     // The two Lyapunov exponents, λ1 ≥ λ2, per unit of time, when asked for
-    // and the run completed: Benettin's method, a tangent matrix of two
-    // columns carried by the linearised step (StepWithTangent) from the
-    // first step on and reorthogonalised at the end of every period (the
-    // first column scaled back, the second made orthogonal to it, Gram–
-    // Schmidt), the recorded periods' growth averaged: one from the first
-    // column's, their sum from the area the two span.
+    // and the run completed: Benettin's method, a tangent matrix carried by
+    // the linearised step (StepWithTangent), its first column from the first
+    // step on and scaled back at the end of every period, its second from
+    // the end of the transient on and made orthogonal to the first at the
+    // end of every recorded period (Gram–Schmidt), the recorded periods'
+    // growth averaged: one from the first column's, their sum from the area
+    // the two span.
     std::optional<double> lyapunov;
     std::optional<double> lyapunov2;
     // The failure box's text of a run that failed (an overflow, say); the

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 
 #include "model/right_side.h"
 #include "model/runge_kutta_step.h"
@@ -19,59 +20,63 @@ struct Displacement {
     double dy;
 };
 
-// N columns of the tangent matrix: 1 for the largest exponent, 2 for all.
+// N columns of the tangent matrix: 1 for the largest exponent, 2 for the
+// area they span (both exponents) and the period map's Jacobian.
 template <std::size_t N>
 using Tangent = std::array<Displacement, N>;
 
 // One step of the state and of the tangent with it. The state's digits are
-// RungeKuttaStep's; the tangent is rounded (and may fail) before the state's
-// last sums are.
+// RungeKuttaStep's; its stage points' Jacobians are kept for the tangent,
+// whose columns go through the stages after it, one after the other.
+template <std::size_t N>
+inline StepResult StepWithTangent(double x, double y, std::span<Displacement, N> tangent, const OscillatorParams& p,
+                                  const StepForcing& f)
+{
+    using L = Extended;
+    // The Jacobian of (y, A1·(1 − x²)·y − x + forcing) at each stage point,
+    // kept as the state's step passes it: its second row (the first is
+    // (0, 1)).
+    const L minusTwoA1 = L(-2) * p.A1;
+    std::array<L, 4> dfdx, dfdy;
+    const StepResult state = RungeKuttaStepThrough(x, y, p, f, [&](int stage, double xs, double ys) {
+        dfdx[static_cast<std::size_t>(stage)] = minusTwoA1 * xs * ys - 1;
+        dfdy[static_cast<std::size_t>(stage)] = (1 - L(xs) * xs) * p.A1;
+    });
+    const double h = p.h;
+    // (a · 0.5) · h is a · (h · 0.5) to the bit: halving is exact.
+    const L halfStep = L(h) * 0.5;
+    for (Displacement& d : tangent) {
+        // Each stage's slope, the displacement of the stage's point being
+        // the start's plus the slope before times its part of the step; the
+        // slopes summed in the order of the final combination.
+        L kx = d.dy;
+        L ky = dfdx[0] * d.dx + dfdy[0] * d.dy;
+        L sx = kx, sy = ky;
+        L dx = kx * halfStep + d.dx, dy = ky * halfStep + d.dy;
+        kx = dy;
+        ky = dfdx[1] * dx + dfdy[1] * dy;
+        sx = 2 * kx + sx;
+        sy = 2 * ky + sy;
+        dx = kx * halfStep + d.dx;
+        dy = ky * halfStep + d.dy;
+        kx = dy;
+        ky = dfdx[2] * dx + dfdy[2] * dy;
+        sx = sx + 2 * kx;
+        sy = sy + 2 * ky;
+        dx = kx * h + d.dx;
+        dy = ky * h + d.dy;
+        kx = dy;
+        ky = dfdx[3] * dx + dfdy[3] * dy;
+        sx = sx + kx;
+        sy = sy + ky;
+        d = {RoundToDouble((sx * h) * sixth + d.dx), RoundToDouble((sy * h) * sixth + d.dy)};
+    }
+    return state;
+}
+
 template <std::size_t N>
 inline StepResult StepWithTangent(double x, double y, Tangent<N>& tangent, const OscillatorParams& p,
                                   const StepForcing& f)
 {
-    using L = Extended;
-    const double h = p.h;
-    // (a · 0.5) · h is a · (h · 0.5) to the bit: halving is exact.
-    const L halfStep = L(h) * 0.5;
-    // Each column's slope at the stage before, and the sum of the slopes so
-    // far in the order of the final combination, ((2·a2 + a1) + 2·a3) + a4.
-    std::array<L, N> ax, ay, sx, sy;
-    const auto atStage = [&](int stage, double xs, double ys) {
-        const L dfdx = (L(-2) * p.A1) * xs * ys - 1;
-        const L dfdy = (1 - L(xs) * xs) * p.A1;
-        for (std::size_t c = 0; c < N; ++c) {
-            const Displacement& d = tangent[c];
-            // The displacement of this stage's point, as the stage's point
-            // is displaced from the start.
-            L dx = d.dx;
-            L dy = d.dy;
-            if (stage == 1 || stage == 2) {
-                dx = ax[c] * halfStep + d.dx;
-                dy = ay[c] * halfStep + d.dy;
-            } else if (stage == 3) {
-                dx = ax[c] * h + d.dx;
-                dy = ay[c] * h + d.dy;
-            }
-            const L kx = dy;
-            const L ky = dfdx * dx + dfdy * dy;
-            if (stage == 1) {
-                sx[c] = 2 * kx + ax[c];
-                sy[c] = 2 * ky + ay[c];
-            } else if (stage == 2) {
-                sx[c] = sx[c] + 2 * kx;
-                sy[c] = sy[c] + 2 * ky;
-            } else if (stage == 3) {
-                sx[c] = sx[c] + kx;
-                sy[c] = sy[c] + ky;
-            }
-            ax[c] = kx;
-            ay[c] = ky;
-        }
-        if (stage == 3)
-            for (std::size_t c = 0; c < N; ++c)
-                tangent[c] = {RoundToDouble((sx[c] * h) * sixth + tangent[c].dx),
-                              RoundToDouble((sy[c] * h) * sixth + tangent[c].dy)};
-    };
-    return RungeKuttaStepThrough(x, y, p, f, atStage);
+    return StepWithTangent(x, y, std::span<Displacement, N>(tangent), p, f);
 }
