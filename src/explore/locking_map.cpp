@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <numeric>
+#include <utility>
 #include <string>
 
 #include "explore/picture_frame.h"
@@ -33,16 +36,34 @@ constexpr int legendRow = 13;
 // The cells fill about this many pixels along the longer side.
 constexpr int cellsExtent = 600;
 
-Color Graded(double exponent)
+constexpr Color coldest = 0x08306B;
+constexpr Color palestWarm = 0xFDBE85;
+constexpr Color palestCold = 0x9ECAE1;
+constexpr Color otherLockedColor = 0x8C6D31;
+
+// About zero, within this, an exponent is quasi-periodic's: pale.
+constexpr double aboutZero = 0.005;
+
+// From `from` at t = 0 to `to` at t = 1.
+Color Between(Color from, Color to, double t)
 {
-    const double t = std::clamp(exponent / darkestExponent, 0.0, 1.0);
     Color color = 0;
     for (int shift = 16; shift >= 0; shift -= 8) {
-        const double a = (palest >> shift) & 0xFF;
-        const double b = (darkest >> shift) & 0xFF;
+        const double a = (from >> shift) & 0xFF;
+        const double b = (to >> shift) & 0xFF;
         color |= static_cast<Color>(std::floor(a + (b - a) * t + 0.5)) << shift;
     }
     return color;
+}
+
+// Pale about zero; above it from a pale orange to dark red at the darkest
+// exponent, below it from a pale blue to dark blue.
+Color Graded(double exponent)
+{
+    if (std::fabs(exponent) <= aboutZero)
+        return palest;
+    const double t = std::clamp((std::fabs(exponent) - aboutZero) / (darkestExponent - aboutZero), 0.0, 1.0);
+    return exponent > 0 ? Between(palestWarm, darkest, t) : Between(palestCold, coldest, t);
 }
 
 void Fill(RasterSurface& surface, int left, int top, int width, int height, Color color)
@@ -54,6 +75,9 @@ void Fill(RasterSurface& surface, int left, int top, int width, int height, Colo
 
 }  // namespace
 
+namespace {
+
+// The colour of a run's cell but for its ratio.
 Color CellColor(const SweepResult& result)
 {
     switch (result.runClass.kind) {
@@ -67,6 +91,8 @@ Color CellColor(const SweepResult& result)
     return failedColor;
 }
 
+}  // namespace
+
 namespace {
 
 // The side of a cell in pixels.
@@ -77,9 +103,9 @@ int CellSide(const Variation& across, const Variation& up)
 
 }  // namespace
 
-LockingMap::LockingMap(const Variation& across, const Variation& up, bool lyapunov)
-    : across_(across), up_(up), lyapunov_(lyapunov), cell_(CellSide(across, up)),
-      cells_(static_cast<std::size_t>(across.count) * static_cast<std::size_t>(up.count), unset)
+LockingMap::LockingMap(const Variation& across, const Variation& up, bool lyapunov, MapColouring colouring)
+    : across_(across), up_(up), lyapunov_(lyapunov), colouring_(colouring), cell_(CellSide(across, up)),
+      cells_(static_cast<std::size_t>(across.count) * static_cast<std::size_t>(up.count), Cell{unset, 0, 0, false})
 {
 }
 
@@ -88,25 +114,38 @@ std::int64_t LockingMap::Width(const Variation& across, const Variation& up)
     return leftMargin + std::int64_t{CellSide(across, up)} * across.count + 20 + legendWidth;
 }
 
-std::int64_t LockingMap::Height(const Variation& across, const Variation& up)
+std::int64_t LockingMap::Height(const Variation& across, const Variation& up, bool lyapunov, MapColouring colouring)
 {
-    return topMargin + std::max<std::int64_t>(std::int64_t{CellSide(across, up)} * up.count, (longestPeriod + 7) * legendRow) +
+    // The legend's rows: its header, sixteen periods or ratios, "other",
+    // the exponents' bar of five rows and its header, or "n/p", and "fail".
+    const int legendRows = colouring == MapColouring::ratio || lyapunov ? longestPeriod + 11 : longestPeriod + 7;
+    return topMargin + std::max<std::int64_t>(std::int64_t{CellSide(across, up)} * up.count, legendRows * legendRow) +
            bottomMargin;
 }
 
 std::uint64_t LockingMap::Memory(const SweepInputs& sweep)
 {
-    // A colour a run, and the picture drawn once and encoded beside itself.
+    // A cell a run, and the picture drawn once and encoded beside itself.
     const Variation& across = sweep.varied[0];
     const Variation& up = sweep.varied[1];
     const std::uint64_t pixels =
-        Times(static_cast<std::uint64_t>(Width(across, up)), static_cast<std::uint64_t>(Height(across, up)));
-    return Plus(Times(static_cast<std::uint64_t>(sweep.RunCount()), sizeof(Color)), Times(pixels, 2 * 4));
+        Times(static_cast<std::uint64_t>(Width(across, up)),
+              static_cast<std::uint64_t>(Height(across, up, sweep.base.lyapunov, sweep.colouring)));
+    return Plus(Times(static_cast<std::uint64_t>(sweep.RunCount()), sizeof(Cell)), Times(pixels, 2 * 4));
 }
 
 void LockingMap::Add(const SweepResult& result)
 {
-    cells_[static_cast<std::size_t>(result.point.index)] = CellColor(result);
+    Cell cell{CellColor(result), 0, 0, false};
+    const std::optional<std::int32_t> turns = result.rotation.turns;
+    if (colouring_ == MapColouring::ratio && result.runClass.kind == RunClass::Kind::periodic && turns) {
+        const int common = std::gcd(*turns, result.runClass.period);
+        cell = {otherLockedColor, static_cast<std::int16_t>(*turns / common),
+                static_cast<std::uint8_t>(result.runClass.period / common), true};
+    } else if (colouring_ == MapColouring::ratio && result.runClass.kind == RunClass::Kind::periodic) {
+        cell.color = otherLockedColor;
+    }
+    cells_[static_cast<std::size_t>(result.point.index)] = cell;
 }
 
 std::optional<std::int64_t> LockingMap::RunAt(int x, int y) const
@@ -118,18 +157,49 @@ std::optional<std::int64_t> LockingMap::RunAt(int x, int y) const
     return std::int64_t{j} * across_.count + i;
 }
 
+std::vector<LockingMap::RatioColour> LockingMap::RatioColours() const
+{
+    std::map<std::pair<std::int16_t, std::uint8_t>, std::int64_t> areas;
+    for (const Cell& cell : cells_)
+        if (cell.byRatio)
+            ++areas[{cell.p, cell.q}];
+    std::vector<RatioColour> ratios;
+    for (const auto& [ratio, cells] : areas)
+        ratios.push_back({ratio.first, ratio.second, cells, otherLockedColor});
+    // The largest areas first (the smaller ratio first among equal ones);
+    // the first sixteen get colours in the order of their ratios.
+    const auto below = [](const RatioColour& a, const RatioColour& b) { return a.p * b.q < b.p * a.q; };
+    std::stable_sort(ratios.begin(), ratios.end(), below);
+    std::stable_sort(ratios.begin(), ratios.end(), [](const RatioColour& a, const RatioColour& b) { return a.cells > b.cells; });
+    const std::size_t coloured = std::min(ratios.size(), periodColors.size());
+    std::vector<RatioColour*> byRatio;
+    for (std::size_t i = 0; i < coloured; ++i)
+        byRatio.push_back(&ratios[i]);
+    std::sort(byRatio.begin(), byRatio.end(), [&](const RatioColour* a, const RatioColour* b) { return below(*a, *b); });
+    for (std::size_t i = 0; i < byRatio.size(); ++i)
+        byRatio[i]->color = periodColors[i];
+    return ratios;
+}
+
 void LockingMap::Draw(RasterSurface& surface) const
 {
     surface.FillRect(0, 0, surface.Width(), surface.Height());
+    const std::vector<RatioColour> ratios = colouring_ == MapColouring::ratio ? RatioColours() : std::vector<RatioColour>{};
+    std::map<std::pair<std::int16_t, std::uint8_t>, Color> colourOf;
+    for (const RatioColour& ratio : ratios)
+        colourOf[{ratio.p, ratio.q}] = ratio.color;
     const PlotArea area{leftMargin, topMargin, leftMargin + cell_ * across_.count, topMargin + cell_ * up_.count};
     for (std::int32_t j = 0; j < up_.count; ++j)
-        for (std::int32_t i = 0; i < across_.count; ++i)
+        for (std::int32_t i = 0; i < across_.count; ++i) {
+            const Cell& cell = cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(across_.count) + i];
             Fill(surface, area.left + i * cell_, area.bottom - (j + 1) * cell_, cell_, cell_,
-                 cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(across_.count) + i]);
+                 cell.byRatio ? colourOf[{cell.p, cell.q}] : cell.color);
+        }
     DrawFrame(surface, area, across_.from, across_.to, up_.from, up_.to, AxisName(VariedName(across_.field)),
               AxisName(VariedName(up_.field)));
 
-    // The legend: the periods, then not periodic, then failed.
+    // The legend: the periods or the ratios present, then not periodic,
+    // then failed.
     const int left = area.right + 20;
     int top = area.top;
     const auto entry = [&](Color color, const std::string& text) {
@@ -137,19 +207,38 @@ void LockingMap::Draw(RasterSurface& surface) const
         surface.TextOut(left + swatch + 4, top, text);
         top += legendRow;
     };
-    surface.TextOut(left, top, "p");
-    top += legendRow;
-    for (int p = 1; p <= longestPeriod; ++p)
-        entry(periodColors[static_cast<std::size_t>(p - 1)], std::to_string(p));
+    if (colouring_ == MapColouring::period) {
+        surface.TextOut(left, top, "p");
+        top += legendRow;
+        for (int p = 1; p <= longestPeriod; ++p)
+            entry(periodColors[static_cast<std::size_t>(p - 1)], std::to_string(p));
+    } else {
+        surface.TextOut(left, top, "p:q");
+        top += legendRow;
+        bool others = false;
+        for (std::size_t i = 0; i < ratios.size(); ++i) {
+            if (i < periodColors.size())
+                entry(ratios[i].color, std::to_string(ratios[i].p) + ":" + std::to_string(ratios[i].q));
+            else
+                others = true;
+        }
+        others = others || std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) {
+                     return !c.byRatio && c.color == otherLockedColor;
+                 });
+        if (others)
+            entry(otherLockedColor, "other");
+    }
     if (lyapunov_) {
-        // The grading as a bar from 0 down to its darkest, the exponent beside.
+        // The grading as a bar from the darkest above zero down to the
+        // darkest below it, the exponents beside.
         surface.TextOut(left, top, "\xCE\xBB");  // λ
         top += legendRow;
-        const int bar = 3 * legendRow;
+        const int bar = 5 * legendRow;
         for (int y = 0; y < bar; ++y)
-            Fill(surface, left, top + y, swatch, 1, Graded(darkestExponent * y / (bar - 1)));
-        surface.TextOut(left + swatch + 4, top, "0");
-        surface.TextOut(left + swatch + 4, top + bar - labelCellHeight, AxisNumber(darkestExponent));
+            Fill(surface, left, top + y, swatch, 1, Graded(darkestExponent * (1 - 2.0 * y / (bar - 1))));
+        surface.TextOut(left + swatch + 4, top, AxisNumber(darkestExponent));
+        surface.TextOut(left + swatch + 4, top + (bar - labelCellHeight) / 2, "0");
+        surface.TextOut(left + swatch + 4, top + bar - labelCellHeight, AxisNumber(-darkestExponent));
         top += bar + 2;
     } else {
         entry(notPeriodicColor, "n/p");

@@ -1,8 +1,12 @@
 #pragma once
 // The locking map: one cell per run of a two-input sweep, the first input
-// across and the second up, coloured by the run's class: period 1 … 16 in
-// sixteen colours, not periodic graded by its Lyapunov exponent (or in one
-// colour when it was not worked out), failed in dark grey; a legend beside it.
+// across and the second up, coloured by the run's class: a locked run by the
+// ratio p:q it is locked to (a colour a ratio present, the sixteen largest
+// in area, in the order of the ratios so that neighbouring tongues differ,
+// the others in one) or by its period alone; not periodic graded by its
+// Lyapunov exponent, below zero blue, about zero pale yellow, above it red (or in
+// one colour when it was not worked out); failed in dark grey; a legend
+// beside it.
 
 #include <cstdint>
 #include <optional>
@@ -11,26 +15,24 @@
 #include "explore/sweep_picture.h"
 #include "plot/drawing_surface.h"
 
-// The colour of a run's cell.
-Color CellColor(const SweepResult& result);
-
 // The Lyapunov exponent at which the grading of not periodic runs reaches
-// its darkest colour; from 0 (and below: slowly settling runs) to there it
-// goes from pale yellow to dark red.
+// its darkest colour: pale yellow within 0.005 of zero (quasi-periodic),
+// above it pale orange to dark red (chaotic), below it pale blue to dark
+// blue (runs still converging, or locked beyond period 16).
 inline constexpr double darkestExponent = 0.25;
 
 class LockingMap : public SweepPicture {
 public:
     // Two variations, each from its lowest value to its highest: the first
     // across, the second up.
-    LockingMap(const Variation& across, const Variation& up, bool lyapunov);
+    LockingMap(const Variation& across, const Variation& up, bool lyapunov, MapColouring colouring);
     // The picture's size for such a map, before any memory is taken for it.
     static std::int64_t Width(const Variation& across, const Variation& up);
-    static std::int64_t Height(const Variation& across, const Variation& up);
+    static std::int64_t Height(const Variation& across, const Variation& up, bool lyapunov, MapColouring colouring);
     // What the map of such a sweep takes: a colour a run and its pixels.
     static std::uint64_t Memory(const SweepInputs& sweep);
     int Width() const override { return static_cast<int>(Width(across_, up_)); }
-    int Height() const override { return static_cast<int>(Height(across_, up_)); }
+    int Height() const override { return static_cast<int>(Height(across_, up_, lyapunov_, colouring_)); }
     // The run's cell; cells not added yet stay white.
     void Add(const SweepResult& result) override;
     void Draw(RasterSurface& surface) const override;
@@ -38,9 +40,27 @@ public:
     std::optional<std::int64_t> RunAt(int x, int y) const override;
 
 private:
+    // A run's cell: its colour, unless it is locked and coloured by its
+    // ratio, p:q reduced (q 0 for a cell not added yet).
+    struct Cell {
+        Color color;
+        std::int16_t p;
+        std::uint8_t q;
+        bool byRatio;
+    };
+    // The colours of the ratios present, the largest areas first.
+    struct RatioColour {
+        std::int16_t p;
+        std::uint8_t q;
+        std::int64_t cells;
+        Color color;
+    };
+    std::vector<RatioColour> RatioColours() const;
+
     Variation across_;
     Variation up_;
     bool lyapunov_;
+    MapColouring colouring_;
     int cell_;
-    std::vector<Color> cells_;
+    std::vector<Cell> cells_;
 };

@@ -129,6 +129,26 @@ struct Lane {
     std::int32_t quarterTurns = 0;
 };
 
+// The tangent made orthogonal again in a recorded period, its growth kept.
+void Reorthogonalise(Lane& lane)
+{
+    Extended firstFactor = 0, areaFactor = 0;
+    lane.area = Reorthogonalise(lane.tangent, lane.area, firstFactor, areaFactor);
+    lane.first.Times(firstFactor);
+    lane.spanned.Times(areaFactor);
+}
+
+// Whether the second column has come near the first: where one direction
+// contracts far faster than the other, within a period it would lie along
+// the first to the last digit, and the area they span be lost. Near 2^-20
+// of the area the two could span, the area keeps ten digits.
+bool NearlyAlong(const Tangent<2>& t)
+{
+    const Extended most = Extended(std::max(std::fabs(t[0].dx), std::fabs(t[0].dy))) *
+                          std::max(std::fabs(t[1].dx), std::fabs(t[1].dy));
+    return Area(t) < most * MakeExtended(1, -20);
+}
+
 // The steps every run of a group takes: the same count, period and forcing.
 struct GroupSteps {
     std::int64_t steps;
@@ -151,6 +171,8 @@ inline void Step(Lane& lane, const StepForcing& forcing, bool counted)
                                     forcing);
     lane.x = r.xn;
     lane.y = r.yn;
+    if (counted && lane.inputs->lyapunov && NearlyAlong(lane.tangent))
+        Reorthogonalise(lane);
     if (counted) {
         const int quarter = QuarterOf(r.xn, r.yn);
         lane.quarterTurns += QuarterTurns(lane.quarter, quarter);
@@ -192,10 +214,7 @@ bool Record(Lane& lane, std::int64_t n, const GroupSteps& g)
                 lane.area = Area(lane.tangent);
             }
         } else if (lane.inputs->lyapunov) {
-            Extended firstFactor = 0, areaFactor = 0;
-            lane.area = Reorthogonalise(lane.tangent, lane.area, firstFactor, areaFactor);
-            lane.first.Times(firstFactor);
-            lane.spanned.Times(areaFactor);
+            Reorthogonalise(lane);
         }
         return true;
     } catch (...) {

@@ -29,11 +29,17 @@ std::string_view VariedName(Field field);
 // precision and rounded to double once; `from` when count is 1.
 double VariedValue(const Variation& variation, std::int32_t i);
 
+// How a map colours its locked runs: by the ratio p:q they are locked to,
+// or by their period alone.
+enum class MapColouring { ratio, period };
+
 struct SweepInputs {
     // The inputs every run shares; the varied ones are replaced run by run.
     StroboscopicInputs base;
     // One or two; with two, the second is the outer one.
     std::vector<Variation> varied;
+    // How the picture is drawn; no run depends on it.
+    MapColouring colouring = MapColouring::ratio;
 
     std::int64_t RunCount() const;
 };

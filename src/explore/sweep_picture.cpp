@@ -30,7 +30,7 @@ std::unique_ptr<SweepPicture> MakeSweepPicture(const SweepInputs& sweep)
     case PictureKind::lockingMap:
         break;
     }
-    return std::make_unique<LockingMap>(sweep.varied[0], sweep.varied[1], sweep.base.lyapunov);
+    return std::make_unique<LockingMap>(sweep.varied[0], sweep.varied[1], sweep.base.lyapunov, sweep.colouring);
 }
 
 std::uint64_t SweepPictureMemory(const SweepInputs& sweep)

@@ -2,12 +2,16 @@
 // The natural logarithm of a positive finite extended value, written with
 // the four operations only, so that its digits are the same on every
 // machine and with both extended types (the explorer's Lyapunov exponents
-// need it). Within a few units of the extended format's last place.
+// need it). Within a few units of the extended format's last place. Zero,
+// a negative value, an infinity or a NaN is the invalid operation failure.
 
+#include "failure.h"
 #include "numeric/extended.h"
 
 inline Extended NaturalLog(Extended value)
 {
+    if (!(value > 0) || value - value != Extended(0))
+        throw EInvalidOp();
     // value = m · 2^e with m in [√½, √2): halving and doubling are exact.
     const Extended sqrtTwo = 1.4142135623730951;
     const Extended two64 = 18446744073709551616.0;

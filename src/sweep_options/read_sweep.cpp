@@ -101,6 +101,7 @@ SweepInputs ReadSweep(const SweepOptions& options, const std::string& separator,
     sweep.base.transientPeriods = options.transientPeriods;
     sweep.base.periods = options.periods;
     sweep.base.lyapunov = options.lyapunov;
+    sweep.colouring = options.colouring;
     if (const SweepCheck check = CheckSweep(sweep); check.problem != SweepProblem::none)
         wording.refuse(check, options);
     const auto read = [&](Field field) {

@@ -33,6 +33,7 @@ struct Raw {
     std::string pointsFile;
     std::string runsFile;
     std::string pngFile;
+    std::string colour = "ratio";
     bool lyapunov = false;
     std::string threads;
     bool resume = false;
@@ -61,6 +62,7 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
     app->add_option("--points", raw.pointsFile);
     app->add_option("--runs", raw.runsFile);
     app->add_option("--png", raw.pngFile);
+    app->add_option("--colour", raw.colour);
     app->add_flag("--lyapunov", raw.lyapunov);
     app->add_flag("--resume", raw.resume);
     app->add_flag("--restart", raw.restart)->excludes("--resume");
@@ -213,6 +215,10 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     options.runsFile = file("--runs", raw.runsFile);
     options.pngFile = file("--png", raw.pngFile);
     options.lyapunov = raw.lyapunov;
+    if (raw.colour == "period")
+        options.colouring = MapColouring::period;
+    else if (raw.colour != "ratio")
+        throw UsageError{"option --colour needs ratio or period, not '" + ClippedInput(raw.colour) + "'"};
     options.resume = raw.resume;
     options.restart = raw.restart;
 
@@ -273,7 +279,9 @@ std::string SweepUsage(const std::string& separator)
                                         "the second exponent"},
                         {"--png FILE", "the orbit diagram or the map as PNG"}}) +
            HelpSection("Other options:",
-                       {{"--resume", "go on with a sweep that was stopped, from the journal beside its first "
+                       {{"--colour WHAT", "a map's locked runs coloured by their ratio p:q (ratio, the "
+                                          "default) or by their period (period)"},
+                        {"--resume", "go on with a sweep that was stopped, from the journal beside its first "
                                      "output file"},
                         {"--restart", "start a sweep that was stopped over: its journal is replaced, its runs "
                                       "are lost"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compute/compute_session.h"
+#include "explore/sweep_inputs.h"
 #include "run/run_inputs.h"
 
 // One --vary as typed: the input's name, FROM and TO as field texts, N.
@@ -29,6 +30,7 @@ struct SweepOptions {
     std::optional<std::string> runsFile;
     std::optional<std::string> pngFile;
     bool lyapunov = false;
+    MapColouring colouring = MapColouring::ratio;
     std::optional<int> threads;
     bool resume = false;
     bool restart = false;

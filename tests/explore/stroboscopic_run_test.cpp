@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -415,7 +416,7 @@ TEST(Rotation, TheTurnsAreTheAnglesTurnedAndLockedRunsAreLockedToTheirTongue)
             const SamplePoint& b = window.XY[n];
             angle -= std::atan2(a.X * b.Y - a.Y * b.X, a.X * b.X + a.Y * b.Y);
         }
-        const double turns = angle / (2 * M_PI) / inputs.periods;
+        const double turns = angle / (2 * std::numbers::pi) / inputs.periods;
         EXPECT_NEAR(*rotation.number, turns, 0.25 / inputs.periods);
     }
     // A run that is not locked has a rotation number and no p; a failed one

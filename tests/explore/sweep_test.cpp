@@ -7,6 +7,10 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <memory>
+#include <numeric>
+#include <set>
+#include <utility>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "explore/explorer_texts.h"
+#include "explore/sweep_picture.h"
 #include "explore/sweep_csv.h"
 #include "explore/sweep_runner.h"
 #include "support/small_sweep.h"
@@ -311,6 +316,86 @@ TEST(Sweep, ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 #endif
+
+TEST(LockingMap, EachRatioHasAColourOfItsOwnAndTheExponentsSignIsSeen)
+{
+    // A3 and A2 over the tongues at A1 = 3 where 1:3 and 2:3 lie side by
+    // side with 1:2, 3:5 and others, and not periodic runs between them.
+    SweepInputs sweep;
+    sweep.base.x0 = sweep.base.y0 = 0.01;
+    sweep.base.A1 = 3;
+    sweep.base.stepsPerPeriod = 128;
+    sweep.base.lyapunov = true;
+    sweep.varied = {{Field::ea3, 1, 2.4, 36}, {Field::ea2, 0.2, 3, 24}};
+    std::vector<SweepResult> results;
+    RunSweepInOrder(sweep, {0, sweep.RunCount()}, 4, [&](SweepResult&& result) { results.push_back(std::move(result)); });
+    const std::unique_ptr<SweepPicture> map = MakeSweepPicture(sweep);
+    for (const SweepResult& result : results)
+        map->Add(result);
+    const RasterSurface drawn = map->Drawn();
+    // The pixel at the middle of run i's cell.
+    const int side = 600 / 36;
+    const auto colourOf = [&](std::int64_t i) {
+        const auto column = static_cast<int>(i % 36), row = static_cast<int>(i / 36);
+        const int x = 90 + column * side + side / 2, y = 20 + (23 - row) * side + side / 2;
+        return drawn.Pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn.Width()) +
+                              static_cast<std::size_t>(x)] & 0xFFFFFF;
+    };
+    std::map<std::pair<int, int>, std::set<std::uint32_t>> coloursOfRatio;
+    std::map<std::uint32_t, std::set<std::pair<int, int>>> ratiosOfColour;
+    int negative = 0, positive = 0;
+    for (const SweepResult& result : results) {
+        const std::uint32_t colour = colourOf(result.point.index);
+        if (result.runClass.kind == RunClass::Kind::periodic) {
+            ASSERT_TRUE(result.rotation.turns);
+            const int common = std::gcd(*result.rotation.turns, result.runClass.period);
+            const std::pair ratio{*result.rotation.turns / common, result.runClass.period / common};
+            coloursOfRatio[ratio].insert(colour);
+            ratiosOfColour[colour].insert(ratio);
+        } else if (result.runClass.kind == RunClass::Kind::notPeriodic) {
+            // Blue below zero, red above: the colour's blue against its red.
+            const int red = static_cast<int>(colour >> 16), blue = static_cast<int>(colour & 0xFF);
+            if (*result.run.lyapunov < -0.01) {
+                ++negative;
+                EXPECT_LT(red, blue) << *result.run.lyapunov;
+            } else if (*result.run.lyapunov > 0.01) {
+                ++positive;
+                EXPECT_GT(red, blue) << *result.run.lyapunov;
+            }
+        }
+    }
+    ASSERT_TRUE(coloursOfRatio.count(std::pair{1, 3}) && coloursOfRatio.count(std::pair{2, 3}))
+        << coloursOfRatio.size();
+    EXPECT_GT(positive + negative, 0);
+    // A ratio has one colour; the sixteen largest in area a colour each, the
+    // rest (here 18 are present) one "other" colour, never that of a larger.
+    std::map<std::pair<int, int>, int> area;
+    for (const SweepResult& result : results)
+        if (result.runClass.kind == RunClass::Kind::periodic) {
+            const int common = std::gcd(*result.rotation.turns, result.runClass.period);
+            ++area[{*result.rotation.turns / common, result.runClass.period / common}];
+        }
+    for (const auto& [ratio, colours] : coloursOfRatio)
+        EXPECT_EQ(colours.size(), 1u) << ratio.first << ":" << ratio.second;
+    EXPECT_GT(coloursOfRatio.size(), 16u);
+    int shared = 0;
+    for (const auto& [colour, ratios] : ratiosOfColour) {
+        if (ratios.size() == 1)
+            continue;
+        ++shared;
+        EXPECT_EQ(ratios.size(), coloursOfRatio.size() - 16);
+        for (const auto& other : ratios)
+            for (const auto& [ratio, colours] : coloursOfRatio) {
+                if (ratiosOfColour[*colours.begin()].size() == 1) {
+                    EXPECT_LE(area[other], area[ratio]);
+                }
+            }
+    }
+    EXPECT_EQ(shared, 1);
+    const std::uint32_t oneThird = *coloursOfRatio[std::pair{1, 3}].begin();
+    const std::uint32_t twoThirds = *coloursOfRatio[std::pair{2, 3}].begin();
+    EXPECT_NE(oneThird, twoThirds);
+}
 
 TEST(Sweep, TheProgressLineSaysTheRunsDoneAndTheTimeLeft)
 {

@@ -96,6 +96,23 @@ TEST(SweepTool, ItsFilesAreTheCoresOwnWhateverTheThreads)
     EXPECT_EQ(QImage::fromData(png), ImageOf(surface));
 }
 
+TEST(SweepTool, AMapColouredByPeriodIsTheMapOfBeforeTheRatiosPixelForPixel)
+{
+    // The map as the tool drew it before its locked runs were coloured by
+    // ratio (a fixture made then): periods, not periodic and failed cells.
+    QTemporaryDir dir;
+    const QStringList map = {"--separator", ".", "--a1", "3", "--vary", "a3", "0", "3", "30", "--vary", "a2", "0", "8",
+                             "24", "--steps-per-period", "32", "--transient-periods", "20", "--periods", "30"};
+    ASSERT_EQ(RunSweep(map + QStringList{"--colour", "period", "--png", "p.png"}, dir.path()).exitCode, 0);
+    EXPECT_EQ(Contents(dir.filePath("p.png")), Contents(QString(KELVORA_FIXTURES) + "/map-by-period.png"));
+    // By ratio, the default, it is another picture of the same size.
+    ASSERT_EQ(RunSweep(map + QStringList{"--png", "r.png"}, dir.path()).exitCode, 0);
+    const QImage ratio(dir.filePath("r.png")), period(dir.filePath("p.png"));
+    EXPECT_NE(ratio, period);
+    EXPECT_EQ(RunSweep(map + QStringList{"--colour", "phase", "--png", "x.png"}, dir.path()).err,
+              (Lines{"kelvora-sweep: option --colour needs ratio or period, not 'phase'", "Try 'kelvora-sweep --help'."}));
+}
+
 TEST(SweepTool, UsageErrorsNameTheOption)
 {
     struct Case {
