@@ -17,14 +17,20 @@ _kelvora_tool()
         kelvora-sweep)
             options='--x0 --y0 --a1 --a2 --a3 --vary --steps-per-period
                      --transient-periods --periods --lyapunov --threads --points
-                     --runs --png --colour --resume --restart --separator --config
-                     --help --version'
+                     --runs --png --picture --colour --resume --restart --separator
+                     --config --help --version'
             files='--points|--runs|--png|--config'
             typed='--x0|--y0|--a1|--a2|--a3|--steps-per-period|--transient-periods|--periods|--threads|--separator'
-            if [[ $prev == --colour ]]; then
-                COMPREPLY=($(compgen -W 'ratio period' -- "$cur"))
-                return
-            fi
+            case $prev in
+                --colour)
+                    COMPREPLY=($(compgen -W 'ratio period' -- "$cur"))
+                    return
+                    ;;
+                --picture)
+                    COMPREPLY=($(compgen -W 'orbit staircase map' -- "$cur"))
+                    return
+                    ;;
+            esac
             # --vary NAME FROM TO N: the name is offered, the rest typed.
             local i
             for ((i = cword - 1; i > 0 && i >= cword - 4; i--)); do

@@ -33,12 +33,18 @@ double VariedValue(const Variation& variation, std::int32_t i);
 // or by their period alone.
 enum class MapColouring { ratio, period };
 
+// The picture of a sweep: for one input the orbit diagram or the devil's
+// staircase, for two the map.
+enum class PictureKind { orbitDiagram, staircase, lockingMap };
+
 struct SweepInputs {
     // The inputs every run shares; the varied ones are replaced run by run.
     StroboscopicInputs base;
     // One or two; with two, the second is the outer one.
     std::vector<Variation> varied;
-    // How the picture is drawn; no run depends on it.
+    // How the picture is drawn; no run depends on it. Without a picture
+    // named, one input's is the orbit diagram, two's the map.
+    std::optional<PictureKind> picture;
     MapColouring colouring = MapColouring::ratio;
 
     std::int64_t RunCount() const;

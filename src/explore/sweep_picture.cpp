@@ -2,6 +2,7 @@
 
 #include "explore/locking_map.h"
 #include "explore/orbit_diagram.h"
+#include "explore/staircase.h"
 
 RasterSurface SweepPicture::Drawn() const
 {
@@ -12,12 +13,10 @@ RasterSurface SweepPicture::Drawn() const
 
 namespace {
 
-enum class PictureKind { orbitDiagram, lockingMap };
-
 // The one choice of a sweep's picture.
 PictureKind KindOf(const SweepInputs& sweep)
 {
-    return sweep.varied.size() == 1 ? PictureKind::orbitDiagram : PictureKind::lockingMap;
+    return sweep.picture.value_or(sweep.varied.size() == 1 ? PictureKind::orbitDiagram : PictureKind::lockingMap);
 }
 
 }  // namespace
@@ -27,6 +26,8 @@ std::unique_ptr<SweepPicture> MakeSweepPicture(const SweepInputs& sweep)
     switch (KindOf(sweep)) {
     case PictureKind::orbitDiagram:
         return std::make_unique<OrbitDiagram>(sweep.varied[0]);
+    case PictureKind::staircase:
+        return std::make_unique<Staircase>(sweep.varied[0]);
     case PictureKind::lockingMap:
         break;
     }
@@ -38,6 +39,8 @@ std::uint64_t SweepPictureMemory(const SweepInputs& sweep)
     switch (KindOf(sweep)) {
     case PictureKind::orbitDiagram:
         return OrbitDiagram::Memory(sweep);
+    case PictureKind::staircase:
+        return Staircase::Memory(sweep);
     case PictureKind::lockingMap:
         break;
     }

@@ -34,6 +34,7 @@ struct Raw {
     std::string runsFile;
     std::string pngFile;
     std::string colour = "ratio";
+    std::string picture;
     bool lyapunov = false;
     std::string threads;
     bool resume = false;
@@ -63,6 +64,7 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
     app->add_option("--runs", raw.runsFile);
     app->add_option("--png", raw.pngFile);
     app->add_option("--colour", raw.colour);
+    app->add_option("--picture", raw.picture);
     app->add_flag("--lyapunov", raw.lyapunov);
     app->add_flag("--resume", raw.resume);
     app->add_flag("--restart", raw.restart)->excludes("--resume");
@@ -219,6 +221,19 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
         options.colouring = MapColouring::period;
     else if (raw.colour != "ratio")
         throw UsageError{"option --colour needs ratio or period, not '" + ClippedInput(raw.colour) + "'"};
+    if (app->get_option("--picture")->count() > 0) {
+        if (raw.picture == "orbit")
+            options.picture = PictureKind::orbitDiagram;
+        else if (raw.picture == "staircase")
+            options.picture = PictureKind::staircase;
+        else if (raw.picture == "map")
+            options.picture = PictureKind::lockingMap;
+        else
+            throw UsageError{"option --picture needs orbit, staircase or map, not '" + ClippedInput(raw.picture) + "'"};
+        if ((options.picture == PictureKind::lockingMap) != (options.vary.size() == 2))
+            throw UsageError{options.vary.size() == 2 ? "option --picture: a sweep of two inputs is drawn as a map"
+                                                      : "option --picture map needs a sweep of two inputs"};
+    }
     options.resume = raw.resume;
     options.restart = raw.restart;
 
@@ -277,9 +292,12 @@ std::string SweepUsage(const std::string& separator)
                                         "rotation,turns,lyapunov2: the rotation number (turns of (x, y) "
                                         "around the origin a forcing period), p of a run locked p:q, and "
                                         "the second exponent"},
-                        {"--png FILE", "the orbit diagram or the map as PNG"}}) +
+                        {"--png FILE", "the picture as PNG"}}) +
            HelpSection("Other options:",
-                       {{"--colour WHAT", "a map's locked runs coloured by their ratio p:q (ratio, the "
+                       {{"--picture WHAT", "for one input the orbit diagram (orbit, the default) or the "
+                                           "devil's staircase of the rotation numbers (staircase); for two "
+                                           "the map (map)"},
+                        {"--colour WHAT", "a map's locked runs coloured by their ratio p:q (ratio, the "
                                           "default) or by their period (period)"},
                         {"--resume", "go on with a sweep that was stopped, from the journal beside its first "
                                      "output file"},

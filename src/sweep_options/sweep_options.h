@@ -31,6 +31,7 @@ struct SweepOptions {
     std::optional<std::string> pngFile;
     bool lyapunov = false;
     MapColouring colouring = MapColouring::ratio;
+    std::optional<PictureKind> picture;
     std::optional<int> threads;
     bool resume = false;
     bool restart = false;

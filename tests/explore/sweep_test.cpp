@@ -18,7 +18,10 @@
 #include <vector>
 
 #include "explore/explorer_texts.h"
+#include "explore/picture_frame.h"
+#include "numeric/checked.h"
 #include "explore/sweep_picture.h"
+#include "plot/label_font.h"
 #include "explore/sweep_csv.h"
 #include "explore/sweep_runner.h"
 #include "support/small_sweep.h"
@@ -395,6 +398,57 @@ TEST(LockingMap, EachRatioHasAColourOfItsOwnAndTheExponentsSignIsSeen)
     const std::uint32_t oneThird = *coloursOfRatio[std::pair{1, 3}].begin();
     const std::uint32_t twoThirds = *coloursOfRatio[std::pair{2, 3}].begin();
     EXPECT_NE(oneThird, twoThirds);
+}
+
+TEST(Staircase, ThePlateausAreFlatAtTheirRatioAndMarkedWithIt)
+{
+    // A3 across the 1:3 tongue at A1 = 3, A2 = 1: the rotation number falls
+    // as A3 grows and stays at 1/3 across the tongue.
+    SweepInputs sweep;
+    sweep.base.x0 = sweep.base.y0 = 0.01;
+    sweep.base.A1 = 3;
+    sweep.base.A2 = 1;
+    sweep.base.stepsPerPeriod = 128;
+    sweep.varied = {{Field::ea3, 1.8, 2.5, 60}};
+    sweep.picture = PictureKind::staircase;
+    const std::unique_ptr<SweepPicture> staircase = MakeSweepPicture(sweep);
+    std::vector<SweepResult> results;
+    RunSweepInOrder(sweep, {0, sweep.RunCount()}, 4, [&](SweepResult&& result) {
+        staircase->Add(result);
+        results.push_back(std::move(result));
+    });
+    const RasterSurface drawn = staircase->Drawn();
+    const auto black = [&](int x, int y) {
+        return (drawn.Pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn.Width()) +
+                               static_cast<std::size_t>(x)] & 0xFFFFFF) == 0;
+    };
+    // The runs locked 1:3: their rotation number is 1/3 exactly, and their
+    // dots lie on one row.
+    std::set<int> rows;
+    int locked = 0;
+    double low = 1, high = 0;
+    for (const SweepResult& r : results) {
+        low = std::min(low, *r.rotation.number);
+        high = std::max(high, *r.rotation.number);
+    }
+    for (const SweepResult& r : results)
+        if (r.rotation.turns && *r.rotation.turns == 1 && r.runClass.period == 3) {
+            ++locked;
+            EXPECT_EQ(*r.rotation.number, RoundToDouble(Extended(1) / 3));
+            const int x = 90 + PixelAlong(r.point.v1, 1.8, 2.5, 800 - 20 - 90);
+            const int y = 500 - 40 - 1 - PixelAlong(*r.rotation.number, low, high, 500 - 40 - 20);
+            EXPECT_TRUE(black(x, y));
+            rows.insert(y);
+        }
+    EXPECT_GT(locked, 20);
+    EXPECT_EQ(rows.size(), 1u);
+    // "1:3" written just above the plateau: black pixels in the rows over it.
+    const int plateau = *rows.begin();
+    int ink = 0;
+    for (int y = plateau - labelCellHeight - 2; y < plateau - 1; ++y)
+        for (int x = 90; x < 780; ++x)
+            ink += black(x, y);
+    EXPECT_GT(ink, 10);
 }
 
 TEST(Sweep, TheProgressLineSaysTheRunsDoneAndTheTimeLeft)

@@ -171,6 +171,12 @@ TEST(SweepTool, UsageErrorsNameTheOption)
         {{"--vary", "a3", "1", "2", "3", "--runs", "/dev/null", "--resume"},
          "kelvora-sweep: option --resume needs an output file (--runs, --points or --png): its journal lies beside it"},
         {{"--vary", "a3", "1", "2", "20"}, "kelvora-sweep: nothing to write: give --points, --runs or --png"},
+        {{"--vary", "a3", "1", "2", "3", "--picture", "map", "--png", "p.png"},
+         "kelvora-sweep: option --picture map needs a sweep of two inputs"},
+        {{"--vary", "a3", "1", "2", "3", "--vary", "a2", "1", "2", "3", "--picture", "staircase", "--png", "p.png"},
+         "kelvora-sweep: option --picture: a sweep of two inputs is drawn as a map"},
+        {{"--vary", "a3", "1", "2", "3", "--picture", "bars", "--png", "p.png"},
+         "kelvora-sweep: option --picture needs orbit, staircase or map, not 'bars'"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

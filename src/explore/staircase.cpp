@@ -1,0 +1,101 @@
+#include "explore/staircase.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+#include <string>
+
+#include "explore/orbit_diagram.h"
+#include "explore/picture_frame.h"
+#include "explore/saturating.h"
+#include "plot/label_font.h"
+
+namespace {
+
+// The orbit diagram's frame and size.
+const PlotArea area{90, 20, orbitDiagramWidth - 20, orbitDiagramHeight - 40};
+
+// A plateau is marked once it spans this many runs.
+constexpr std::size_t markedPlateau = 3;
+
+}  // namespace
+
+std::uint64_t Staircase::Memory(const SweepInputs& sweep)
+{
+    return Plus(Times(static_cast<std::uint64_t>(sweep.RunCount()), sizeof(Step)),
+                Times(2, std::uint64_t{orbitDiagramWidth} * orbitDiagramHeight * 4));
+}
+
+int Staircase::Width() const
+{
+    return orbitDiagramWidth;
+}
+
+int Staircase::Height() const
+{
+    return orbitDiagramHeight;
+}
+
+void Staircase::Add(const SweepResult& result)
+{
+    Step step{result.point.index, result.point.v1, result.rotation.number, 0, 0};
+    if (result.runClass.kind == RunClass::Kind::periodic && result.rotation.turns) {
+        const int common = std::gcd(*result.rotation.turns, result.runClass.period);
+        step.p = *result.rotation.turns / common;
+        step.q = result.runClass.period / common;
+    }
+    steps_.push_back(step);
+}
+
+std::optional<std::int64_t> Staircase::RunAt(int x, int y) const
+{
+    if (y < area.top || y >= area.bottom)
+        return std::nullopt;
+    std::optional<std::int64_t> nearest;
+    int distance = 0;
+    for (const Step& step : steps_) {
+        const int d = std::abs(area.left + PixelAlong(step.value, varied_.from, varied_.to, area.Width()) - x);
+        if (!nearest || d < distance) {
+            nearest = step.index;
+            distance = d;
+        }
+    }
+    return distance <= 3 ? nearest : std::nullopt;
+}
+
+void Staircase::Draw(RasterSurface& surface) const
+{
+    surface.FillRect(0, 0, surface.Width(), surface.Height());
+    // The rotation numbers' range; a sweep without any has [0, 0].
+    bool any = false;
+    double low = 0;
+    double high = 0;
+    for (const Step& step : steps_)
+        if (step.rotation) {
+            low = any ? std::min(low, *step.rotation) : *step.rotation;
+            high = any ? std::max(high, *step.rotation) : *step.rotation;
+            any = true;
+        }
+    const auto across = [&](double value) { return area.left + PixelAlong(value, varied_.from, varied_.to, area.Width()); };
+    const auto up = [&](double rotation) { return area.bottom - 1 - PixelAlong(rotation, low, high, area.Height()); };
+    for (const Step& step : steps_)
+        if (step.rotation)
+            surface.SetPixel(across(step.value), up(*step.rotation), colorBlack);
+    DrawFrame(surface, area, varied_.from, varied_.to, low, high, AxisName(VariedName(varied_.field)), "rotation");
+    // Each plateau, consecutive runs locked to one ratio, marked above its
+    // middle (runs are added in the order of the values).
+    for (std::size_t first = 0; first < steps_.size();) {
+        std::size_t end = first + 1;
+        while (end < steps_.size() && steps_[first].q != 0 && steps_[end].p == steps_[first].p &&
+               steps_[end].q == steps_[first].q && steps_[end].index == steps_[end - 1].index + 1)
+            ++end;
+        if (steps_[first].q != 0 && end - first >= markedPlateau) {
+            const Step& middle = steps_[(first + end - 1) / 2];
+            const std::string ratio = std::to_string(middle.p) + ":" + std::to_string(middle.q);
+            const int x = std::clamp(across(middle.value) - LabelWidth(ratio) / 2, area.left, area.right - LabelWidth(ratio));
+            const int y = std::max(area.top, up(*middle.rotation) - labelCellHeight - 2);
+            surface.TextOut(x, y, ratio);
+        }
+        first = end;
+    }
+}

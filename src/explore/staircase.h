@@ -1,0 +1,34 @@
+#pragma once
+// The devil's staircase: for a sweep of one input, each run's rotation
+// number (turns a forcing period) against the input, one black dot a run,
+// and the plateaus where the response locks marked with their ratio p:q.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "explore/sweep_picture.h"
+
+class Staircase : public SweepPicture {
+public:
+    explicit Staircase(const Variation& varied) : varied_(varied) {}
+    // What the staircase of such a sweep takes: a step a run and its pixels.
+    static std::uint64_t Memory(const SweepInputs& sweep);
+    int Width() const override;
+    int Height() const override;
+    void Add(const SweepResult& result) override;
+    void Draw(RasterSurface& surface) const override;
+    // The run added whose dot is nearest the pixel's column, if any.
+    std::optional<std::int64_t> RunAt(int x, int y) const override;
+
+private:
+    struct Step {
+        std::int64_t index;
+        double value;
+        std::optional<double> rotation;  // none for a failed run
+        std::int32_t p;                  // p:q reduced, q 0 where the run is not locked
+        std::int32_t q;
+    };
+    Variation varied_;
+    std::vector<Step> steps_;
+};
