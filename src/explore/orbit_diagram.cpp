@@ -25,39 +25,26 @@ void OrbitDiagram::Add(const SweepResult& result)
 
 namespace {
 
-const PlotArea area{90, 20, orbitDiagramWidth - 20, orbitDiagramHeight - 40};
+const PlotArea& area = orbitDiagramArea;
 
 }  // namespace
 
 std::optional<std::int64_t> OrbitDiagram::RunAt(int x, int y) const
 {
-    if (y < area.top || y >= area.bottom)
-        return std::nullopt;
-    std::optional<std::int64_t> nearest;
-    int distance = 0;
-    for (const Column& column : columns_) {
-        const int d = std::abs(area.left + PixelAlong(column.value, varied_.from, varied_.to, area.Width()) - x);
-        if (!nearest || d < distance) {
-            nearest = column.index;
-            distance = d;
-        }
-    }
-    return distance <= 3 ? nearest : std::nullopt;
+    return NearestColumn(area, varied_.from, varied_.to, x, y, columns_.size(), [&](std::size_t i) {
+        return std::pair{columns_[i].index, columns_[i].value};
+    });
 }
 
 void OrbitDiagram::Draw(RasterSurface& surface) const
 {
     surface.FillRect(0, 0, surface.Width(), surface.Height());
-    // The points' range; a sweep without points has [0, 0].
-    bool any = false;
-    double low = 0;
-    double high = 0;
+    ValueRange range;
     for (const Column& column : columns_)
-        for (double x : column.xs) {
-            low = any ? std::min(low, x) : x;
-            high = any ? std::max(high, x) : x;
-            any = true;
-        }
+        for (double x : column.xs)
+            range.Include(x);
+    const double low = range.low;
+    const double high = range.high;
     for (const Column& column : columns_) {
         const int across = area.left + PixelAlong(column.value, varied_.from, varied_.to, area.Width());
         for (double x : column.xs)

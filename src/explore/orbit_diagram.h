@@ -6,10 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "explore/picture_frame.h"
 #include "explore/sweep_picture.h"
 
 inline constexpr int orbitDiagramWidth = 800;
 inline constexpr int orbitDiagramHeight = 500;
+// Its frame, which the staircase shares.
+inline constexpr PlotArea orbitDiagramArea{90, 20, orbitDiagramWidth - 20, orbitDiagramHeight - 40};
 
 // The recorded x of the runs handed to it, for drawing once the range of
 // them all is known: eight bytes a point.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "plot/label_font.h"
 #include "run/number_text.h"
@@ -17,6 +18,25 @@ int PixelAlong(double value, double low, double high, int count)
         return count / 2;
     const double at = std::floor((value - low) / (high - low) * (count - 1) + 0.5);
     return at < 0 ? 0 : at > count - 1 ? count - 1 : static_cast<int>(at);
+}
+
+std::optional<std::int64_t> NearestColumn(const PlotArea& area, double low, double high, int x, int y,
+                                          std::size_t count,
+                                          const std::function<std::pair<std::int64_t, double>(std::size_t)>& columnOf)
+{
+    if (y < area.top || y >= area.bottom)
+        return std::nullopt;
+    std::optional<std::int64_t> nearest;
+    int distance = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [index, value] = columnOf(i);
+        const int d = std::abs(area.left + PixelAlong(value, low, high, area.Width()) - x);
+        if (!nearest || d < distance) {
+            nearest = index;
+            distance = d;
+        }
+    }
+    return distance <= 3 ? nearest : std::nullopt;
 }
 
 std::string AxisName(std::string_view variedName)

@@ -1,7 +1,6 @@
 #include "explore/staircase.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <numeric>
 #include <string>
 
@@ -13,7 +12,7 @@
 namespace {
 
 // The orbit diagram's frame and size.
-const PlotArea area{90, 20, orbitDiagramWidth - 20, orbitDiagramHeight - 40};
+const PlotArea& area = orbitDiagramArea;
 
 // A plateau is marked once it spans this many runs.
 constexpr std::size_t markedPlateau = 3;
@@ -49,33 +48,20 @@ void Staircase::Add(const SweepResult& result)
 
 std::optional<std::int64_t> Staircase::RunAt(int x, int y) const
 {
-    if (y < area.top || y >= area.bottom)
-        return std::nullopt;
-    std::optional<std::int64_t> nearest;
-    int distance = 0;
-    for (const Step& step : steps_) {
-        const int d = std::abs(area.left + PixelAlong(step.value, varied_.from, varied_.to, area.Width()) - x);
-        if (!nearest || d < distance) {
-            nearest = step.index;
-            distance = d;
-        }
-    }
-    return distance <= 3 ? nearest : std::nullopt;
+    return NearestColumn(area, varied_.from, varied_.to, x, y, steps_.size(), [&](std::size_t i) {
+        return std::pair{steps_[i].index, steps_[i].value};
+    });
 }
 
 void Staircase::Draw(RasterSurface& surface) const
 {
     surface.FillRect(0, 0, surface.Width(), surface.Height());
-    // The rotation numbers' range; a sweep without any has [0, 0].
-    bool any = false;
-    double low = 0;
-    double high = 0;
+    ValueRange range;
     for (const Step& step : steps_)
-        if (step.rotation) {
-            low = any ? std::min(low, *step.rotation) : *step.rotation;
-            high = any ? std::max(high, *step.rotation) : *step.rotation;
-            any = true;
-        }
+        if (step.rotation)
+            range.Include(*step.rotation);
+    const double low = range.low;
+    const double high = range.high;
     const auto across = [&](double value) { return area.left + PixelAlong(value, varied_.from, varied_.to, area.Width()); };
     const auto up = [&](double rotation) { return area.bottom - 1 - PixelAlong(rotation, low, high, area.Height()); };
     for (const Step& step : steps_)

@@ -320,7 +320,8 @@ struct Integration {
     std::optional<std::string> failure;
 };
 
-Integration WindowsIntegration(const StroboscopicInputs& inputs, double h)
+// The window's inputs of a run with its step.
+OscillatorParams ParamsOf(const StroboscopicInputs& inputs, double h)
 {
     OscillatorParams params;
     params.h = h;
@@ -330,6 +331,12 @@ Integration WindowsIntegration(const StroboscopicInputs& inputs, double h)
     params.A3 = inputs.A3;
     params.x0 = inputs.x0;
     params.y0 = inputs.y0;
+    return params;
+}
+
+Integration WindowsIntegration(const StroboscopicInputs& inputs, double h)
+{
+    const OscillatorParams params = ParamsOf(inputs, h);
     Integration integration;
     std::vector<SamplePoint> XT(static_cast<std::size_t>(params.k));
     integration.XY.resize(XT.size());
@@ -492,12 +499,7 @@ TEST(Lyapunov, ALockedRunsExponentsAreTheLogarithmsOfItsMultipliers)
         ASSERT_EQ(runClass.kind, RunClass::Kind::periodic);
         ASSERT_EQ(runClass.period, 1);
         const double h = *run.h;
-        OscillatorParams p;
-        p.h = h;
-        p.k = *StroboscopicPointCount(inputs);
-        p.A1 = inputs.A1;
-        p.A2 = inputs.A2;
-        p.A3 = inputs.A3;
+        const OscillatorParams p = ParamsOf(inputs, h);
         const std::int64_t m = inputs.stepsPerPeriod;
         const std::int64_t start = (inputs.transientPeriods + inputs.periods - 1) * m;
         // One forcing period from (x, y) at the start of the run's last one.
