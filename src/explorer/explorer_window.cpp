@@ -104,18 +104,11 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     pictureArea->setWidget(picture_);
     pictureArea->setMinimumSize(240, 160);
 
-    runDescription_ = new QLabel(texts::clickHint);
+    runDescription_ = new QLabel;
     runDescription_->setWordWrap(true);
-    // Blank until a run is shown, at the size its plots will have.
-    const auto blank = [](int width, int height) {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        return image;
-    };
     timePlot_ = new PictureView;
-    timePlot_->SetImage(blank(timePlotWidth, timePlotHeight));
     phasePortrait_ = new PictureView;
-    phasePortrait_->SetImage(blank(phasePlotWidth, phasePlotHeight));
+    ClearRun();
     runPanel_ = new QWidget;
     auto* runLayout = new QVBoxLayout(runPanel_);
     runLayout->addWidget(runDescription_);
@@ -153,6 +146,9 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     timer_->setInterval(100);
     connect(timer_, &QTimer::timeout, this, &ExplorerWindow::Refresh);
     connect(compute_, &QPushButton::clicked, this, &ExplorerWindow::Compute);
+    // Enter in a field computes, as in the main window.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::returnPressed, this, &ExplorerWindow::Compute);
     connect(cancel_, &QPushButton::clicked, this, &ExplorerWindow::Cancel);
     connect(picture_, &PictureView::clicked, this, &ExplorerWindow::ShowRunAt);
     runs_ = std::make_unique<RunInBackground>(
@@ -168,6 +164,19 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
 }
 
 ExplorerWindow::~ExplorerWindow() = default;
+
+void ExplorerWindow::ClearRun()
+{
+    runDescription_->setText(texts::clickHint);
+    // Blank until a run is shown, at the size its plots will have.
+    const auto blank = [](int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    };
+    timePlot_->SetImage(blank(timePlotWidth, timePlotHeight));
+    phasePortrait_->SetImage(blank(phasePlotWidth, phasePlotHeight));
+}
 
 ExplorerWindow::RangeControls ExplorerWindow::AddRangeControls(QGridLayout& form, int row, const char* number,
                                                                const texts::VariationStart& start)
@@ -272,7 +281,10 @@ void ExplorerWindow::Compute()
     const std::unique_ptr<SweepInputs> inputs = ReadInputs();
     if (!inputs)
         return;
+    // The runs of the sweep before, and the run shown of it, go.
     sweep_.reset();
+    runs_->Forget();
+    ClearRun();
     const int threads = AvailableProcessors();
     const std::uint64_t threadsAddressSpace = ThreadsAddressSpace(static_cast<std::uint64_t>(threads) + 1);
     if (SweepMemory(*inputs, threads, true, threadsAddressSpace) > MemoryHeadroom(SystemMemoryLimits)) {

@@ -54,6 +54,8 @@ private:
     void Cancel();
     void Refresh();
     void ShowRunAt(int x, int y);
+    // The run's panel as it is before a run is shown.
+    void ClearRun();
     // The controls of variation `number` ("1" across, "2" up), named after it.
     RangeControls AddRangeControls(QGridLayout& form, int row, const char* number,
                                    const explorer_texts::VariationStart& start);

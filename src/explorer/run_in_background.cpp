@@ -26,6 +26,13 @@ void RunInBackground::Show(const SweepInputs& sweep, std::int64_t index)
     changed_.notify_all();
 }
 
+void RunInBackground::Forget()
+{
+    std::lock_guard lock(mutex_);
+    waiting_.reset();
+    done_ = ++asked_;
+}
+
 bool RunInBackground::Busy() const
 {
     std::lock_guard lock(mutex_);

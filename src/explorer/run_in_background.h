@@ -24,6 +24,8 @@ public:
     ~RunInBackground() override;
 
     void Show(const SweepInputs& sweep, std::int64_t index);
+    // No run asked for before is shown: a new sweep has begun.
+    void Forget();
     // A run asked for is not shown yet.
     bool Busy() const;
 

@@ -246,6 +246,38 @@ TEST(ExplorerWindow, AClickOnADotShowsThatRunAsTheWindowWould)
     EXPECT_GT(marked, 9);
 }
 
+TEST(ExplorerWindow, EnterInAFieldComputesAndANewSweepClearsTheRunShown)
+{
+    Window w;
+    SetUpOrbitSweep(w);
+    ASSERT_TRUE(w.Compute());
+    // A run shown ...
+    const QImage& picture = w.window.PictureOfSweep().Image();
+    int row = -1;
+    for (int y = 20; y < 460 && row < 0; ++y)
+        if (picture.pixel(779, y) == qRgb(0, 0, 0))
+            row = y;
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(&w.window.PictureOfSweep(), Qt::LeftButton, {}, QPoint(779, row));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.ShowingRun(); }, 60000));
+    ASSERT_NE(w.LabelStartingWith("a3 = 1.95"), nullptr);
+    // ... is gone when Enter in a field starts the next sweep: the hint
+    // again, and both plots white.
+    w.Type(w.Edit("ea2"), "4");
+    QTest::keyClick(w.Edit("ea2"), Qt::Key_Return);
+    EXPECT_TRUE(w.window.Running());
+    EXPECT_EQ(w.LabelStartingWith("a3 = "), nullptr);
+    EXPECT_NE(w.LabelStartingWith(QString::fromUtf8(explorer_texts::clickHint)), nullptr);
+    for (const QImage& plot : {w.window.TimePlot().Image(), w.window.PhasePortrait().Image()}) {
+        QImage white(plot.size(), plot.format());
+        white.fill(Qt::white);
+        EXPECT_EQ(plot, white);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Running(); }, 120000));
+    EXPECT_NE(w.LabelStartingWith("Готово: 12 прогонов за "), nullptr);
+    EXPECT_EQ(w.failures, std::vector<std::string>{});
+}
+
 TEST(ExplorerWindow, InputsThatCannotBeRunAreRefusedWithTheFailureBox)
 {
     Window w;
