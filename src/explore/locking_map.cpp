@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <utility>
 #include <string>
 
@@ -137,13 +136,11 @@ std::uint64_t LockingMap::Memory(const SweepInputs& sweep)
 void LockingMap::Add(const SweepResult& result)
 {
     Cell cell{CellColor(result), 0, 0, false};
-    const std::optional<std::int32_t> turns = result.rotation.turns;
-    if (colouring_ == MapColouring::ratio && result.runClass.kind == RunClass::Kind::periodic && turns) {
-        const int common = std::gcd(*turns, result.runClass.period);
-        cell = {otherLockedColor, static_cast<std::int16_t>(*turns / common),
-                static_cast<std::uint8_t>(result.runClass.period / common), true};
-    } else if (colouring_ == MapColouring::ratio && result.runClass.kind == RunClass::Kind::periodic) {
+    if (colouring_ == MapColouring::ratio && result.runClass.kind == RunClass::Kind::periodic) {
+        // A locked run whose turns did not come out whole is "other".
         cell.color = otherLockedColor;
+        if (const std::optional<Ratio> ratio = result.rotation.ratio)
+            cell = {otherLockedColor, static_cast<std::int16_t>(ratio->p), static_cast<std::uint8_t>(ratio->q), true};
     }
     cells_[static_cast<std::size_t>(result.point.index)] = cell;
 }

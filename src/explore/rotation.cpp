@@ -1,5 +1,7 @@
 #include "explore/rotation.h"
 
+#include <numeric>
+
 #include "numeric/checked.h"
 
 Rotation RotationOf(const StroboscopicRun& run, const RunClass& runClass)
@@ -16,6 +18,8 @@ Rotation RotationOf(const StroboscopicRun& run, const RunClass& runClass)
         const std::int64_t counted = quarters[static_cast<std::size_t>(whole * runClass.period - 1)];
         if (counted % (4 * whole) == 0) {
             rotation.turns = static_cast<std::int32_t>(counted / (4 * whole));
+            const int common = std::gcd(*rotation.turns, runClass.period);
+            rotation.ratio = Ratio{*rotation.turns / common, runClass.period / common};
             periods = whole * runClass.period;
         }
     }

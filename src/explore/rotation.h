@@ -11,9 +11,16 @@
 #include "explore/run_class.h"
 #include "explore/stroboscopic_run.h"
 
+// A locking ratio p:q in lowest terms.
+struct Ratio {
+    std::int32_t p;
+    std::int32_t q;
+};
+
 struct Rotation {
     std::optional<double> number;
     std::optional<std::int32_t> turns;  // p, for a locked run whose turns come out whole
+    std::optional<Ratio> ratio;         // turns:period reduced, with them
 };
 
 Rotation RotationOf(const StroboscopicRun& run, const RunClass& runClass);

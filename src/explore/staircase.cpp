@@ -1,7 +1,6 @@
 #include "explore/staircase.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 
 #include "explore/orbit_diagram.h"
@@ -37,13 +36,8 @@ int Staircase::Height() const
 
 void Staircase::Add(const SweepResult& result)
 {
-    Step step{result.point.index, result.point.v1, result.rotation.number, 0, 0};
-    if (result.runClass.kind == RunClass::Kind::periodic && result.rotation.turns) {
-        const int common = std::gcd(*result.rotation.turns, result.runClass.period);
-        step.p = *result.rotation.turns / common;
-        step.q = result.runClass.period / common;
-    }
-    steps_.push_back(step);
+    const Ratio ratio = result.rotation.ratio.value_or(Ratio{0, 0});
+    steps_.push_back({result.point.index, result.point.v1, result.rotation.number, ratio.p, ratio.q});
 }
 
 std::optional<std::int64_t> Staircase::RunAt(int x, int y) const

@@ -194,8 +194,8 @@ void Fail(Lane& lane)
 
 // The end of a period: the tangent scaled back (a transient one) or made
 // orthogonal again and, for a recorded period, the point, the turns so far
-// and the tangent's growth.
-// False when the run failed there (its failure kept).
+// and the tangent's growth. False when the run failed there (its failure
+// kept).
 bool Record(Lane& lane, std::int64_t n, const GroupSteps& g)
 {
     try {

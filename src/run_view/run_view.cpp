@@ -1,7 +1,6 @@
 #include "run_view/run_view.h"
 
 #include <map>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -21,11 +20,9 @@ std::string Kind(const SweepResult& result)
     switch (result.runClass.kind) {
     case RunClass::Kind::periodic:
         // With the ratio it is locked to, reduced: "период 3, захват 1:3".
-        if (const std::optional<std::int32_t> turns = result.rotation.turns) {
-            const int common = std::gcd(*turns, result.runClass.period);
-            return "период " + std::to_string(result.runClass.period) + ", захват " +
-                   std::to_string(*turns / common) + ":" + std::to_string(result.runClass.period / common);
-        }
+        if (const std::optional<Ratio> ratio = result.rotation.ratio)
+            return "период " + std::to_string(result.runClass.period) + ", захват " + std::to_string(ratio->p) +
+                   ":" + std::to_string(ratio->q);
         return "период " + std::to_string(result.runClass.period);
     case RunClass::Kind::notPeriodic:
         return "не периодичен" +
