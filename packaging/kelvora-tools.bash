@@ -17,7 +17,7 @@ _kelvora_tool()
         kelvora-sweep)
             options='--x0 --y0 --a1 --a2 --a3 --vary --steps-per-period
                      --transient-periods --periods --lyapunov --threads --points
-                     --runs --png --picture --colour --resume --restart --separator
+                     --runs --png --picture --plot --colour --resume --restart --separator
                      --config --help --version'
             files='--points|--runs|--png|--config'
             typed='--x0|--y0|--a1|--a2|--a3|--steps-per-period|--transient-periods|--periods|--threads|--separator'
@@ -28,6 +28,10 @@ _kelvora_tool()
                     ;;
                 --picture)
                     COMPREPLY=($(compgen -W 'orbit staircase map' -- "$cur"))
+                    return
+                    ;;
+                --plot)
+                    COMPREPLY=($(compgen -W 'x y' -- "$cur"))
                     return
                     ;;
             esac

@@ -29,7 +29,7 @@ constexpr Color unset = colorWhite;
 constexpr int leftMargin = 90;
 constexpr int topMargin = 20;
 constexpr int bottomMargin = 40;
-constexpr int legendWidth = 110;
+constexpr int legendWidth = 120;
 constexpr int swatch = 12;
 constexpr int legendRow = 13;
 // The cells fill about this many pixels along the longer side.
@@ -102,34 +102,48 @@ int CellSide(const Variation& across, const Variation& up)
 
 }  // namespace
 
-LockingMap::LockingMap(const Variation& across, const Variation& up, bool lyapunov, MapColouring colouring)
-    : across_(across), up_(up), lyapunov_(lyapunov), colouring_(colouring), cell_(CellSide(across, up)),
-      cells_(static_cast<std::size_t>(across.count) * static_cast<std::size_t>(up.count), Cell{unset, 0, 0, false})
+namespace {
+
+// The legend's rows: its header (two for ratios), sixteen periods or ratios,
+// "other", the exponents' header and bar of five rows or "not periodic",
+// and "failed".
+std::int64_t LegendRows(bool lyapunov, MapColouring colouring)
+{
+    const bool byRatio = colouring == MapColouring::ratio;
+    return (byRatio ? 2 : 1) + longestPeriod + (byRatio ? 1 : 0) + (lyapunov ? 6 : 1) + 1;
+}
+
+}  // namespace
+
+LockingMap::LockingMap(const SweepInputs& sweep)
+    : across_(sweep.varied[0]), up_(sweep.varied[1]), lyapunov_(sweep.base.lyapunov), colouring_(sweep.colouring),
+      caption_(FixedInputsCaption(sweep)), cell_(CellSide(across_, up_)), width_(static_cast<int>(Width(sweep))),
+      height_(static_cast<int>(Height(sweep))),
+      cells_(static_cast<std::size_t>(across_.count) * static_cast<std::size_t>(up_.count), Cell{unset, 0, 0, false})
 {
 }
 
-std::int64_t LockingMap::Width(const Variation& across, const Variation& up)
+std::int64_t LockingMap::Width(const SweepInputs& sweep)
 {
-    return leftMargin + std::int64_t{CellSide(across, up)} * across.count + 20 + legendWidth;
+    const Variation& across = sweep.varied[0];
+    const std::int64_t cells = leftMargin + std::int64_t{CellSide(across, sweep.varied[1])} * across.count;
+    // Room for the caption over a narrow map.
+    return std::max(cells + 20 + legendWidth, leftMargin + 40 + std::int64_t{LabelWidth(FixedInputsCaption(sweep))});
 }
 
-std::int64_t LockingMap::Height(const Variation& across, const Variation& up, bool lyapunov, MapColouring colouring)
+std::int64_t LockingMap::Height(const SweepInputs& sweep)
 {
-    // The legend's rows: its header, sixteen periods or ratios, "other",
-    // the exponents' bar of five rows and its header, or "n/p", and "fail".
-    const int legendRows = colouring == MapColouring::ratio || lyapunov ? longestPeriod + 11 : longestPeriod + 7;
-    return topMargin + std::max<std::int64_t>(std::int64_t{CellSide(across, up)} * up.count, legendRows * legendRow) +
+    const Variation& up = sweep.varied[1];
+    return topMargin +
+           std::max<std::int64_t>(std::int64_t{CellSide(sweep.varied[0], up)} * up.count,
+                                  LegendRows(sweep.base.lyapunov, sweep.colouring) * legendRow) +
            bottomMargin;
 }
 
 std::uint64_t LockingMap::Memory(const SweepInputs& sweep)
 {
     // A cell a run, and the picture drawn once and encoded beside itself.
-    const Variation& across = sweep.varied[0];
-    const Variation& up = sweep.varied[1];
-    const std::uint64_t pixels =
-        Times(static_cast<std::uint64_t>(Width(across, up)),
-              static_cast<std::uint64_t>(Height(across, up, sweep.base.lyapunov, sweep.colouring)));
+    const std::uint64_t pixels = Times(static_cast<std::uint64_t>(Width(sweep)), static_cast<std::uint64_t>(Height(sweep)));
     return Plus(Times(static_cast<std::uint64_t>(sweep.RunCount()), sizeof(Cell)), Times(pixels, 2 * 4));
 }
 
@@ -151,7 +165,7 @@ std::optional<std::int64_t> LockingMap::RunAt(int x, int y) const
     const int j = (topMargin + cell_ * up_.count - 1 - y) / cell_;
     if (x < leftMargin || y < topMargin || i >= across_.count || j < 0 || j >= up_.count)
         return std::nullopt;
-    return std::int64_t{j} * across_.count + i;
+    return std::int64_t{up_.Rank(j)} * across_.count + across_.Rank(i);
 }
 
 std::vector<LockingMap::RatioColour> LockingMap::RatioColours() const
@@ -189,11 +203,14 @@ void LockingMap::Draw(RasterSurface& surface) const
     for (std::int32_t j = 0; j < up_.count; ++j)
         for (std::int32_t i = 0; i < across_.count; ++i) {
             const Cell& cell = cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(across_.count) + i];
-            Fill(surface, area.left + i * cell_, area.bottom - (j + 1) * cell_, cell_, cell_,
+            Fill(surface, area.left + across_.Rank(i) * cell_, area.bottom - (up_.Rank(j) + 1) * cell_, cell_, cell_,
                  cell.byRatio ? colourOf[{cell.p, cell.q}] : cell.color);
         }
-    DrawFrame(surface, area, across_.from, across_.to, up_.from, up_.to, AxisName(VariedName(across_.field)),
-              AxisName(VariedName(up_.field)));
+    // The values at the cells' middles.
+    const auto axis = [&](const Variation& v) {
+        return Axis{v.Lowest(), v.Highest(), cell_ / 2, cell_ * (v.count - 1) + cell_ / 2, AxisName(VariedName(v.field))};
+    };
+    DrawFrame(surface, area, axis(across_), axis(up_), caption_);
 
     // The legend: the periods or the ratios present, then not periodic,
     // then failed.
@@ -204,14 +221,17 @@ void LockingMap::Draw(RasterSurface& surface) const
         surface.TextOut(left + swatch + 4, top, text);
         top += legendRow;
     };
-    if (colouring_ == MapColouring::period) {
-        surface.TextOut(left, top, "p");
+    const auto header = [&](const std::string& text) {
+        surface.TextOut(left, top, text);
         top += legendRow;
+    };
+    if (colouring_ == MapColouring::period) {
+        header("locked, period");
         for (int p = 1; p <= longestPeriod; ++p)
             entry(periodColors[static_cast<std::size_t>(p - 1)], std::to_string(p));
     } else {
-        surface.TextOut(left, top, "p:q");
-        top += legendRow;
+        header("locked p:q: p turns");
+        header("in q forcing periods");
         bool others = false;
         for (std::size_t i = 0; i < ratios.size(); ++i) {
             if (i < periodColors.size())
@@ -223,13 +243,12 @@ void LockingMap::Draw(RasterSurface& surface) const
                      return !c.byRatio && c.color == otherLockedColor;
                  });
         if (others)
-            entry(otherLockedColor, "other");
+            entry(otherLockedColor, "other locked");
     }
     if (lyapunov_) {
         // The grading as a bar from the darkest above zero down to the
         // darkest below it, the exponents beside.
-        surface.TextOut(left, top, "\xCE\xBB");  // λ
-        top += legendRow;
+        header("\xCE\xBB" "1 a unit of time");  // λ1
         const int bar = 5 * legendRow;
         for (int y = 0; y < bar; ++y)
             Fill(surface, left, top + y, swatch, 1, Graded(darkestExponent * (1 - 2.0 * y / (bar - 1))));
@@ -238,7 +257,7 @@ void LockingMap::Draw(RasterSurface& surface) const
         surface.TextOut(left + swatch + 4, top + bar - labelCellHeight, AxisNumber(-darkestExponent));
         top += bar + 2;
     } else {
-        entry(notPeriodicColor, "n/p");
+        entry(notPeriodicColor, "not periodic");
     }
-    entry(failedColor, "fail");
+    entry(failedColor, "failed");
 }

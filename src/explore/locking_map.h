@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "explore/sweep_picture.h"
@@ -23,16 +24,16 @@ inline constexpr double darkestExponent = 0.25;
 
 class LockingMap : public SweepPicture {
 public:
-    // Two variations, each from its lowest value to its highest: the first
-    // across, the second up.
-    LockingMap(const Variation& across, const Variation& up, bool lyapunov, MapColouring colouring);
+    // The sweep's two variations, each from its lowest value to its
+    // highest: the first across, the second up.
+    explicit LockingMap(const SweepInputs& sweep);
     // The picture's size for such a map, before any memory is taken for it.
-    static std::int64_t Width(const Variation& across, const Variation& up);
-    static std::int64_t Height(const Variation& across, const Variation& up, bool lyapunov, MapColouring colouring);
+    static std::int64_t Width(const SweepInputs& sweep);
+    static std::int64_t Height(const SweepInputs& sweep);
     // What the map of such a sweep takes: a colour a run and its pixels.
     static std::uint64_t Memory(const SweepInputs& sweep);
-    int Width() const override { return static_cast<int>(Width(across_, up_)); }
-    int Height() const override { return static_cast<int>(Height(across_, up_, lyapunov_, colouring_)); }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
     // The run's cell; cells not added yet stay white.
     void Add(const SweepResult& result) override;
     void Draw(RasterSurface& surface) const override;
@@ -61,6 +62,9 @@ private:
     Variation up_;
     bool lyapunov_;
     MapColouring colouring_;
+    std::string caption_;
     int cell_;
+    int width_;
+    int height_;
     std::vector<Cell> cells_;
 };

@@ -14,12 +14,17 @@ std::uint64_t OrbitDiagram::Memory(const SweepInputs& sweep)
     return Plus(Times(points, sizeof(double)), Times(2, std::uint64_t{orbitDiagramWidth} * orbitDiagramHeight * 4));
 }
 
+OrbitDiagram::OrbitDiagram(const SweepInputs& sweep)
+    : varied_(sweep.varied[0]), plotted_(sweep.plotted), caption_(FixedInputsCaption(sweep))
+{
+}
+
 void OrbitDiagram::Add(const SweepResult& result)
 {
     Column column{result.point.index, result.point.v1, {}};
-    column.xs.reserve(result.run.points.size());
+    column.values.reserve(result.run.points.size());
     for (const StrobePoint& p : result.run.points)
-        column.xs.push_back(p.x);
+        column.values.push_back(plotted_ == Coordinate::x ? p.x : p.y);
     columns_.push_back(std::move(column));
 }
 
@@ -31,7 +36,7 @@ const PlotArea& area = orbitDiagramArea;
 
 std::optional<std::int64_t> OrbitDiagram::RunAt(int x, int y) const
 {
-    return NearestColumn(area, varied_.from, varied_.to, x, y, columns_.size(), [&](std::size_t i) {
+    return NearestColumn(area, varied_.Lowest(), varied_.Highest(), x, y, columns_.size(), [&](std::size_t i) {
         return std::pair{columns_[i].index, columns_[i].value};
     });
 }
@@ -41,14 +46,16 @@ void OrbitDiagram::Draw(RasterSurface& surface) const
     surface.FillRect(0, 0, surface.Width(), surface.Height());
     ValueRange range;
     for (const Column& column : columns_)
-        for (double x : column.xs)
-            range.Include(x);
-    const double low = range.low;
-    const double high = range.high;
+        for (double value : column.values)
+            range.Include(value);
+    range = range.Margined();
+    const Axis across{varied_.Lowest(), varied_.Highest(), 0, area.Width() - 1, AxisName(VariedName(varied_.field))};
+    const Axis up{range.low, range.high, 0, area.Height() - 1,
+                  plotted_ == Coordinate::x ? "x once a forcing period" : "y once a forcing period"};
     for (const Column& column : columns_) {
-        const int across = area.left + PixelAlong(column.value, varied_.from, varied_.to, area.Width());
-        for (double x : column.xs)
-            surface.SetPixel(across, area.bottom - 1 - PixelAlong(x, low, high, area.Height()), colorBlack);
+        const int x = area.left + across.At(column.value);
+        for (double value : column.values)
+            surface.SetPixel(x, area.bottom - 1 - up.At(value), colorBlack);
     }
-    DrawFrame(surface, area, varied_.from, varied_.to, low, high, AxisName(VariedName(varied_.field)), "x");
+    DrawFrame(surface, area, across, up, caption_);
 }

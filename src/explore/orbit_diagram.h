@@ -1,9 +1,10 @@
 #pragma once
-// The orbit diagram: the varied input across, the recorded x of every run
-// up, one black dot per point.
+// The orbit diagram: the varied input across, the recorded x (or y) of
+// every run up, one black dot per point.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "explore/picture_frame.h"
@@ -14,12 +15,12 @@ inline constexpr int orbitDiagramHeight = 500;
 // Its frame, which the staircase shares.
 inline constexpr PlotArea orbitDiagramArea{90, 20, orbitDiagramWidth - 20, orbitDiagramHeight - 40};
 
-// The recorded x of the runs handed to it, for drawing once the range of
-// them all is known: eight bytes a point.
+// The recorded x (or y) of the runs handed to it, for drawing once the
+// range of them all is known: eight bytes a point.
 class OrbitDiagram : public SweepPicture {
 public:
-    // The variation from its lowest value to its highest.
-    explicit OrbitDiagram(const Variation& varied) : varied_(varied) {}
+    // The first variation across, from its lowest value to its highest.
+    explicit OrbitDiagram(const SweepInputs& sweep);
     // What the diagram of such a sweep takes: its points and its pixels.
     static std::uint64_t Memory(const SweepInputs& sweep);
     int Width() const override { return orbitDiagramWidth; }
@@ -34,8 +35,10 @@ private:
     struct Column {
         std::int64_t index;
         double value;
-        std::vector<double> xs;
+        std::vector<double> values;
     };
     Variation varied_;
+    Coordinate plotted_;
+    std::string caption_;
     std::vector<Column> columns_;
 };

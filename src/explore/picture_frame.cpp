@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+
+#include "explore/sweep_inputs.h"
 
 #include "plot/label_font.h"
 #include "run/number_text.h"
@@ -47,10 +50,119 @@ std::string AxisName(std::string_view variedName)
     return name;
 }
 
+ValueRange ValueRange::Margined() const
+{
+    if (!any)
+        return {0, 1, true};
+    const double magnitude = std::max(std::fabs(low), std::fabs(high));
+    const double pad = high > low ? std::max(high / 20 - low / 20, magnitude * 1e-9) : magnitude > 0 ? magnitude / 20 : 1;
+    return {low - pad, high + pad, true};
+}
+
 namespace {
 
-constexpr int ticks = 5;
+// m · 10^e, worked out as the nearest double to that decimal.
+double Decimal(double m, int e)
+{
+    double power = 1;
+    for (int i = 0; i < std::abs(e); ++i)
+        power *= 10;
+    return e >= 0 ? m * power : m / power;
+}
+
+// The multiples n of m · 10^e with n · m · 10^e within [low, high]: the
+// first and the last n. None where n would pass 2^50, beyond which the
+// doubles no longer hold every such multiple apart.
+std::optional<std::pair<double, double>> MultiplesWithin(double low, double high, double m, int e)
+{
+    constexpr double largest = 1125899906842624.0;  // 2^50
+    const double step = Decimal(m, e);
+    double first = std::ceil(low / step);
+    double last = std::floor(high / step);
+    if (!(std::fabs(first) <= largest && std::fabs(last) <= largest))
+        return std::nullopt;
+    // The quotient is rounded; the decimal itself decides.
+    while (Decimal(first * m, e) < low)
+        ++first;
+    while (Decimal((first - 1) * m, e) >= low)
+        --first;
+    while (Decimal(last * m, e) > high)
+        --last;
+    while (Decimal((last + 1) * m, e) <= high)
+        ++last;
+    return std::pair{first, last};
+}
+
+// The decimal digits of a whole number's magnitude.
+int DigitsOf(double whole)
+{
+    int digits = 1;
+    for (double bound = 10; std::fabs(whole) >= bound && digits < 400; bound *= 10)
+        ++digits;
+    return digits;
+}
+
+}  // namespace
+
+std::vector<Tick> RoundTicks(double low, double high, int most)
+{
+    most = std::max(2, most);
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return {};
+    if (!(high > low))
+        return {{low, AxisNumber(low)}};
+    // The power of ten below the range's share of a tick, then 1, 2 and 5
+    // times each power up, until no more than `most` fit; at least two.
+    const double share = high / most - low / most;
+    int e = 0;
+    while (Decimal(1, e + 1) <= share && e < 300)
+        ++e;
+    while (Decimal(1, e) > share && e > -320)
+        --e;
+    --e;
+    const double mantissas[] = {1, 2, 5};
+    struct Step {
+        double m;
+        int e;
+        double first;
+        double last;
+    };
+    std::optional<Step> denser;
+    Step chosen{1, e, 0, -1};
+    for (int i = 0; i < 3 * 700; ++i) {
+        const double m = mantissas[i % 3];
+        const int power = e + i / 3;
+        const std::optional<std::pair<double, double>> multiples = MultiplesWithin(low, high, m, power);
+        if (!multiples)
+            continue;
+        chosen = {m, power, multiples->first, multiples->second};
+        if (chosen.last - chosen.first + 1 <= most)
+            break;
+        denser = chosen;
+    }
+    if (chosen.last - chosen.first + 1 < 2 && denser)
+        chosen = *denser;
+    // Enough digits for the largest tick to show the step's last one, and
+    // its whole part where 17 digits hold it.
+    int largest = -400;
+    for (double n = chosen.first; n <= chosen.last; ++n)
+        if (n != 0)
+            largest = std::max(largest, DigitsOf(n * chosen.m) - 1 + chosen.e);
+    const int digits = std::clamp(std::max(largest - chosen.e, largest < 17 ? largest : 0) + 1, 1, 17);
+    std::vector<Tick> ticks;
+    for (double n = chosen.first; n <= chosen.last; ++n) {
+        const double value = Decimal(n * chosen.m, chosen.e);
+        ticks.push_back({value, GeneralNumber(value, digits)});
+    }
+    return ticks;
+}
+
+namespace {
+
 constexpr int tickLength = 4;
+// The least room between two ticks' values, across and up.
+constexpr int acrossSpacing = 80;
+constexpr int upSpacing = 40;
 
 void Text(RasterSurface& surface, std::int64_t x, std::int64_t y, std::string_view text)
 {
@@ -59,8 +171,8 @@ void Text(RasterSurface& surface, std::int64_t x, std::int64_t y, std::string_vi
 
 }  // namespace
 
-void DrawFrame(RasterSurface& surface, const PlotArea& area, double lowX, double highX, double lowY,
-               double highY, std::string_view nameX, std::string_view nameY)
+void DrawFrame(RasterSurface& surface, const PlotArea& area, const Axis& across, const Axis& up,
+               std::string_view caption)
 {
     surface.SetPenColor(colorBlack);
     const int l = area.left - 1;
@@ -72,22 +184,61 @@ void DrawFrame(RasterSurface& surface, const PlotArea& area, double lowX, double
     surface.LineTo(r, b);
     surface.LineTo(l, b);
     surface.LineTo(l, t);
-    for (int i = 0; i < ticks; ++i) {
-        const double fraction = static_cast<double>(i) / (ticks - 1);
-        const int x = area.left + PixelAlong(fraction, 0, 1, area.Width());
-        const int y = area.bottom - 1 - PixelAlong(fraction, 0, 1, area.Height());
+    for (const Tick& tick : RoundTicks(across.low, across.high, (across.last - across.first) / acrossSpacing + 1)) {
+        const int x = area.left + across.At(tick.value);
         surface.SetPenColor(colorBlack);
         surface.MoveTo(x, b);
         surface.LineTo(x, b + tickLength);
+        const int width = LabelWidth(tick.text);
+        Text(surface, std::max(0, std::min(x - width / 2, surface.Width() - width)), b + tickLength + 2, tick.text);
+    }
+    for (const Tick& tick : RoundTicks(up.low, up.high, (up.last - up.first) / upSpacing + 1)) {
+        const int y = area.bottom - 1 - up.At(tick.value);
+        surface.SetPenColor(colorBlack);
         surface.MoveTo(l, y);
         surface.LineTo(l - tickLength, y);
-        const std::string across = AxisNumber(lowX + fraction * (highX - lowX));
-        const std::string up = AxisNumber(lowY + fraction * (highY - lowY));
-        const int acrossWidth = LabelWidth(across);
-        const int acrossLeft = std::max(0, std::min(x - acrossWidth / 2, surface.Width() - acrossWidth));
-        Text(surface, acrossLeft, b + tickLength + 2, across);
-        Text(surface, l - tickLength - 2 - LabelWidth(up), y - labelCellHeight / 2, up);
+        Text(surface, l - tickLength - 2 - LabelWidth(tick.text), y - labelCellHeight / 2, tick.text);
     }
-    Text(surface, area.left + (area.Width() - LabelWidth(nameX)) / 2, b + tickLength + 4 + labelCellHeight, nameX);
-    Text(surface, std::max(0, l - LabelWidth(nameY) / 2), t - 3 - labelCellHeight, nameY);
+    Text(surface, area.left + (area.Width() - LabelWidth(across.name)) / 2, b + tickLength + 4 + labelCellHeight,
+         across.name);
+    const int upLeft = std::max(0, l - LabelWidth(up.name) / 2);
+    Text(surface, upLeft, t - 3 - labelCellHeight, up.name);
+    const int captionLeft = std::max(0, std::min(upLeft + LabelWidth(up.name) + 16, surface.Width() - 2 - LabelWidth(caption)));
+    Text(surface, captionLeft, t - 3 - labelCellHeight, caption);
+}
+
+namespace {
+
+// The fewest significant digits that the fields read back as the value.
+std::string FewestDigits(double value)
+{
+    for (int digits = 1; digits < 17; ++digits) {
+        const std::string text = GeneralNumber(value, digits);
+        if (ReadFieldValue(text, ".") == value)
+            return text;
+    }
+    return GeneralNumber(value, 17);
+}
+
+}  // namespace
+
+std::string FixedInputsCaption(const SweepInputs& sweep)
+{
+    const auto varied = [&](Field field) {
+        return std::any_of(sweep.varied.begin(), sweep.varied.end(), [&](const Variation& v) { return v.field == field; });
+    };
+    const StroboscopicInputs& base = sweep.base;
+    const std::pair<Field, double> inputs[] = {{Field::ea1, base.A1}, {Field::ea2, base.A2}, {Field::ea3, base.A3},
+                                               {Field::ex0, base.x0}, {Field::ey0, base.y0}};
+    std::string caption;
+    const auto add = [&](std::string_view name, const std::string& value) {
+        caption.append(caption.empty() ? "" : "  ").append(name).append(" = ").append(value);
+    };
+    for (const auto& [field, value] : inputs)
+        if (!varied(field))
+            add(AxisName(VariedName(field)), FewestDigits(value));
+    add("M", std::to_string(base.stepsPerPeriod));
+    add("P_t", std::to_string(base.transientPeriods));
+    add("P", std::to_string(base.periods));
+    return caption;
 }

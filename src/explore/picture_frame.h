@@ -1,6 +1,6 @@
 #pragma once
-// What the explorer's pictures share: a plot area framed in black, with the
-// ranges of its axes written at five ticks along each and the axes' names.
+// What the explorer's pictures share: a plot area framed in black, its axes
+// marked at round values and named, and a line of the inputs held fixed.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +9,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "plot/raster_surface.h"
+
+struct SweepInputs;
 
 // The area inside the frame, in pixels: [left, right) × [top, bottom).
 struct PlotArea {
@@ -33,6 +36,12 @@ int PixelAlong(double value, double low, double high, int count);
 
 // The range of the values a picture draws up; [0, 0] while it has none.
 struct ValueRange {
+    // With a twentieth of the range more on each side, so that no dot lies
+    // on the frame, and at least 10^-9 of the largest value's magnitude, so
+    // that values equal but for their last digits are drawn as equal; a
+    // twentieth of the value (or 1 at zero) where they are all one; [0, 1]
+    // without values.
+    ValueRange Margined() const;
     double low = 0;
     double high = 0;
     bool any = false;
@@ -51,11 +60,42 @@ std::optional<std::int64_t> NearestColumn(const PlotArea& area, double low, doub
                                           std::size_t count,
                                           const std::function<std::pair<std::int64_t, double>(std::size_t)>& columnOf);
 
-// The frame around `area`, the ticks and their values (across from `lowX` to
-// `highX`, up from `lowY` to `highY`), the across name under the frame and
-// the up name over its top-left corner.
-void DrawFrame(RasterSurface& surface, const PlotArea& area, double lowX, double highX, double lowY,
-               double highY, std::string_view nameX, std::string_view nameY);
+// A mark on an axis: a round value (1, 2 or 5 × 10^k apart from the next)
+// and its text, with just the digits that tell it from its neighbours.
+struct Tick {
+    double value;
+    std::string text;
+};
+
+// The round values within [low, high], at most `most` of them (at least
+// two): the closest together of which the range holds no more than that.
+// The value itself where the range is empty, none where it is not finite.
+// Exact decimal steps in plain double arithmetic, so the same ticks on
+// every machine.
+std::vector<Tick> RoundTicks(double low, double high, int most);
+
+// An axis: `low` at pixel `first` and `high` at pixel `last` of the area's
+// side (counted from its left or its bottom), and its name.
+struct Axis {
+    double low;
+    double high;
+    int first;
+    int last;
+    std::string name;
+    // The pixel along the side a value falls on.
+    int At(double value) const { return first + PixelAlong(value, low, high, last - first + 1); }
+};
+
+// The frame around `area`, the axes' round values, the across name under
+// the frame, the up name over its top-left corner and the caption to the
+// right of that.
+void DrawFrame(RasterSurface& surface, const PlotArea& area, const Axis& across, const Axis& up,
+               std::string_view caption);
+
+// The inputs a sweep holds fixed, as a caption: "A1 = 3  A2 = 5 …  M = 256
+// P_t = 100  P = 50", each value with the fewest digits that read back as
+// it.
+std::string FixedInputsCaption(const SweepInputs& sweep);
 
 // The name an input has on an axis: A1, A2, A3, x0, y0.
 std::string AxisName(std::string_view variedName);

@@ -18,6 +18,8 @@ constexpr std::size_t markedPlateau = 3;
 
 }  // namespace
 
+Staircase::Staircase(const SweepInputs& sweep) : varied_(sweep.varied[0]), caption_(FixedInputsCaption(sweep)) {}
+
 std::uint64_t Staircase::Memory(const SweepInputs& sweep)
 {
     return Plus(Times(static_cast<std::uint64_t>(sweep.RunCount()), sizeof(Step)),
@@ -42,7 +44,7 @@ void Staircase::Add(const SweepResult& result)
 
 std::optional<std::int64_t> Staircase::RunAt(int x, int y) const
 {
-    return NearestColumn(area, varied_.from, varied_.to, x, y, steps_.size(), [&](std::size_t i) {
+    return NearestColumn(area, varied_.Lowest(), varied_.Highest(), x, y, steps_.size(), [&](std::size_t i) {
         return std::pair{steps_[i].index, steps_[i].value};
     });
 }
@@ -54,16 +56,18 @@ void Staircase::Draw(RasterSurface& surface) const
     for (const Step& step : steps_)
         if (step.rotation)
             range.Include(*step.rotation);
-    const double low = range.low;
-    const double high = range.high;
-    const auto across = [&](double value) { return area.left + PixelAlong(value, varied_.from, varied_.to, area.Width()); };
-    const auto up = [&](double rotation) { return area.bottom - 1 - PixelAlong(rotation, low, high, area.Height()); };
+    range = range.Margined();
+    const Axis acrossAxis{varied_.Lowest(), varied_.Highest(), 0, area.Width() - 1, AxisName(VariedName(varied_.field))};
+    const Axis upAxis{range.low, range.high, 0, area.Height() - 1, "rotation number: turns a forcing period"};
+    const auto across = [&](double value) { return area.left + acrossAxis.At(value); };
+    const auto up = [&](double rotation) { return area.bottom - 1 - upAxis.At(rotation); };
     for (const Step& step : steps_)
         if (step.rotation)
             surface.SetPixel(across(step.value), up(*step.rotation), colorBlack);
-    DrawFrame(surface, area, varied_.from, varied_.to, low, high, AxisName(VariedName(varied_.field)), "rotation");
+    DrawFrame(surface, area, acrossAxis, upAxis, caption_);
     // Each plateau, consecutive runs locked to one ratio, marked above its
-    // middle (runs are added in the order of the values).
+    // middle (runs are added in the order of the runs, one after another
+    // along the values).
     for (std::size_t first = 0; first < steps_.size();) {
         std::size_t end = first + 1;
         while (end < steps_.size() && steps_[first].q != 0 && steps_[end].p == steps_[first].p &&

@@ -5,13 +5,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "explore/sweep_picture.h"
 
 class Staircase : public SweepPicture {
 public:
-    explicit Staircase(const Variation& varied) : varied_(varied) {}
+    // The first variation across, from its lowest value to its highest.
+    explicit Staircase(const SweepInputs& sweep);
     // What the staircase of such a sweep takes: a step a run and its pixels.
     static std::uint64_t Memory(const SweepInputs& sweep);
     int Width() const override;
@@ -30,5 +32,6 @@ private:
         std::int32_t q;
     };
     Variation varied_;
+    std::string caption_;
     std::vector<Step> steps_;
 };

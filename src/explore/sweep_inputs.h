@@ -12,12 +12,17 @@
 #include "explore/stroboscopic_run.h"
 #include "run/run_inputs.h"
 
-// One varied input: `count` values from `from` to `to`, both ends included.
+// One varied input: `count` values from `from` to `to`, both ends included;
+// down where `from` is the greater.
 struct Variation {
     Field field = Field::ea3;  // ex0, ey0, ea1, ea2 or ea3
     double from = 0;
     double to = 0;
     std::int32_t count = 1;
+    double Lowest() const { return from < to ? from : to; }
+    double Highest() const { return from < to ? to : from; }
+    // Where value i stands among the values ordered from the lowest.
+    std::int32_t Rank(std::int32_t i) const { return from <= to ? i : count - 1 - i; }
 };
 
 // The name a sweep gives an input ("x0", "y0", "a1", "a2", "a3"), and back;
@@ -37,6 +42,9 @@ enum class MapColouring { ratio, period };
 // staircase, for two the map.
 enum class PictureKind { orbitDiagram, staircase, lockingMap };
 
+// The coordinate the orbit diagram draws up.
+enum class Coordinate { x, y };
+
 struct SweepInputs {
     // The inputs every run shares; the varied ones are replaced run by run.
     StroboscopicInputs base;
@@ -46,6 +54,7 @@ struct SweepInputs {
     // named, one input's is the orbit diagram, two's the map.
     std::optional<PictureKind> picture;
     MapColouring colouring = MapColouring::ratio;
+    Coordinate plotted = Coordinate::x;
 
     std::int64_t RunCount() const;
 };

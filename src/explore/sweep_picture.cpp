@@ -25,13 +25,13 @@ std::unique_ptr<SweepPicture> MakeSweepPicture(const SweepInputs& sweep)
 {
     switch (KindOf(sweep)) {
     case PictureKind::orbitDiagram:
-        return std::make_unique<OrbitDiagram>(sweep.varied[0]);
+        return std::make_unique<OrbitDiagram>(sweep);
     case PictureKind::staircase:
-        return std::make_unique<Staircase>(sweep.varied[0]);
+        return std::make_unique<Staircase>(sweep);
     case PictureKind::lockingMap:
         break;
     }
-    return std::make_unique<LockingMap>(sweep.varied[0], sweep.varied[1], sweep.base.lyapunov, sweep.colouring);
+    return std::make_unique<LockingMap>(sweep);
 }
 
 std::uint64_t SweepPictureMemory(const SweepInputs& sweep)

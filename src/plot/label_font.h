@@ -1,6 +1,7 @@
 #pragma once
-// The few characters the pictures carry (X, T and the prime; the digits, signs
-// and letters of the explorer's axes and legend), as bitmaps of our own in the
+// The characters the pictures carry (X, T and the prime; the digits, signs,
+// the small letters and the few capitals of the explorer's axes, legends and
+// captions), as bitmaps of our own in the
 // style of an 8-point sans-serif screen font: the same pixels on every
 // machine, whatever fonts it has. Texts are UTF-8.
 

@@ -103,6 +103,7 @@ SweepInputs ReadSweep(const SweepOptions& options, const std::string& separator,
     sweep.base.lyapunov = options.lyapunov;
     sweep.colouring = options.colouring;
     sweep.picture = options.picture;
+    sweep.plotted = options.plotted;
     if (const SweepCheck check = CheckSweep(sweep); check.problem != SweepProblem::none)
         wording.refuse(check, options);
     const auto read = [&](Field field) {

@@ -35,6 +35,7 @@ struct Raw {
     std::string pngFile;
     std::string colour = "ratio";
     std::string picture;
+    std::string plot = "x";
     bool lyapunov = false;
     std::string threads;
     bool resume = false;
@@ -65,6 +66,7 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
     app->add_option("--png", raw.pngFile);
     app->add_option("--colour", raw.colour);
     app->add_option("--picture", raw.picture);
+    app->add_option("--plot", raw.plot);
     app->add_flag("--lyapunov", raw.lyapunov);
     app->add_flag("--resume", raw.resume);
     app->add_flag("--restart", raw.restart)->excludes("--resume");
@@ -234,6 +236,14 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
             throw UsageError{options.vary.size() == 2 ? "option --picture: a sweep of two inputs is drawn as a map"
                                                       : "option --picture map needs a sweep of two inputs"};
     }
+    if (raw.plot == "y")
+        options.plotted = Coordinate::y;
+    else if (raw.plot != "x")
+        throw UsageError{"option --plot needs x or y, not '" + ClippedInput(raw.plot) + "'"};
+    const bool orbitDiagram = options.vary.size() == 1 && options.picture.value_or(PictureKind::orbitDiagram) ==
+                                                             PictureKind::orbitDiagram;
+    if (app->get_option("--plot")->count() > 0 && !orbitDiagram)
+        throw UsageError{"option --plot is for the orbit diagram: no other picture draws x or y"};
     options.resume = raw.resume;
     options.restart = raw.restart;
 
@@ -297,6 +307,8 @@ std::string SweepUsage(const std::string& separator)
                        {{"--picture WHAT", "for one input the orbit diagram (orbit, the default) or the "
                                            "devil's staircase of the rotation numbers (staircase); for two "
                                            "the map (map)"},
+                        {"--plot WHAT", "the orbit diagram draws x once a forcing period (x, the "
+                                        "default) or y (y)"},
                         {"--colour WHAT", "a map's locked runs coloured by their ratio p:q (ratio, the "
                                           "default) or by their period (period)"},
                         {"--resume", "go on with a sweep that was stopped, from the journal beside its first "

@@ -32,6 +32,7 @@ struct SweepOptions {
     bool lyapunov = false;
     MapColouring colouring = MapColouring::ratio;
     std::optional<PictureKind> picture;
+    Coordinate plotted = Coordinate::x;
     std::optional<int> threads;
     bool resume = false;
     bool restart = false;

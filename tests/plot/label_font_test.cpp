@@ -91,3 +91,16 @@ TEST(Labels, TextsAreUtf8AndAByteOutOfPlaceIsAMissingGlyph)
     };
     EXPECT_EQ(Picture(s), expected);
 }
+
+TEST(Labels, EveryCharacterTheAxesLegendsAndCaptionsWriteHasAGlyphOfItsOwn)
+{
+    const auto drawn = [](const std::string& text) {
+        RasterSurface s(LabelWidth(text), labelCellHeight);
+        s.TextOut(0, 0, text);
+        return Picture(s);
+    };
+    const std::vector<std::string> box = drawn("\x01");
+    const std::string characters = "abcdefghijklmnopqrstuvwxyzAMPTX0123456789.,:=_()+-/' ";
+    for (const char c : characters)
+        EXPECT_NE(drawn(std::string(1, c)), box) << c;
+}

@@ -82,7 +82,7 @@ TEST(SweepTool, ItsFilesAreTheCoresOwnWhateverTheThreads)
     sweep.varied = {{Field::ea3, 0, 1.95, 12}};
     std::string pointRows = pointsHeader;
     std::string runRows = runsHeader;
-    OrbitDiagram diagram(sweep.varied[0]);
+    OrbitDiagram diagram(sweep);
     RunSweepInOrder(sweep, {0, 12}, 1, [&](SweepResult&& result) {
         AppendPointRows(pointRows, result);
         AppendRunRow(runRows, result);
@@ -98,13 +98,18 @@ TEST(SweepTool, ItsFilesAreTheCoresOwnWhateverTheThreads)
 
 TEST(SweepTool, AMapColouredByPeriodIsTheMapOfBeforeTheRatiosPixelForPixel)
 {
-    // The map as the tool drew it before its locked runs were coloured by
-    // ratio (a fixture made then): periods, not periodic and failed cells.
+    // The map's cells as the tool drew them before its locked runs were
+    // coloured by ratio (a fixture made then): periods, not periodic and
+    // failed cells, 20 pixels a side from (90, 20). Its frame and legend
+    // have said more since.
     QTemporaryDir dir;
     const QStringList map = {"--separator", ".", "--a1", "3", "--vary", "a3", "0", "3", "30", "--vary", "a2", "0", "8",
                              "24", "--steps-per-period", "32", "--transient-periods", "20", "--periods", "30"};
     ASSERT_EQ(RunSweep(map + QStringList{"--colour", "period", "--png", "p.png"}, dir.path()).exitCode, 0);
-    EXPECT_EQ(Contents(dir.filePath("p.png")), Contents(QString(KELVORA_FIXTURES) + "/map-by-period.png"));
+    const QRect cells(90, 20, 30 * 20, 24 * 20);
+    const QImage before(QString(KELVORA_FIXTURES) + "/map-by-period.png");
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(QImage(dir.filePath("p.png")).copy(cells), before.copy(cells));
     // By ratio, the default, it is another picture of the same size.
     ASSERT_EQ(RunSweep(map + QStringList{"--png", "r.png"}, dir.path()).exitCode, 0);
     const QImage ratio(dir.filePath("r.png")), period(dir.filePath("p.png"));
@@ -177,6 +182,9 @@ TEST(SweepTool, UsageErrorsNameTheOption)
          "kelvora-sweep: option --picture: a sweep of two inputs is drawn as a map"},
         {{"--vary", "a3", "1", "2", "3", "--picture", "bars", "--png", "p.png"},
          "kelvora-sweep: option --picture needs orbit, staircase or map, not 'bars'"},
+        {{"--vary", "a3", "1", "2", "3", "--plot", "z", "--png", "p.png"}, "kelvora-sweep: option --plot needs x or y, not 'z'"},
+        {{"--vary", "a3", "1", "2", "3", "--picture", "staircase", "--plot", "y", "--png", "p.png"},
+         "kelvora-sweep: option --plot is for the orbit diagram: no other picture draws x or y"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

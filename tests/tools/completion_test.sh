@@ -69,12 +69,13 @@ check 'a1 a2 a3 x0 y0' kelvora-sweep --vary ''
 check 'a1 a2 a3' kelvora-sweep --vary a
 check '' kelvora-sweep --vary a3 ''
 check '' kelvora-sweep --vary a3 1 2 ''
-check '--periods --picture --png --points' kelvora-sweep --vary a3 1 2 3 --p
+check '--periods --picture --plot --png --points' kelvora-sweep --vary a3 1 2 3 --p
 check 'a1 a2 a3 x0 y0' kelvora-sweep --vary a3 1 2 3 --vary ''
 check '' kelvora-sweep --threads ''
 check 'period ratio' kelvora-sweep --colour ''
 check 'period' kelvora-sweep --colour = p
 check 'staircase' kelvora-sweep --vary a3 1 2 3 --picture s
+check 'x y' kelvora-sweep --vary a3 1 2 3 --plot ''
 check '' kelvora-sweep --steps-per-period ''
 check "$files" kelvora-sweep --runs ''
 check 'settings.ini' kelvora-sweep --config s
