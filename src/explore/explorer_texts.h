@@ -128,8 +128,6 @@ inline std::string RangeAt(std::size_t variation, const char* bound = nullptr)
 inline const char* ProblemText(SweepProblem problem)
 {
     switch (problem) {
-    case SweepProblem::fromAfterTo:
-        return "Начало диапазона больше его конца";
     case SweepProblem::variedTwice:
         return "По обеим осям изменяется одна и та же величина";
     case SweepProblem::tooManySteps:
@@ -137,6 +135,9 @@ inline const char* ProblemText(SweepProblem problem)
                "2147483646";
     case SweepProblem::noPeriods:
         return "Нужны хотя бы один шаг за период и один записанный период";
+    case SweepProblem::followsStart:
+        return "С продолжением по горизонтали не может изменяться x0 или y0: каждый прогон начинается там, "
+               "где кончился предыдущий";
     case SweepProblem::none:
         break;
     }

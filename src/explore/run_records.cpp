@@ -117,7 +117,7 @@ std::string SweepKey(const SweepInputs& sweep)
     std::string key = SeventeenDigits(b.x0) + ' ' + SeventeenDigits(b.y0) + ' ' + SeventeenDigits(b.A1) + ' ' +
                       SeventeenDigits(b.A2) + ' ' + SeventeenDigits(b.A3) + ' ' + std::to_string(b.stepsPerPeriod) +
                       ' ' + std::to_string(b.transientPeriods) + ' ' + std::to_string(b.periods) +
-                      (b.lyapunov ? " lyapunov" : "");
+                      (b.lyapunov ? " lyapunov" : "") + (sweep.follow ? " follow" : "");
     for (const Variation& v : sweep.varied)
         key += std::string(" vary ") + std::string(VariedName(v.field)) + ' ' + SeventeenDigits(v.from) + ' ' +
                SeventeenDigits(v.to) + ' ' + std::to_string(v.count);

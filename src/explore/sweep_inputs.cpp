@@ -79,11 +79,11 @@ SweepPoint PointOfSweep(const SweepInputs& sweep, std::int64_t index)
 SweepCheck CheckSweep(const SweepInputs& sweep)
 {
     for (std::size_t i = 0; i < sweep.varied.size(); ++i) {
-        if (sweep.varied[i].from > sweep.varied[i].to)
-            return {SweepProblem::fromAfterTo, i};
         if (i > 0 && sweep.varied[i].field == sweep.varied[0].field)
             return {SweepProblem::variedTwice, i};
     }
+    if (sweep.follow && (sweep.varied[0].field == Field::ex0 || sweep.varied[0].field == Field::ey0))
+        return {SweepProblem::followsStart, 0};
     const StroboscopicInputs& b = sweep.base;
     if (b.stepsPerPeriod < 1 || b.periods < 1 || b.transientPeriods < 0)
         return {SweepProblem::noPeriods, 0};

@@ -55,17 +55,24 @@ struct SweepInputs {
     std::optional<PictureKind> picture;
     MapColouring colouring = MapColouring::ratio;
     Coordinate plotted = Coordinate::x;
+    // Each run after the first of a row (the first variation's values)
+    // starts where the run before it ended, its last point, unless that run
+    // failed: how a branch is followed, and a sweep up and one down can
+    // disagree. A row's first run starts from x0, y0.
+    bool follow = false;
 
     std::int64_t RunCount() const;
+    // The runs of a row: the first variation's count.
+    std::int64_t RowLength() const { return varied.at(0).count; }
 };
 
 // What keeps a sweep from being run, for each front end to say in its words.
 enum class SweepProblem {
     none,
-    fromAfterTo,     // a variation's FROM is greater than its TO
     variedTwice,     // both variations vary the same input
     tooManySteps,    // (transient + periods)·m + 1 points do not fit in a run
     noPeriods,       // fewer than one step a period or one recorded period, or a negative transient
+    followsStart,    // followed along x0 or y0, which no run but a row's first starts from
 };
 struct SweepCheck {
     SweepProblem problem = SweepProblem::none;

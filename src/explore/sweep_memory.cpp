@@ -7,9 +7,11 @@
 std::uint64_t SweepMemory(const SweepInputs& sweep, int threads, bool drawn, std::uint64_t threadsAddressSpace)
 {
     const auto points = static_cast<std::uint64_t>(sweep.base.periods);
-    // The runner's window: the runs ahead a thread and the group running;
-    // where a map's columns run together, the rows their runs wait in.
-    const std::uint64_t perThread = runsAheadPerThread + largestGroup;
+    // The runner's window: the runs ahead a thread and the group running
+    // (a row, where runs are followed); where a map's columns run together,
+    // the rows their runs wait in.
+    const std::uint64_t perThread = static_cast<std::uint64_t>(RunsAheadPerThread(sweep)) +
+                                    (sweep.follow ? static_cast<std::uint64_t>(sweep.RowLength()) : largestGroup);
     const std::uint64_t stride = static_cast<std::uint64_t>(GroupStride(sweep));
     const std::uint64_t waiting = stride > 1 ? stride * largestGroup : 0;
     const auto workers = static_cast<std::uint64_t>(threads);

@@ -7,18 +7,51 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index)
 {
+    if (sweep.follow) {
+        SweepResult result;
+        RunRunsOfSweep(sweep, index, 1, [&](SweepResult&& r) { result = std::move(r); });
+        return result;
+    }
     return std::move(RunGroupOfSweep(sweep, {index}).front());
+}
+
+std::int64_t RunsAheadPerThread(const SweepInputs& sweep)
+{
+    return sweep.follow ? std::max(runsAheadPerThread, sweep.RowLength()) : runsAheadPerThread;
+}
+
+StrobePoint StartOfFollowed(const SweepInputs& sweep, std::int64_t index, const SweepResult* previous)
+{
+    if (index % sweep.RowLength() != 0 && previous && !previous->run.failure && !previous->run.points.empty())
+        return previous->run.points.back();
+    const StroboscopicInputs own = PointOfSweep(sweep, index).inputs;
+    return {own.x0, own.y0};
+}
+
+void RunFollowedRuns(const SweepInputs& sweep, std::int64_t first, std::int64_t end, StrobePoint start,
+                     const std::function<void(SweepResult&&)>& each, StopToken stop)
+{
+    for (std::int64_t i = first; i < end; ++i) {
+        StroboscopicInputs inputs = PointOfSweep(sweep, i).inputs;
+        inputs.x0 = start.x;
+        inputs.y0 = start.y;
+        SweepResult result = ResultOfRun(sweep, i, std::move(RunStroboscopicGroup({inputs}, stop).front()));
+        result.point.inputs = inputs;
+        start = StartOfFollowed(sweep, i + 1, &result);
+        each(std::move(result));
+    }
 }
 
 std::int64_t GroupStride(const SweepInputs& sweep)
 {
-    if (sweep.varied.size() != 2 || sweep.varied[0].field != Field::ea3)
+    if (sweep.follow || sweep.varied.size() != 2 || sweep.varied[0].field != Field::ea3)
         return 1;
     const std::int64_t row = sweep.varied[0].count;
     return row * static_cast<std::int64_t>(largestGroup) * sweep.base.periods <= columnGroupPoints ? row : 1;
@@ -54,6 +87,17 @@ void RunRunsOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t c
                     const std::function<void(SweepResult&&)>& consume)
 {
     const std::int64_t end = first + count;
+    if (sweep.follow) {
+        // Row by row, each from its start: the runs before `first` only for
+        // where they end.
+        for (std::int64_t row = first - first % sweep.RowLength(); row < end; row += sweep.RowLength())
+            RunFollowedRuns(sweep, row, std::min(end, row + sweep.RowLength()), StartOfFollowed(sweep, row, nullptr),
+                            [&](SweepResult&& result) {
+                                if (result.point.index >= first)
+                                    consume(std::move(result));
+                            });
+        return;
+    }
     for (std::int64_t i = first; i < end;) {
         const std::vector<std::int64_t> group = GroupOfSweep(sweep, i, end, 1);
         for (SweepResult& result : RunGroupOfSweep(sweep, group))
@@ -80,6 +124,15 @@ public:
         : sweep_(sweep), stride_(GroupStride(sweep)), next_(range.first), started_(range.first), end_(range.end),
           ahead_(ahead), finished_(finished), stop_(std::move(stop))
     {
+        if (sweep.follow)
+            FindStarts(range);
+    }
+
+    // Where a followed run taken first starts.
+    StrobePoint StartOf(std::int64_t index) const
+    {
+        const auto found = starts_.find(index);
+        return found != starts_.end() ? found->second : StartOfFollowed(sweep_, index, nullptr);
     }
 
     // What the runs look at: the sweep's end, on the caller's stop or a
@@ -98,6 +151,16 @@ public:
         changed_.notify_all();  // the consumer may hand over the finished runs skipped
         if (ending_.StopRequested() || started_ >= end_)
             return false;
+        if (sweep_.follow) {
+            // The rest of the row, up to a run finished before: one after
+            // another.
+            const std::int64_t rowEnd = std::min(end_, (started_ / sweep_.RowLength() + 1) * sweep_.RowLength());
+            group.clear();
+            for (std::int64_t i = started_; i < rowEnd && (i == started_ || !Finished(i)); ++i)
+                group.push_back(i);
+            SkipTaken(group.back() + 1);
+            return true;
+        }
         // Consecutive runs stay within the window; a column's runs wait
         // beyond it, as many rows as SweepMemory counts.
         const std::int64_t end =
@@ -197,6 +260,26 @@ private:
     }
 
     bool Finished(std::int64_t index) const { return finished_ && finished_->holds(index); }
+
+    // Where each followed run that a worker takes first and that does not
+    // start a row starts: after a run finished before, where that one ended
+    // (read back here, on the calling thread); at the range's start, where
+    // the caller says.
+    void FindStarts(const SweepRange& range)
+    {
+        for (std::int64_t i = range.first; i < range.end; ++i) {
+            if (i % sweep_.RowLength() == 0 || Finished(i))
+                continue;
+            if (Finished(i - 1)) {
+                const SweepResult previous = finished_->replay(i - 1);
+                starts_.emplace(i, StartOfFollowed(sweep_, i, &previous));
+            } else if (i == range.first) {
+                if (!range.start)
+                    throw std::logic_error("RunSweepInOrder: a followed range that starts within a row needs its start");
+                starts_.emplace(i, *range.start);
+            }
+        }
+    }
     // Moves the first run not started to `index` or past the runs taken
     // ahead of it there.
     void SkipTaken(std::int64_t index)
@@ -217,6 +300,7 @@ private:
     std::int64_t end_;
     std::int64_t ahead_;
     const FinishedRuns* finished_;
+    std::map<std::int64_t, StrobePoint> starts_;  // of followed runs, read-only once the workers run
     int workers_ = 0;
     std::exception_ptr fault_;
     StopToken stop_;  // the caller's
@@ -229,7 +313,7 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
                              const std::function<void(SweepResult&&)>& consume, const SweepControl& control)
 {
     threads = std::max(threads, 1);
-    ResultQueue queue(sweep, range, runsAheadPerThread * threads, control.stop, control.finished);
+    ResultQueue queue(sweep, range, RunsAheadPerThread(sweep) * threads, control.stop, control.finished);
     // Joined on every way out, after the queue is stopped on a throw.
     struct Workers : std::vector<std::thread> {
         ~Workers()
@@ -245,9 +329,15 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
             workers.emplace_back([&] {
                 try {
                     std::vector<std::int64_t> group;
-                    while (queue.Take(group))
-                        for (SweepResult& result : RunGroupOfSweep(sweep, group, queue.Ending()))
-                            queue.Put(std::move(result));
+                    while (queue.Take(group)) {
+                        if (sweep.follow)
+                            RunFollowedRuns(sweep, group.front(), group.back() + 1, queue.StartOf(group.front()),
+                                            [&](SweepResult&& result) { queue.Put(std::move(result)); },
+                                            queue.Ending());
+                        else
+                            for (SweepResult& result : RunGroupOfSweep(sweep, group, queue.Ending()))
+                                queue.Put(std::move(result));
+                    }
                 } catch (const RunStopped&) {
                 } catch (...) {
                     queue.Fail(std::current_exception());

@@ -5,25 +5,44 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "explore/stop_request.h"
 #include "explore/sweep_inputs.h"
 #include "explore/sweep_result.h"
 
-// One run of the sweep, start to end: a pure function of the sweep and the index.
+// One run of the sweep, start to end: a pure function of the sweep and the
+// index (a followed sweep's run after the runs before it in its row).
 SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index);
+
+// Where run `index` of a followed sweep starts: where `previous`, the run
+// before it in its row, ended (its last point); its own x0, y0 at the start
+// of a row, or where the run before failed or recorded nothing.
+StrobePoint StartOfFollowed(const SweepInputs& sweep, std::int64_t index, const SweepResult* previous);
+
+// Runs runs `first` … `end` − 1 of one row of a followed sweep in order,
+// each from where the one before ended, the first from `start`, and hands
+// each to `each` as it ends; the result's inputs are those it ran with. A
+// stop requested throws RunStopped.
+void RunFollowedRuns(const SweepInputs& sweep, std::int64_t first, std::int64_t end, StrobePoint start,
+                     const std::function<void(SweepResult&&)>& each, StopToken stop = {});
 
 // The runs a worker may be ahead of the next one handed over, a thread:
 // enough that no worker waits for a slow run before it, few enough to keep
 // little in memory.
 inline constexpr std::int64_t runsAheadPerThread = 8;
 
+// Those of a sweep: a row a thread where it is followed, since a worker
+// runs a row's runs one after another.
+std::int64_t RunsAheadPerThread(const SweepInputs& sweep);
+
 // The most recorded points that the runs of a map's columns run together
 // may hold while they wait for the rows before them: 16 MB.
 inline constexpr std::int64_t columnGroupPoints = std::int64_t{1} << 20;
 
-// The distance between runs of the sweep that may run together: 1, or the
+// The distance between runs of the sweep that may run together: 1 (always
+// where runs are followed, one after another), or the
 // length of a row where A3 is the first (inner) variation of a map, so that
 // the runs of one column, which share A3, run together, as long as the
 // results of a few rows may wait at once (see SweepMemory).
@@ -42,7 +61,8 @@ std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::ve
                                          StopToken stop = {});
 
 // Runs `count` runs from `first` on, in groups of consecutive runs that share
-// their forcing, and hands each result to `consume` in order.
+// their forcing (a followed sweep's one after another, from the start of
+// the row of `first`), and hands each result to `consume` in order.
 void RunRunsOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t count,
                     const std::function<void(SweepResult&&)>& consume);
 
@@ -56,6 +76,9 @@ struct FinishedRuns {
 struct SweepRange {
     std::int64_t first = 0;
     std::int64_t end = 0;  // one past the last
+    // A followed sweep's: where run `first` starts, when the run before it
+    // in its row is neither in the range nor finished before.
+    std::optional<StrobePoint> start{};
 };
 
 // What a sweep's runs are told beside their range.

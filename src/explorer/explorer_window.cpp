@@ -230,8 +230,6 @@ void BoundOfTheForm(const SweepOptions&, std::size_t variation, bool from, const
 
 void RefuseOnTheForm(const SweepCheck& check, const SweepOptions&)
 {
-    if (check.problem == SweepProblem::fromAfterTo)
-        throw Exception(texts::RangeAt(check.variation) + texts::ProblemText(check.problem));
     throw Exception(texts::ProblemText(check.problem));
 }
 

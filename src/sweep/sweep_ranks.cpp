@@ -20,10 +20,12 @@ enum Tag { askTag = 1, chunkTag = 2, runsTag = 3 };
 // The runs still to do, cut into chunks that shrink as the sweep nears its
 // end (guided scheduling): large chunks keep the messages few, small ones
 // at the end keep every rank busy to the last, and a rank that gets cheap
-// runs (failed ones end early) simply asks again sooner.
+// runs (failed ones end early) simply asks again sooner. Followed runs go
+// a range (a row's runs still to do) at a time, one after another.
 class Chunks {
 public:
-    Chunks(std::vector<SweepRange> ranges, int ranks) : ranges_(std::move(ranges)), ranks_(ranks)
+    Chunks(std::vector<SweepRange> ranges, int ranks, bool whole)
+        : ranges_(std::move(ranges)), ranks_(ranks), whole_(whole)
     {
         for (const SweepRange& r : ranges_)
             left_ += r.end - r.first;
@@ -38,8 +40,9 @@ public:
         if (stopping || at_ == ranges_.size())
             return {0, 0};
         SweepRange& range = ranges_[at_];
-        const std::int64_t size = std::clamp<std::int64_t>(left_ / (4 * std::int64_t{ranks_}), 1, 256);
-        const SweepRange chunk{range.first, std::min(range.end, range.first + size)};
+        const std::int64_t size =
+            whole_ ? range.end - range.first : std::clamp<std::int64_t>(left_ / (4 * std::int64_t{ranks_}), 1, 256);
+        const SweepRange chunk{range.first, std::min(range.end, range.first + size), range.start};
         range.first = chunk.end;
         left_ -= chunk.end - chunk.first;
         return chunk;
@@ -51,27 +54,47 @@ private:
     std::size_t at_ = 0;
     std::int64_t left_ = 0;
     int ranks_;
+    bool whole_;
 };
 
-// The runs not in the journal, as ranges of consecutive indices.
-std::vector<SweepRange> RunsToDo(std::int64_t runCount, const SweepJournal* journal)
+// The runs not in the journal, as ranges of consecutive indices; where runs
+// are followed, within a row, each with where its first run starts (where
+// the run before it, read back from the journal, ended).
+std::vector<SweepRange> RunsToDo(const SweepInputs& sweep, SweepJournal* journal)
 {
     std::vector<SweepRange> ranges;
-    for (std::int64_t i = 0; i < runCount; ++i) {
+    for (std::int64_t i = 0; i < sweep.RunCount(); ++i) {
         if (journal && journal->Holds(i))
             continue;
-        if (!ranges.empty() && ranges.back().end == i)
+        const bool rowStart = sweep.follow && i % sweep.RowLength() == 0;
+        if (!ranges.empty() && ranges.back().end == i && !rowStart) {
             ++ranges.back().end;
-        else
-            ranges.push_back({i, i + 1});
+            continue;
+        }
+        SweepRange range{i, i + 1};
+        if (sweep.follow && !rowStart) {
+            const SweepResult previous = journal->Replay(i - 1);
+            range.start = StartOfFollowed(sweep, i, &previous);
+        }
+        ranges.push_back(range);
     }
     return ranges;
 }
 
+// A chunk as it travels: its bounds and, where it has one, its start.
+struct ChunkMessage {
+    std::int64_t first;
+    std::int64_t end;
+    std::int64_t hasStart;
+    double x;
+    double y;
+};
+
 void SendChunk(int rank, SweepRange chunk)
 {
-    const std::int64_t bounds[2] = {chunk.first, chunk.end};
-    MPI_Send(bounds, 2, MPI_INT64_T, rank, chunkTag, MPI_COMM_WORLD);
+    const ChunkMessage message{chunk.first, chunk.end, chunk.start ? 1 : 0, chunk.start ? chunk.start->x : 0,
+                               chunk.start ? chunk.start->y : 0};
+    MPI_Send(&message, sizeof message, MPI_BYTE, rank, chunkTag, MPI_COMM_WORLD);
 }
 
 // Answers every rank's requests with "no more", until each has had it.
@@ -106,7 +129,7 @@ SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& swee
                            error.usage || options.resume ? exitUsageError : exitOutputFailed);
     }
     SweepJournal* journal = outputs->Journal();
-    Chunks chunks(RunsToDo(sweep.RunCount(), journal), ranks);
+    Chunks chunks(RunsToDo(sweep, journal), ranks, sweep.follow);
 
     // Runs made here or received, not yet kept.
     std::mutex arrivedMutex;
@@ -220,13 +243,15 @@ void ServeSweep(const SweepInputs& sweep, int threads)
     std::string records;
     for (;;) {
         MPI_Send(nullptr, 0, MPI_BYTE, 0, askTag, MPI_COMM_WORLD);
-        std::int64_t bounds[2] = {0, 0};
-        MPI_Recv(bounds, 2, MPI_INT64_T, 0, chunkTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
-        if (bounds[1] <= bounds[0])
+        ChunkMessage message{};
+        MPI_Recv(&message, sizeof message, MPI_BYTE, 0, chunkTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+        if (message.end <= message.first)
             return;
         records.clear();
-        RunSweepInOrder(sweep, {bounds[0], bounds[1]}, threads,
-                        [&](SweepResult&& result) { AppendRunRecord(records, result); });
+        SweepRange chunk{message.first, message.end};
+        if (message.hasStart)
+            chunk.start = StrobePoint{message.x, message.y};
+        RunSweepInOrder(sweep, chunk, threads, [&](SweepResult&& result) { AppendRunRecord(records, result); });
         MPI_Send(records.data(), static_cast<int>(records.size()), MPI_BYTE, 0, runsTag, MPI_COMM_WORLD);
     }
 }

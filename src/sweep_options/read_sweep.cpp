@@ -71,14 +71,15 @@ void RefuseAsUsageError(const SweepCheck& check, const SweepOptions& options)
 {
     const std::string vary = check.variation < options.vary.size() ? "--vary " + options.vary[check.variation].name : "";
     switch (check.problem) {
-    case SweepProblem::fromAfterTo:
-        throw UsageError{"option " + vary + ": FROM is greater than TO"};
     case SweepProblem::variedTwice:
         throw UsageError{"option " + vary + " is given twice"};
     case SweepProblem::tooManySteps:
     case SweepProblem::noPeriods:
         throw UsageError{"options --transient-periods, --periods and --steps-per-period: a run of "
                          "(transient + periods) * M steps needs at most 2147483646"};
+    case SweepProblem::followsStart:
+        throw UsageError{"option --follow: the first --vary cannot vary x0 or y0, since its runs start where the "
+                         "one before ended"};
     case SweepProblem::none:
         break;
     }
@@ -101,6 +102,7 @@ SweepInputs ReadSweep(const SweepOptions& options, const std::string& separator,
     sweep.base.transientPeriods = options.transientPeriods;
     sweep.base.periods = options.periods;
     sweep.base.lyapunov = options.lyapunov;
+    sweep.follow = options.follow;
     sweep.colouring = options.colouring;
     sweep.picture = options.picture;
     sweep.plotted = options.plotted;

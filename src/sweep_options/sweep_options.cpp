@@ -37,6 +37,7 @@ struct Raw {
     std::string picture;
     std::string plot = "x";
     bool lyapunov = false;
+    bool follow = false;
     std::string threads;
     bool resume = false;
     bool restart = false;
@@ -68,6 +69,7 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
     app->add_option("--picture", raw.picture);
     app->add_option("--plot", raw.plot);
     app->add_flag("--lyapunov", raw.lyapunov);
+    app->add_flag("--follow", raw.follow);
     app->add_flag("--resume", raw.resume);
     app->add_flag("--restart", raw.restart)->excludes("--resume");
     app->add_option("--threads", raw.threads);
@@ -219,6 +221,7 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     options.runsFile = file("--runs", raw.runsFile);
     options.pngFile = file("--png", raw.pngFile);
     options.lyapunov = raw.lyapunov;
+    options.follow = raw.follow;
     if (raw.colour == "period")
         options.colouring = MapColouring::period;
     else if (raw.colour != "ratio")
@@ -289,8 +292,12 @@ std::string SweepUsage(const std::string& separator)
                        FieldRows({Field::ex0, Field::ey0, Field::ea1, Field::ea2, Field::ea3}, separator)) +
            HelpSection("The sweep:",
                        {{"--vary NAME FROM TO N",
-                         "vary the input NAME (x0, y0, a1, a2 or a3) over N values from FROM to TO, field "
-                         "texts; once for an orbit diagram, twice for a map (the first across)"},
+                         "vary the input NAME (x0, y0, a1, a2 or a3) over N values from FROM to TO (down "
+                         "where FROM is the greater), field texts; once for an orbit diagram, twice for a map "
+                         "(the first across)"},
+                        {"--follow", "start each run where the run before it along the first --vary ended "
+                                     "(after a failed run, from x0, y0): a branch followed up or down, and "
+                                     "where it jumps"},
                         {"--steps-per-period M", "steps a forcing period (default 256)"},
                         {"--transient-periods P", "periods let pass first (default 100)"},
                         {"--periods P", "periods recorded (default 100)"},

@@ -30,6 +30,7 @@ struct SweepOptions {
     std::optional<std::string> runsFile;
     std::optional<std::string> pngFile;
     bool lyapunov = false;
+    bool follow = false;
     MapColouring colouring = MapColouring::ratio;
     std::optional<PictureKind> picture;
     Coordinate plotted = Coordinate::x;

@@ -470,3 +470,100 @@ TEST(Sweep, TheRunsNounAgreesWithItsCount)
     for (const auto& [count, noun] : cases)
         EXPECT_STREQ(explorer_texts::RunsNoun(count), noun) << count;
 }
+
+TEST(Sweep, FollowedUpAndDownTheSweepFindsTheTwoResponsesThatCoexist)
+{
+    // At A1 = 3, A2 = 7 the 1:1 and 1:3 tongues overlap for A3 from about
+    // 2.06 to 2.13: a sweep up stays locked 1:1, one down locked 1:3.
+    SweepInputs up;
+    up.base = {0.01, 0.01, 3, 7, 0, 128, 100, 30, false};
+    up.varied = {{Field::ea3, 2.0, 2.2, 21}};
+    up.follow = true;
+    SweepInputs down = up;
+    down.varied = {{Field::ea3, 2.2, 2.0, 21}};
+    const auto results = [](const SweepInputs& sweep, int threads) {
+        std::vector<SweepResult> all;
+        RunSweepInOrder(sweep, {0, sweep.RunCount()}, threads, [&](SweepResult&& r) { all.push_back(std::move(r)); });
+        return all;
+    };
+    const std::vector<SweepResult> ups = results(up, 2);
+    const std::vector<SweepResult> downs = results(down, 1);
+    const SweepResult& upAt = ups[10];
+    const SweepResult& downAt = downs[10];
+    ASSERT_EQ(upAt.point.v1, 2.1);
+    ASSERT_EQ(downAt.point.v1, 2.1);
+    ASSERT_TRUE(upAt.rotation.ratio && downAt.rotation.ratio);
+    EXPECT_EQ(upAt.runClass.period, 1);
+    EXPECT_EQ(upAt.rotation.ratio->p, 1);
+    EXPECT_EQ(downAt.runClass.period, 3);
+    EXPECT_EQ(downAt.rotation.ratio->p, 1);
+    EXPECT_EQ(downAt.rotation.ratio->q, 3);
+
+    // Each run after the first starts at the last point of the one before
+    // and is that plain run from there, point for point.
+    for (const std::vector<SweepResult>* sweep : {&ups, &downs})
+        for (std::size_t i = 0; i < sweep->size(); ++i) {
+            const SweepResult& r = (*sweep)[i];
+            const StrobePoint start = i == 0 ? StrobePoint{0.01, 0.01} : (*sweep)[i - 1].run.points.back();
+            EXPECT_EQ(r.point.inputs.x0, start.x) << i;
+            EXPECT_EQ(r.point.inputs.y0, start.y) << i;
+            StroboscopicInputs plain = up.base;
+            plain.A3 = r.point.v1;
+            plain.x0 = start.x;
+            plain.y0 = start.y;
+            const StroboscopicRun alone = RunStroboscopic(plain);
+            ASSERT_EQ(alone.points.size(), r.run.points.size()) << i;
+            for (std::size_t j = 0; j < alone.points.size(); ++j) {
+                EXPECT_EQ(alone.points[j].x, r.run.points[j].x) << i << " " << j;
+                EXPECT_EQ(alone.points[j].y, r.run.points[j].y) << i << " " << j;
+            }
+        }
+    // A run alone is the same as in the sweep; the threads change nothing.
+    const SweepResult alone = RunOfSweep(up, 10);
+    EXPECT_EQ(alone.run.points.back().x, upAt.run.points.back().x);
+    const auto rows = [](const std::vector<SweepResult>& all) {
+        std::string text;
+        for (const SweepResult& r : all)
+            AppendRunRow(text, r);
+        return text;
+    };
+    EXPECT_EQ(rows(results(up, 1)), rows(ups));
+    // Without following, every run starts from x0, y0: up and down agree.
+    up.follow = down.follow = false;
+    const std::vector<SweepResult> plainUp = results(up, 2);
+    const std::vector<SweepResult> plainDown = results(down, 2);
+    for (std::size_t i = 0; i < plainUp.size(); ++i)
+        EXPECT_EQ(plainUp[i].run.points.back().x, plainDown[plainUp.size() - 1 - i].run.points.back().x) << i;
+}
+
+TEST(Sweep, AFollowedMapFollowsEachRowAndAFailedRunStartsTheNextFromTheTypedStart)
+{
+    // The small map's rows hold failed runs (A3 = 0): the run after one
+    // starts from x0, y0 again; each row's first run too.
+    SweepInputs sweep = SmallSweep(9, 4);
+    sweep.follow = true;
+    std::vector<SweepResult> all;
+    RunSweepInOrder(sweep, {0, sweep.RunCount()}, 3, [&](SweepResult&& r) { all.push_back(std::move(r)); });
+    ASSERT_EQ(all.size(), 36u);
+    int afterFailure = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const bool fresh = i % 9 == 0 || all[i - 1].run.failure || all[i - 1].run.points.empty();
+        afterFailure += i % 9 != 0 && fresh;
+        const StrobePoint start = fresh ? StrobePoint{0.01, 0.01} : all[i - 1].run.points.back();
+        EXPECT_EQ(all[i].point.inputs.x0, start.x) << i;
+        EXPECT_EQ(all[i].point.inputs.y0, start.y) << i;
+    }
+    EXPECT_GT(afterFailure, 0);
+    // Run from the middle of a row on, the runs are the same.
+    std::vector<std::string> rest;
+    RunRunsOfSweep(sweep, 13, 10, [&](SweepResult&& r) { AppendRunRow(rest.emplace_back(), r); });
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        std::string row;
+        AppendRunRow(row, all[13 + i]);
+        EXPECT_EQ(rest[i], row) << i;
+    }
+    // Following along x0 or y0 is refused: no run but a row's first
+    // starts from them.
+    sweep.varied[0].field = Field::ex0;
+    EXPECT_EQ(CheckSweep(sweep).problem, SweepProblem::followsStart);
+}

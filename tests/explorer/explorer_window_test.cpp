@@ -284,15 +284,13 @@ TEST(ExplorerWindow, InputsThatCannotBeRunAreRefusedWithTheFailureBox)
     w.Type(w.Edit("ea1"), "abc");
     QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
     w.Type(w.Edit("ea1"), "3");
-    w.Type(w.Edit("from1"), "2");
-    w.Type(w.Edit("to1"), "1");
-    QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
-    w.Type(w.Edit("to1"), "3");
     QTest::mouseClick(w.window.findChild<QCheckBox*>("map"), Qt::LeftButton);
     w.Type(w.Edit("to2"), "x");
     QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
-    w.Type(w.Edit("to2"), "-1");
+    w.Type(w.Edit("to2"), "8");
+    w.window.findChild<QComboBox*>("input2")->setCurrentIndex(w.window.findChild<QComboBox*>("input1")->currentIndex());
     QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
+    w.window.findChild<QComboBox*>("input2")->setCurrentIndex(3);
     // A map whose cells alone would take 40 GB is refused before anything is taken.
     w.Type(w.Edit("to2"), "8");
     w.Spin("values1")->setValue(100000);
@@ -300,9 +298,8 @@ TEST(ExplorerWindow, InputsThatCannotBeRunAreRefusedWithTheFailureBox)
     QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
     // Each says which field or range, by its label, before the core's text.
     EXPECT_EQ(w.failures, (std::vector<std::string>{"Поле A1: 'abc' is not a valid floating point value.",
-                                                    "По горизонтали: Начало диапазона больше его конца.",
                                                     "По вертикали (карта), до: 'x' is not a valid floating point value.",
-                                                    "По вертикали (карта): Начало диапазона больше его конца.",
+                                                    "По обеим осям изменяется одна и та же величина.",
                                                     "Out of memory."}));
     EXPECT_FALSE(w.window.Running());
 }

@@ -82,10 +82,10 @@ case "$part" in
     ;;
   usage-error)
     set +e
-    "${mpi[@]}" "$sweep" --vary a3 2 1 5 2>err >/dev/null
+    "${mpi[@]}" "$sweep" --vary a3 1 2 0 2>err >/dev/null
     code=$?
     set -e
-    [ "$(grep -c "kelvora-sweep: option --vary a3: FROM is greater than TO" err)" -eq 1 ] || fail "$(cat err)"
+    [ "$(grep -c "kelvora-sweep: option --vary a3: N needs a whole number from 1 to 2147483647, not '0'" err)" -eq 1 ] || fail "$(cat err)"
     [ "$code" -ne 0 ] || fail "a usage error ended with 0"
     ;;
   *)

@@ -131,7 +131,6 @@ TEST(SweepTool, UsageErrorsNameTheOption)
         // A word after --vary's four is one too many, not part of another.
         {{"--vary", "a3", "1", "2", "3", "4", "--runs", "r.csv"}, "kelvora-sweep: unexpected argument 4"},
         {{"--vary", "k", "1", "2", "3"}, "kelvora-sweep: option --vary: 'k' is not one of x0 y0 a1 a2 a3"},
-        {{"--vary", "a3", "2", "1", "3"}, "kelvora-sweep: option --vary a3: FROM is greater than TO"},
         {{"--vary", "a3", "1", "2", "0"},
          "kelvora-sweep: option --vary a3: N needs a whole number from 1 to 2147483647, not '0'"},
         {{"--vary", "a3", "1", "x", "3"}, "kelvora-sweep: option --vary a3: 'x' is not a valid floating point value."},
@@ -182,6 +181,9 @@ TEST(SweepTool, UsageErrorsNameTheOption)
          "kelvora-sweep: option --picture: a sweep of two inputs is drawn as a map"},
         {{"--vary", "a3", "1", "2", "3", "--picture", "bars", "--png", "p.png"},
          "kelvora-sweep: option --picture needs orbit, staircase or map, not 'bars'"},
+        {{"--vary", "x0", "1", "2", "3", "--follow", "--png", "p.png"},
+         "kelvora-sweep: option --follow: the first --vary cannot vary x0 or y0, since its runs start where the one "
+         "before ended"},
         {{"--vary", "a3", "1", "2", "3", "--plot", "z", "--png", "p.png"}, "kelvora-sweep: option --plot needs x or y, not 'z'"},
         {{"--vary", "a3", "1", "2", "3", "--picture", "staircase", "--plot", "y", "--png", "p.png"},
          "kelvora-sweep: option --plot is for the orbit diagram: no other picture draws x or y"},
@@ -291,57 +293,63 @@ TEST(SweepTool, OptionsFromAConfigFile)
 
 TEST(SweepTool, AStoppedSweepGoesOnWithResumeToTheSameFiles)
 {
-    QTemporaryDir dir;
-    const QStringList sweep = {"--separator", ".", "--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "300",
-                               "--threads", "2"};
-    const QStringList outputs = {"--points", "p.csv", "--runs", "r.csv", "--png", "o.png"};
-    ASSERT_EQ(RunSweep(sweep + outputs, dir.path()).exitCode, 0);
-    const QByteArray points = Contents(dir.filePath("p.csv"));
-    const QByteArray runs = Contents(dir.filePath("r.csv"));
-    const QByteArray png = Contents(dir.filePath("o.png"));
-    ASSERT_TRUE(QDir(dir.path()).remove("p.csv") && QDir(dir.path()).remove("r.csv") && QDir(dir.path()).remove("o.png"));
+    // An orbit diagram, and a map whose runs follow each other along its
+    // rows: one resumed within a row starts where the journal's last run of
+    // it ended.
+    const QStringList common = {"--separator", ".", "--a1", "3", "--threads", "2"};
+    for (const QStringList& sweep : {common + QStringList{"--a2", "5", "--vary", "a3", "1.5", "2", "300"},
+                                     common + QStringList{"--vary", "a3", "2", "1.5", "60", "--vary", "a2", "4", "6",
+                                                          "5", "--follow"}}) {
+        QTemporaryDir dir;
+        const QStringList outputs = {"--points", "p.csv", "--runs", "r.csv", "--png", "o.png"};
+        ASSERT_EQ(RunSweep(sweep + outputs, dir.path()).exitCode, 0);
+        const QByteArray points = Contents(dir.filePath("p.csv"));
+        const QByteArray runs = Contents(dir.filePath("r.csv"));
+        const QByteArray png = Contents(dir.filePath("o.png"));
+        ASSERT_TRUE(QDir(dir.path()).remove("p.csv") && QDir(dir.path()).remove("r.csv") && QDir(dir.path()).remove("o.png"));
 
-    for (const int signal : {SIGINT, SIGKILL}) {
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        process.start(KELVORA_SWEEP, sweep + outputs);
-        ASSERT_TRUE(process.waitForStarted());
-        // Stopped once some runs are on the disk.
-        const QString journal = dir.filePath("r.csv.journal");
-        ASSERT_TRUE(GrowsTo(journal, 20000, process)) << signal;
-        ::kill(static_cast<pid_t>(process.processId()), signal);
-        ASSERT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;  // ended by the signal
-        const Lines err = SplitLines(process.readAllStandardError());
-        if (signal == SIGINT) {
-            ASSERT_EQ(err.size(), 1u);
-            EXPECT_EQ(err[0].substr(0, 29), "kelvora-sweep: stopped after ");
-            const std::string end = " of 300 runs; the same command with --resume goes on from 'r.csv.journal'";
-            EXPECT_TRUE(err[0].size() > end.size() && err[0].compare(err[0].size() - end.size(), end.size(), end) == 0)
-                << err[0];
+        for (const int signal : {SIGINT, SIGKILL}) {
+            QProcess process;
+            process.setWorkingDirectory(dir.path());
+            process.start(KELVORA_SWEEP, sweep + outputs);
+            ASSERT_TRUE(process.waitForStarted());
+            // Stopped once some runs are on the disk.
+            const QString journal = dir.filePath("r.csv.journal");
+            ASSERT_TRUE(GrowsTo(journal, 20000, process)) << signal;
+            ::kill(static_cast<pid_t>(process.processId()), signal);
+            ASSERT_TRUE(process.waitForFinished(60000));
+            EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << signal;  // ended by the signal
+            const Lines err = SplitLines(process.readAllStandardError());
+            if (signal == SIGINT) {
+                ASSERT_EQ(err.size(), 1u);
+                EXPECT_EQ(err[0].substr(0, 29), "kelvora-sweep: stopped after ");
+                const std::string end = " of 300 runs; the same command with --resume goes on from 'r.csv.journal'";
+                EXPECT_TRUE(err[0].size() > end.size() && err[0].compare(err[0].size() - end.size(), end.size(), end) == 0)
+                    << err[0];
+            }
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^(p|r|o)\\.(csv|png)$")),
+                      QStringList{}) << signal;
+            EXPECT_GT(QFileInfo(journal).size(), 0);
+
+            const Outcome resumed = RunSweep(sweep + outputs + QStringList{"--resume"}, dir.path());
+            EXPECT_EQ(resumed.exitCode, 0) << signal;
+            EXPECT_EQ(resumed.err, Lines{});
+            EXPECT_EQ(Contents(dir.filePath("p.csv")), points) << signal;
+            EXPECT_EQ(Contents(dir.filePath("r.csv")), runs) << signal;
+            EXPECT_EQ(Contents(dir.filePath("o.png")), png) << signal;
+            EXPECT_FALSE(QFileInfo::exists(journal)) << signal;
+            for (const char* file : {"p.csv", "r.csv", "o.png"})
+                QDir(dir.path()).remove(file);
+            // A killed process leaves the unfinished files its writer made; they
+            // are not the outputs.
+            for (const QString& left : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+                QDir(dir.path()).remove(left);
         }
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^(p|r|o)\\.(csv|png)$")),
-                  QStringList{}) << signal;
-        EXPECT_GT(QFileInfo(journal).size(), 0);
-
-        const Outcome resumed = RunSweep(sweep + outputs + QStringList{"--resume"}, dir.path());
-        EXPECT_EQ(resumed.exitCode, 0) << signal;
-        EXPECT_EQ(resumed.err, Lines{});
-        EXPECT_EQ(Contents(dir.filePath("p.csv")), points) << signal;
-        EXPECT_EQ(Contents(dir.filePath("r.csv")), runs) << signal;
-        EXPECT_EQ(Contents(dir.filePath("o.png")), png) << signal;
-        EXPECT_FALSE(QFileInfo::exists(journal)) << signal;
-        for (const char* file : {"p.csv", "r.csv", "o.png"})
-            QDir(dir.path()).remove(file);
-        // A killed process leaves the unfinished files its writer made; they
-        // are not the outputs.
-        for (const QString& left : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-            QDir(dir.path()).remove(left);
+        // Nothing to resume from.
+        const Outcome outcome = RunSweep(sweep + outputs + QStringList{"--resume"}, dir.path());
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.err, Lines{"kelvora-sweep: cannot resume from 'r.csv.journal': No such file or directory"});
     }
-    // Nothing to resume from.
-    const Outcome outcome = RunSweep(sweep + outputs + QStringList{"--resume"}, dir.path());
-    EXPECT_EQ(outcome.exitCode, 2);
-    EXPECT_EQ(outcome.err, Lines{"kelvora-sweep: cannot resume from 'r.csv.journal': No such file or directory"});
 }
 
 TEST(SweepTool, ASecondSweepLeavesTheOutputsOfOneRunningAlone)

@@ -140,7 +140,8 @@ class ExplorerMatchesSweepTool(WithBrowser):
 class ExplorerBehaviour(WithBrowser):
     def test_a_sweep_that_cannot_start_says_why(self):
         cases = [
-            (["--vary", "a3", "2", "1", "3"], "Начало диапазона больше его конца."),
+            (["--vary", "a3", "1", "2", "3", "--vary", "a3", "0", "8", "3"],
+             "По обеим осям изменяется одна и та же величина."),
             (["--vary", "a3", "1", "2", "3", "--a1", "abc"], "'abc' is not a valid floating point value."),
             (["--vary", "a3", "1", "2", "3", "--points", "p.csv"],
              "option --points is not for the page: it computes on its workers and offers the files as downloads"),
