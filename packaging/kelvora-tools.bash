@@ -16,7 +16,7 @@ _kelvora_tool()
             ;;
         kelvora-sweep)
             options='--x0 --y0 --a1 --a2 --a3 --vary --steps-per-period
-                     --transient-periods --periods --lyapunov --threads --points
+                     --transient-periods --periods --lyapunov --follow --threads --points
                      --runs --png --picture --plot --colour --resume --restart --separator
                      --config --help --version'
             files='--points|--runs|--png|--config'

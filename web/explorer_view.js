@@ -39,6 +39,7 @@
       ${countRow("sweep-transient-periods", texts.transientPeriods, 0)}
       ${countRow("sweep-periods", texts.periods, 1)}
       <div class="row"><label><input id="sweep-lyapunov" type="checkbox">${escape(texts.lyapunov)}</label></div>
+      <div class="row"><label><input id="sweep-follow" type="checkbox">${escape(texts.follow)}</label></div>
       <div class="row"><button id="sweep-compute" type="submit">${caption(texts.compute)}</button>
         <button id="sweep-cancel" type="button" disabled>${caption(texts.cancel)}</button></div>
       <div class="row"><progress id="sweep-progress" max="1000" value="0"></progress></div>
@@ -79,6 +80,7 @@
     $("sweep-transient-periods").value = given.transientPeriods;
     $("sweep-periods").value = given.periods;
     $("sweep-lyapunov").checked = given.lyapunov;
+    $("sweep-follow").checked = given.follow;
     enableSecond();
   }
   function enableSecond() {
@@ -103,6 +105,7 @@
     options.push("--steps-per-period", $("sweep-steps-per-period").value,
       "--transient-periods", $("sweep-transient-periods").value, "--periods", $("sweep-periods").value);
     if ($("sweep-lyapunov").checked) options.push("--lyapunov");
+    if ($("sweep-follow").checked) options.push("--follow");
     options.push("--separator", formSeparator ?? separator());
     return options;
   }
@@ -174,8 +177,9 @@
           picture.height = described.height;
           picture.getContext("2d").clearRect(0, 0, picture.width, picture.height);
           // Small chunks keep the workers busy to the end; a run takes a few
-          // milliseconds, its message far less.
-          const chunk = Math.max(1, Math.min(8, Math.floor(this.total / (this.requested * 32))));
+          // milliseconds, its message far less. Followed runs go a row at a
+          // time, each from where the one before it ended.
+          const chunk = described.chunk ?? Math.max(1, Math.min(8, Math.floor(this.total / (this.requested * 32))));
           for (let first = 0; first < this.total; first += chunk)
             this.pending.push({ first, count: Math.min(chunk, this.total - first), tries: 0 });
           const count = Math.max(1, Math.min(this.requested, this.total));
@@ -393,7 +397,8 @@
   });
 
   fillForm({ fields: {}, vary: [], stepsPerPeriod: texts.stepsPerPeriodStart,
-    transientPeriods: texts.transientPeriodsStart, periods: texts.periodsStart, lyapunov: false, separator: null });
+    transientPeriods: texts.transientPeriodsStart, periods: texts.periodsStart, lyapunov: false, follow: false,
+    separator: null });
   const linked = linkedSweep();
   if (linked) start(linked.options, linked.workers);
   window.addEventListener("hashchange", () => {

@@ -24,6 +24,7 @@ inline constexpr const char* stepsPerPeriod = "Шагов за период";
 inline constexpr const char* transientPeriods = "Пропустить периодов";
 inline constexpr const char* periods = "Записать периодов";
 inline constexpr const char* lyapunov = "Показатель Ляпунова";
+inline constexpr const char* follow = "Каждый прогон — с конца предыдущего";
 inline constexpr const char* compute = "&Вычислить";
 inline constexpr const char* cancel = "&Отмена";
 inline constexpr const char* clickHint = "Щёлкните точку или клетку, чтобы увидеть этот прогон.";

@@ -75,20 +75,23 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     lyapunov_ = new QCheckBox(texts::lyapunov);
     lyapunov_->setObjectName("lyapunov");
     form->addWidget(lyapunov_, 14, 0, 1, 5);
+    follow_ = new QCheckBox(texts::follow);
+    follow_->setObjectName("follow");
+    form->addWidget(follow_, 15, 0, 1, 5);
     compute_ = new QPushButton(texts::compute);
     cancel_ = new QPushButton(texts::cancel);
     cancel_->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(compute_);
     buttons->addWidget(cancel_);
-    form->addLayout(buttons, 15, 0, 1, 5);
+    form->addLayout(buttons, 16, 0, 1, 5);
     progress_ = new QProgressBar;
     progress_->setRange(0, 1000);
     progress_->setValue(0);
-    form->addWidget(progress_, 16, 0, 1, 5);
+    form->addWidget(progress_, 17, 0, 1, 5);
     status_ = new QLabel;
-    form->addWidget(status_, 17, 0, 1, 5);
-    form->setRowStretch(18, 1);
+    form->addWidget(status_, 18, 0, 1, 5);
+    form->setRowStretch(19, 1);
     const auto enableSecond = [this](bool on) {
         for (QWidget* w : {static_cast<QWidget*>(second_.input), static_cast<QWidget*>(second_.from),
                            static_cast<QWidget*>(second_.to), static_cast<QWidget*>(second_.count)})
@@ -257,6 +260,7 @@ SweepOptions ExplorerWindow::FormOptions() const
     options.transientPeriods = transientPeriods_->value();
     options.periods = periods_->value();
     options.lyapunov = lyapunov_->isChecked();
+    options.follow = follow_->isChecked();
     return options;
 }
 

@@ -73,6 +73,7 @@ private:
     QSpinBox* transientPeriods_;
     QSpinBox* periods_;
     QCheckBox* lyapunov_;
+    QCheckBox* follow_;
     QPushButton* compute_;
     QPushButton* cancel_;
     QProgressBar* progress_;

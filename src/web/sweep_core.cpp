@@ -91,6 +91,9 @@ std::string Description(const SweepOptions& options, const PageSweep& page)
             ", \"transientPeriods\": " + std::to_string(options.transientPeriods) +
             ", \"periods\": " + std::to_string(options.periods) +
             ", \"lyapunov\": " + (options.lyapunov ? "true" : "false") +
+            ", \"follow\": " + (options.follow ? "true" : "false") +
+            // A followed sweep's runs go a row at a time, one after another.
+            ", \"chunk\": " + (page.sweep.follow ? std::to_string(page.sweep.RowLength()) : "null") +
             ", \"separator\": " + (options.separator ? Quoted(*options.separator) : "null") + "}";
     return json;
 }

@@ -116,6 +116,19 @@ TEST(ExplorerWindow, TheOrbitDiagramIsTheSweepToolsPixelForPixel)
     ASSERT_TRUE(w.Compute());
     EXPECT_EQ(w.window.PictureOfSweep().Image().convertToFormat(QImage::Format_RGB32), SweepToolPicture(orbitArguments));
     EXPECT_NE(w.LabelStartingWith("Готово: 12 прогонов за "), nullptr);
+    // Down, each run from where the one before ended: the tool's --follow,
+    // which finds 1:3 where runs from x0, y0 lock 1:1.
+    w.Type(w.Edit("ea2"), "7");
+    w.Type(w.Edit("from1"), "2.2");
+    w.Type(w.Edit("to1"), "2");
+    ASSERT_TRUE(w.Compute());
+    const QImage fromTheStart = w.window.PictureOfSweep().Image();
+    QTest::mouseClick(w.window.findChild<QCheckBox*>("follow"), Qt::LeftButton);
+    ASSERT_TRUE(w.Compute());
+    EXPECT_EQ(w.window.PictureOfSweep().Image().convertToFormat(QImage::Format_RGB32),
+              SweepToolPicture({"--a1", "3", "--a2", "7", "--vary", "a3", "2.2", "2", "12", "--steps-per-period", "64",
+                                "--transient-periods", "20", "--periods", "16", "--follow"}));
+    EXPECT_NE(w.window.PictureOfSweep().Image(), fromTheStart);
     EXPECT_EQ(w.failures, std::vector<std::string>{});
 }
 

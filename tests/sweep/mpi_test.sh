@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kelvora-sweep over the ranks of an MPI job: the same files as one process,
 # a job stopped or a rank lost and the sweep resumed, one message for a usage
-# error. Run by ctest, one part at a time: mpi_test.sh KELVORA_SWEEP PART
+# error; the same for a sweep whose runs follow each other (followed-PART).
+# Run by ctest, one part at a time: mpi_test.sh KELVORA_SWEEP PART
 set -euo pipefail
 sweep="$1"
 part="$2"
@@ -10,6 +11,14 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 mpi=(mpirun --oversubscribe --allow-run-as-root --bind-to none -np 3)
 inputs=(--separator . --a1 3 --a2 5 --vary a3 1.5 2 1500 --transient-periods 50 --periods 50 --threads 1)
+# The followed parts: a map whose rows follow the 1:3 response down where it
+# coexists with 1:1, so that a run started anywhere but where the one before
+# it ended comes out otherwise.
+if [[ $part == followed-* ]]; then
+  inputs=(--separator . --a2 7 --vary a3 2.2 2 1000 --vary a1 2.95 3.05 6 --follow --transient-periods 50
+          --periods 50 --threads 1)
+  part=${part#followed-}
+fi
 
 fail() {
   echo "FAIL: $*" >&2

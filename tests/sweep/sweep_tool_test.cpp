@@ -293,13 +293,14 @@ TEST(SweepTool, OptionsFromAConfigFile)
 
 TEST(SweepTool, AStoppedSweepGoesOnWithResumeToTheSameFiles)
 {
-    // An orbit diagram, and a map whose runs follow each other along its
-    // rows: one resumed within a row starts where the journal's last run of
-    // it ended.
-    const QStringList common = {"--separator", ".", "--a1", "3", "--threads", "2"};
-    for (const QStringList& sweep : {common + QStringList{"--a2", "5", "--vary", "a3", "1.5", "2", "300"},
-                                     common + QStringList{"--vary", "a3", "2", "1.5", "60", "--vary", "a2", "4", "6",
-                                                          "5", "--follow"}}) {
+    // An orbit diagram, and a map whose runs follow each other down its
+    // rows, where the 1:3 response they follow coexists with 1:1: one
+    // resumed within a row starts where the journal's last run of it ended.
+    const QStringList common = {"--separator", ".", "--threads", "2"};
+    for (const QStringList& sweep :
+         {common + QStringList{"--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "300"},
+          common + QStringList{"--a2", "7", "--vary", "a3", "2.2", "2", "60", "--vary", "a1", "2.95", "3.05", "5",
+                               "--follow"}}) {
         QTemporaryDir dir;
         const QStringList outputs = {"--points", "p.csv", "--runs", "r.csv", "--png", "o.png"};
         ASSERT_EQ(RunSweep(sweep + outputs, dir.path()).exitCode, 0);

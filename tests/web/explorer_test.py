@@ -32,6 +32,15 @@ ORBIT = ["--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "24", "--steps-pe
 # A map with exponents, whose first column fails (A3 = 0 gives no step).
 MAP = ["--a1", "3", "--vary", "a3", "0", "3", "7", "--vary", "a2", "0", "8", "5", "--steps-per-period", "32",
        "--transient-periods", "10", "--periods", "16", "--lyapunov", "--separator", "."]
+# A map swept down, its rows followed where 1:3 and 1:1 coexist, drawn as
+# staircases are not: with --colour period, and the orbit diagram's y.
+FOLLOWED = ["--a1", "3", "--vary", "a3", "2.2", "2", "9", "--vary", "a2", "6.5", "7.5", "3", "--follow",
+            "--steps-per-period", "64", "--transient-periods", "20", "--periods", "16", "--colour", "period",
+            "--separator", "."]
+FOLLOWED_Y = ["--a1", "3", "--a2", "7", "--vary", "a3", "2.2", "2", "12", "--follow", "--plot", "y",
+              "--steps-per-period", "64", "--transient-periods", "20", "--periods", "16", "--separator", "."]
+STAIRCASE = ["--a1", "3", "--a2", "1", "--vary", "a3", "1.8", "2.5", "20", "--picture", "staircase", "--lyapunov",
+             "--steps-per-period", "64", "--transient-periods", "20", "--periods", "16", "--separator", "."]
 
 
 def link(options, workers=None):
@@ -135,6 +144,11 @@ class ExplorerMatchesSweepTool(WithBrowser):
 
     def test_a_map_with_exponents_and_failed_runs(self):
         self.check(MAP)
+
+    def test_followed_runs_the_coordinate_drawn_the_colouring_and_the_staircase(self):
+        for options in (FOLLOWED, FOLLOWED_Y, STAIRCASE):
+            with self.subTest(options=" ".join(options)):
+                self.check(options)
 
 
 class ExplorerBehaviour(WithBrowser):
