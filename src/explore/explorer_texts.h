@@ -25,6 +25,20 @@ inline constexpr const char* transientPeriods = "Пропустить перио
 inline constexpr const char* periods = "Записать периодов";
 inline constexpr const char* lyapunov = "Показатель Ляпунова";
 inline constexpr const char* follow = "Каждый прогон — с конца предыдущего";
+// Saving and copying what a sweep gave.
+inline constexpr const char* savePicture = "Сохранить рисунок…";
+inline constexpr const char* savePoints = "Сохранить точки…";
+inline constexpr const char* saveRuns = "Сохранить прогоны…";
+inline constexpr const char* copyPicture = "Копировать рисунок";
+inline constexpr const char* copied = "Рисунок скопирован";
+inline std::string Saved(const std::string& path)
+{
+    return "Сохранено: " + path;
+}
+inline std::string CannotSave(const std::string& path, const std::string& reason)
+{
+    return "Не удалось записать '" + path + "': " + reason;
+}
 inline constexpr const char* compute = "&Вычислить";
 inline constexpr const char* cancel = "&Отмена";
 inline constexpr const char* clickHint = "Щёлкните точку или клетку, чтобы увидеть этот прогон.";

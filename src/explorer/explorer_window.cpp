@@ -1,8 +1,12 @@
 #include "explorer/explorer_window.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -12,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -91,7 +96,18 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     form->addWidget(progress_, 17, 0, 1, 5);
     status_ = new QLabel;
     form->addWidget(status_, 18, 0, 1, 5);
-    form->setRowStretch(19, 1);
+    savePicture_ = new QPushButton(texts::savePicture);
+    savePoints_ = new QPushButton(texts::savePoints);
+    saveRuns_ = new QPushButton(texts::saveRuns);
+    copyPicture_ = new QPushButton(texts::copyPicture);
+    auto* saving = new QGridLayout;
+    saving->addWidget(savePicture_, 0, 0);
+    saving->addWidget(copyPicture_, 0, 1);
+    saving->addWidget(savePoints_, 1, 0);
+    saving->addWidget(saveRuns_, 1, 1);
+    form->addLayout(saving, 19, 0, 1, 5);
+    form->setRowStretch(20, 1);
+    EnableSaving(false);
     const auto enableSecond = [this](bool on) {
         for (QWidget* w : {static_cast<QWidget*>(second_.input), static_cast<QWidget*>(second_.from),
                            static_cast<QWidget*>(second_.to), static_cast<QWidget*>(second_.count)})
@@ -154,6 +170,20 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
         connect(edit, &QLineEdit::returnPressed, this, &ExplorerWindow::Compute);
     connect(cancel_, &QPushButton::clicked, this, &ExplorerWindow::Cancel);
     connect(picture_, &PictureView::clicked, this, &ExplorerWindow::ShowRunAt);
+    connect(picture_, &PictureView::copyAsked, this, &ExplorerWindow::CopyPicture);
+    connect(savePicture_, &QPushButton::clicked, this, [this] { Save(Saved::picture); });
+    connect(savePoints_, &QPushButton::clicked, this, [this] { Save(Saved::points); });
+    connect(saveRuns_, &QPushButton::clicked, this, [this] { Save(Saved::runs); });
+    connect(copyPicture_, &QPushButton::clicked, this, &ExplorerWindow::CopyPicture);
+    // The usual keys: Ctrl+S saves the picture anywhere in the window;
+    // Ctrl+C copies it where the picture has the focus (a field's own copy
+    // stays the field's).
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { Save(Saved::picture); });
+    picture_->setFocusPolicy(Qt::ClickFocus);
+    chooser_ = [this](const QString& caption, const QString& name, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, caption, QDir(folder_).filePath(name), filter);
+    };
+    folder_ = QDir::homePath();
     runs_ = std::make_unique<RunInBackground>(
         [this](RunView& view) {
             FailureGuard{presenter_}.Run([&] {
@@ -285,6 +315,7 @@ void ExplorerWindow::Compute()
         return;
     // The runs of the sweep before, and the run shown of it, go.
     sweep_.reset();
+    EnableSaving(false);
     runs_->Forget();
     ClearRun();
     const int threads = AvailableProcessors();
@@ -331,6 +362,7 @@ void ExplorerWindow::Refresh()
         timer_->stop();
         compute_->setEnabled(true);
         cancel_->setEnabled(false);
+        EnableSaving(true);
         if (const std::optional<Exception> failure = sweep_->Failure())
             ShowFailure(*failure, presenter_);
     }
@@ -344,4 +376,41 @@ void ExplorerWindow::ShowRunAt(int x, int y)
     if (!index)
         return;
     runs_->Show(sweep_->Sweep(), *index);
+}
+
+void ExplorerWindow::EnableSaving(bool on)
+{
+    for (QPushButton* button : {savePicture_, savePoints_, saveRuns_, copyPicture_})
+        button->setEnabled(on);
+}
+
+void ExplorerWindow::Save(Saved what)
+{
+    if (!sweep_ || Running())
+        return;
+    const char* caption = what == Saved::picture ? texts::savePicture : what == Saved::points ? texts::savePoints
+                                                                                              : texts::saveRuns;
+    const QString name = what == Saved::picture ? "picture.png" : what == Saved::points ? "points.csv" : "runs.csv";
+    const QString path = chooser_(QString(caption).remove(QChar(0x2026)), name,
+                                  what == Saved::picture ? "PNG (*.png)" : "CSV (*.csv)");
+    if (path.isEmpty())
+        return;
+    folder_ = QFileInfo(path).absolutePath();
+    const std::string file = path.toStdString();
+    const std::string failure = what == Saved::picture ? sweep_->SavePicture(file)
+                                : what == Saved::points ? sweep_->SavePoints(file)
+                                                        : sweep_->SaveRuns(file);
+    if (!failure.empty()) {
+        ShowFailure(Exception(texts::CannotSave(file, failure)), presenter_);
+        return;
+    }
+    status_->setText(QString::fromStdString(texts::Saved(file)));
+}
+
+void ExplorerWindow::CopyPicture()
+{
+    if (!sweep_ || Running())
+        return;
+    QGuiApplication::clipboard()->setImage(picture_->Image());
+    status_->setText(texts::copied);
 }

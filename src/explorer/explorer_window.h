@@ -3,6 +3,7 @@
 // picture filling in as runs finish, and the run under a click shown as the
 // main window's Compute would show it.
 
+#include <functional>
 #include <memory>
 
 #include <QWidget>
@@ -33,6 +34,11 @@ public:
 
     // What puts a failure up: the failure box, or a test's recorder.
     void SetFailurePresenter(FailurePresenter presenter) { presenter_ = std::move(presenter); }
+    // What asks where to save a file (its caption, a name to suggest and
+    // the file type's filter): the save dialog, or a test's answer. An
+    // empty path saves nothing.
+    using FileChooser = std::function<QString(const QString& caption, const QString& name, const QString& filter)>;
+    void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
     PictureView& PictureOfSweep() { return *picture_; }
     PictureView& TimePlot() { return *timePlot_; }
@@ -50,8 +56,15 @@ private:
         QSpinBox* count;
     };
 
+    enum class Saved { picture, points, runs };
+
     void Compute();
     void Cancel();
+    // What the sweep gave, once it is over: saved where the user chooses,
+    // or the picture on the clipboard.
+    void Save(Saved what);
+    void CopyPicture();
+    void EnableSaving(bool on);
     void Refresh();
     void ShowRunAt(int x, int y);
     // The run's panel as it is before a run is shown.
@@ -76,6 +89,10 @@ private:
     QCheckBox* follow_;
     QPushButton* compute_;
     QPushButton* cancel_;
+    QPushButton* savePicture_;
+    QPushButton* savePoints_;
+    QPushButton* saveRuns_;
+    QPushButton* copyPicture_;
     QProgressBar* progress_;
     QLabel* status_;
     PictureView* picture_;
@@ -87,5 +104,7 @@ private:
     std::unique_ptr<SweepInBackground> sweep_;
     std::unique_ptr<RunInBackground> runs_;
     FailurePresenter presenter_ = ShowFailureBox;
+    FileChooser chooser_;
+    QString folder_;  // where the last file was saved
     qint64 startedAt_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "explorer/picture_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -26,4 +27,14 @@ void PictureView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit clicked(event->position().toPoint().x(), event->position().toPoint().y());
+    else if (event->button() == Qt::RightButton)
+        emit copyAsked();
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy))
+        emit copyAsked();
+    else
+        QWidget::keyPressEvent(event);
 }

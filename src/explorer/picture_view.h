@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QWidget>
 
-// Shows a picture at its own size; a left click on it reports the pixel.
+// Shows a picture at its own size; a left click on it reports the pixel; a
+// right click, or the copy key while it has the focus (a click gives it),
+// asks for the picture to be copied.
 class PictureView : public QWidget {
     Q_OBJECT
 public:
@@ -14,10 +16,12 @@ public:
 
 signals:
     void clicked(int x, int y);
+    void copyAsked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QImage image_;

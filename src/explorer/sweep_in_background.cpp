@@ -1,6 +1,8 @@
 #include "explorer/sweep_in_background.h"
 
-SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sweep_(sweep), gathered_(sweep, Gathered{true, false, false})
+#include "plot/qt/raster_image.h"
+
+SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sweep_(sweep), gathered_(sweep, Gathered{true, true, true})
 {
     thread_ = std::thread([this, threads] {
         try {
@@ -40,6 +42,8 @@ void SweepInBackground::Gather()
     }
     for (const SweepResult& result : taken)
         gathered_.Take(result);
+    points_.Append(gathered_.Points());
+    runs_.Append(gathered_.Runs());
     gatheredAll_ = finished;
 }
 
@@ -47,4 +51,9 @@ std::optional<std::int64_t> SweepInBackground::RunAt(int x, int y) const
 {
     const std::optional<std::int64_t> run = gathered_.Picture()->RunAt(x, y);
     return run && *run < gathered_.Taken() ? run : std::nullopt;
+}
+
+std::string SweepInBackground::SavePicture(const std::string& path) const
+{
+    return WritePng(Picture(), path);
 }

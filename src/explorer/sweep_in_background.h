@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "explore/sweep_gatherer.h"
 #include "explore/sweep_runner.h"
+#include "explorer/table_spool.h"
 #include "failure.h"
 
 class SweepInBackground {
@@ -42,11 +44,20 @@ public:
     // The run whose dot or cell is at the pixel, among those gathered.
     std::optional<std::int64_t> RunAt(int x, int y) const;
 
+    // What is gathered, written to `path` as kelvora-sweep writes it: the
+    // picture as PNG, the points or the runs as CSV. Empty when written,
+    // and otherwise why not.
+    std::string SavePicture(const std::string& path) const;
+    std::string SavePoints(const std::string& path) { return points_.SaveTo(path); }
+    std::string SaveRuns(const std::string& path) { return runs_.SaveTo(path); }
+
 private:
     SweepInputs sweep_;
     std::mutex mutex_;
     std::vector<SweepResult> arrived_;  // under mutex_
-    SweepGatherer gathered_;  // the window's thread's alone
+    SweepGatherer gathered_;  // the window's thread's alone, as are the tables
+    TableSpool points_;
+    TableSpool runs_;
     bool gatheredAll_ = false;
     StopSource stop_;
     std::optional<Exception> failure_;  // set before finished_

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -430,4 +431,64 @@ TEST(ExplorerWindow, TheWindowStaysWithinTheScreenWhateverItShows)
     ASSERT_NE(w.LabelStartingWith("a3 = 1.95"), nullptr);
     QCoreApplication::processEvents();
     fits("with a run shown");
+}
+
+TEST(ExplorerWindow, WhatASweepGaveIsSavedAsTheToolWritesIt)
+{
+    Window w;
+    QTemporaryDir dir;
+    QStringList asked;
+    QString answer;
+    w.window.SetFileChooser([&](const QString& caption, const QString& name, const QString& filter) {
+        asked << caption + " | " + name + " | " + filter;
+        return answer;
+    });
+    // Nothing to save before a sweep is over.
+    for (const char* text : {"Сохранить рисунок…", "Сохранить точки…", "Сохранить прогоны…", "Копировать рисунок"})
+        EXPECT_FALSE(w.Button(text)->isEnabled()) << text;
+    SetUpOrbitSweep(w);
+    ASSERT_TRUE(w.Compute());
+    const auto save = [&](const char* button, const QString& file) {
+        answer = file.isEmpty() ? QString() : dir.filePath(file);
+        QTest::mouseClick(w.Button(button), Qt::LeftButton);
+    };
+    save("Сохранить рисунок…", "o.png");
+    save("Сохранить точки…", "p.csv");
+    save("Сохранить прогоны…", "r.csv");
+    EXPECT_EQ(w.LabelStartingWith("Сохранено: ")->text(), "Сохранено: " + dir.filePath("r.csv"));
+    EXPECT_EQ(asked, (QStringList{"Сохранить рисунок | picture.png | PNG (*.png)",
+                                  "Сохранить точки | points.csv | CSV (*.csv)",
+                                  "Сохранить прогоны | runs.csv | CSV (*.csv)"}));
+    // The tool's own files, byte for byte (the PNG's resolution too,
+    // though the window's process has a screen and the tool's none).
+    QTemporaryDir toolDir;
+    ASSERT_EQ(RunTool(KELVORA_SWEEP,
+                      QStringList{"--separator", "."} + orbitArguments +
+                          QStringList{"--png", "o.png", "--points", "p.csv", "--runs", "r.csv"},
+                      "C.UTF-8", {}, toolDir.path())
+                  .exitCode,
+              0);
+    for (const char* file : {"o.png", "p.csv", "r.csv"}) {
+        QFile ours(dir.filePath(file)), tools(toolDir.filePath(file));
+        ASSERT_TRUE(ours.open(QIODevice::ReadOnly) && tools.open(QIODevice::ReadOnly)) << file;
+        EXPECT_EQ(ours.readAll(), tools.readAll()) << file;
+    }
+
+    // Ctrl+S asks for the picture wherever the focus is; the dialog
+    // cancelled saves nothing.
+    w.Edit("ea1")->setFocus();
+    answer.clear();
+    QTest::keyClick(&w.window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(asked.size(), 4);
+    EXPECT_TRUE(asked.back().startsWith("Сохранить рисунок"));
+    // A file that cannot be written is said so, and the window goes on.
+    answer = "/dev/full";
+    QTest::mouseClick(w.Button("Сохранить прогоны…"), Qt::LeftButton);
+    answer = dir.filePath("missing/r.csv");
+    QTest::mouseClick(w.Button("Сохранить точки…"), Qt::LeftButton);
+    ASSERT_EQ(w.failures.size(), 2u);
+    EXPECT_EQ(w.failures[0], "Не удалось записать '/dev/full': No space left on device.");
+    EXPECT_EQ(w.failures[1].rfind("Не удалось записать '" + dir.filePath("missing/r.csv").toStdString() + "': ", 0), 0u)
+        << w.failures[1];
+    EXPECT_TRUE(w.Compute());
 }

@@ -32,7 +32,12 @@ std::string WritePng(const RasterSurface& surface, OutputFile& file)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!ViewOf(surface).save(&buffer, "PNG"))
+    // The resolution written is 96 dpi, whatever screen the process has
+    // (Qt takes it from the screen, or from none): one picture, one file.
+    QImage image = ViewOf(surface);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    if (!image.save(&buffer, "PNG"))
         return "the picture cannot be encoded";
     file.Write(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
     return file.Commit();
