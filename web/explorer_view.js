@@ -50,6 +50,7 @@
     </form>
     <div class="explorer-picture"><canvas id="sweep-picture" width="800" height="500"></canvas></div>
     <div class="explorer-run"><p id="sweep-run">${escape(texts.clickHint)}</p>
+      <label><input id="sweep-whole-run" type="checkbox">${escape(texts.wholeRun)}</label>
       <canvas id="sweep-time-plot" hidden></canvas><canvas id="sweep-phase-plot" hidden></canvas></div>
     </div>`;
 
@@ -63,8 +64,10 @@
 
   function fillForm(given) {
     formSeparator = given.separator;
+    // A field a link leaves out is the tools' default; the form starts with
+    // the explorer's own.
     texts.inputs.forEach((input) => {
-      $(`sweep-${input.name}`).value = given.fields[input.name] ?? withSeparator(input.text);
+      $(`sweep-${input.name}`).value = given.fields[input.name] ?? withSeparator(given.start ? input.text : input.default);
     });
     [texts.first, texts.second].forEach((start, i) => {
       const vary = given.vary[i];
@@ -216,7 +219,10 @@
           this.maybeDone();
           break;
         case "run-at":
-          if (m.index >= 0) this.gatherer.postMessage({ kind: "sweep-show-run", index: m.index });
+          if (m.index >= 0) {
+            this.shownRun = m.index;
+            this.showRun();
+          }
           break;
         case "run":
           $("sweep-run").textContent = m.text;
@@ -225,6 +231,12 @@
           $("sweep-run").textContent = m.text;
           break;
       }
+    }
+
+    // The run last clicked, of its settled end or whole as the box says.
+    showRun() {
+      if (this.shownRun === undefined) return;
+      this.gatherer.postMessage({ kind: "sweep-show-run", index: this.shownRun, whole: $("sweep-whole-run").checked });
     }
 
     // A worker that runs; one that dies is replaced and its runs given again.
@@ -373,6 +385,7 @@
     start(options, linkedSweep().workers);
   });
   $("sweep-cancel").addEventListener("click", () => sweep && sweep.cancel());
+  $("sweep-whole-run").addEventListener("change", () => sweep && sweep.showRun());
   picture.addEventListener("click", (event) => {
     if (!sweep || sweep.state === "failed") return;
     const x = Math.floor((event.offsetX * picture.width) / picture.clientWidth);
@@ -396,7 +409,7 @@
     view.scrollIntoView();
   });
 
-  fillForm({ fields: {}, vary: [], stepsPerPeriod: texts.stepsPerPeriodStart,
+  fillForm({ start: true, fields: {}, vary: [], stepsPerPeriod: texts.stepsPerPeriodStart,
     transientPeriods: texts.transientPeriodsStart, periods: texts.periodsStart, lyapunov: false, follow: false,
     separator: null });
   const linked = linkedSweep();

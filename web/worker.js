@@ -94,7 +94,7 @@ function handle(message) {
       postMessage({ kind: "run-at", index: core._kelvora_sweep_run_at(message.x, message.y) });
       break;
     case "sweep-show-run":
-      core._kelvora_sweep_show_run(message.index);
+      core._kelvora_sweep_show_run(message.index, message.whole ? 1 : 0);
       break;
     case "failure-text":
       withTexts([message.message], ([text]) => core._kelvora_failure_text(text.at, text.length));

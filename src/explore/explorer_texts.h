@@ -8,6 +8,7 @@
 #include <string>
 
 #include "explore/sweep_inputs.h"
+#include "run/field_defaults.h"
 
 namespace explorer_texts {
 
@@ -31,6 +32,7 @@ inline constexpr const char* savePoints = "Сохранить точки…";
 inline constexpr const char* saveRuns = "Сохранить прогоны…";
 inline constexpr const char* copyPicture = "Копировать рисунок";
 inline constexpr const char* copied = "Рисунок скопирован";
+inline constexpr const char* wholeRun = "Весь прогон, с переходным процессом";
 inline std::string Saved(const std::string& path)
 {
     return "Сохранено: " + path;
@@ -50,6 +52,16 @@ inline constexpr const char* cancelledAt = "Отменено: готово %1 и
 inline constexpr const char* finishedIn = "Готово: %1 %2 за %3";
 // Runs that came back from a worker but are no whole runs of this sweep.
 inline constexpr const char* damagedRuns = "Прогоны, полученные от исполнителя, повреждены: вычисление остановлено.";
+
+// What a field of the explorer's form starts with, written with a decimal
+// comma: the window's own defaults but A1 = 3, where the forced oscillator
+// locks, turns quasi-periodic and chaotic within the first variation's
+// range (the main window's 1.5 gives one smooth curve there). A sweep's
+// options that leave a field out take the window's default, as the tools do.
+inline const char* FieldStart(Field field)
+{
+    return field == Field::ea1 ? "3" : DefaultFieldText(field);
+}
 
 // What a variation starts with: the input (an index into `inputs`), FROM
 // and TO as written with a decimal comma, N.

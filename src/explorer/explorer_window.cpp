@@ -55,7 +55,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     auto* form = new QGridLayout;
     for (int i = 0; i < 5; ++i) {
         form->addWidget(new QLabel(texts::inputCaptions[i]), i, 0);
-        fields_[i] = new QLineEdit(QString::fromStdString(DefaultFieldText(texts::inputs[i], separator)));
+        fields_[i] = new QLineEdit(QString::fromStdString(WithSeparator(texts::FieldStart(texts::inputs[i]), separator)));
         fields_[i]->setObjectName(QString("e") + QString(texts::inputCaptions[i]).toLower());
         form->addWidget(fields_[i], i, 1, 1, 4);
     }
@@ -131,6 +131,9 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     runPanel_ = new QWidget;
     auto* runLayout = new QVBoxLayout(runPanel_);
     runLayout->addWidget(runDescription_);
+    wholeRun_ = new QCheckBox(texts::wholeRun);
+    wholeRun_->setObjectName("wholeRun");
+    runLayout->addWidget(wholeRun_);
     runLayout->addWidget(timePlot_);
     runLayout->addWidget(phasePortrait_);
     runLayout->addStretch(1);
@@ -171,6 +174,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     connect(cancel_, &QPushButton::clicked, this, &ExplorerWindow::Cancel);
     connect(picture_, &PictureView::clicked, this, &ExplorerWindow::ShowRunAt);
     connect(picture_, &PictureView::copyAsked, this, &ExplorerWindow::CopyPicture);
+    connect(wholeRun_, &QCheckBox::toggled, this, [this] {
+        if (sweep_ && runShown_)
+            runs_->Show(sweep_->Sweep(), *runShown_, wholeRun_->isChecked() ? RunPart::whole : RunPart::settled);
+    });
     connect(savePicture_, &QPushButton::clicked, this, [this] { Save(Saved::picture); });
     connect(savePoints_, &QPushButton::clicked, this, [this] { Save(Saved::points); });
     connect(saveRuns_, &QPushButton::clicked, this, [this] { Save(Saved::runs); });
@@ -200,6 +207,7 @@ ExplorerWindow::~ExplorerWindow() = default;
 
 void ExplorerWindow::ClearRun()
 {
+    runShown_.reset();
     runDescription_->setText(texts::clickHint);
     // Blank until a run is shown, at the size its plots will have.
     const auto blank = [](int width, int height) {
@@ -375,7 +383,8 @@ void ExplorerWindow::ShowRunAt(int x, int y)
     const std::optional<std::int64_t> index = sweep_->RunAt(x, y);
     if (!index)
         return;
-    runs_->Show(sweep_->Sweep(), *index);
+    runShown_ = index;
+    runs_->Show(sweep_->Sweep(), *index, wholeRun_->isChecked() ? RunPart::whole : RunPart::settled);
 }
 
 void ExplorerWindow::EnableSaving(bool on)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QWidget>
 
@@ -98,6 +99,8 @@ private:
     PictureView* picture_;
     QWidget* runPanel_;
     QLabel* runDescription_;
+    QCheckBox* wholeRun_;
+    std::optional<std::int64_t> runShown_;  // the run last asked for
     PictureView* timePlot_;
     PictureView* phasePortrait_;
     QTimer* timer_;

@@ -17,11 +17,11 @@ RunInBackground::~RunInBackground()
     thread_.join();
 }
 
-void RunInBackground::Show(const SweepInputs& sweep, std::int64_t index)
+void RunInBackground::Show(const SweepInputs& sweep, std::int64_t index, RunPart part)
 {
     {
         std::lock_guard lock(mutex_);
-        waiting_ = Request{sweep, index, ++asked_};
+        waiting_ = Request{sweep, index, part, ++asked_};
     }
     changed_.notify_all();
 }
@@ -51,7 +51,7 @@ void RunInBackground::Serve()
         lock.unlock();
         std::function<void()> show;
         try {
-            auto view = std::make_shared<RunView>(ShowRun(request.sweep, request.index));
+            auto view = std::make_shared<RunView>(ShowRun(request.sweep, request.index, request.part));
             show = [this, view] { shown_(*view); };
         } catch (...) {
             const Exception failure = CurrentFailure();

@@ -23,7 +23,7 @@ public:
     // Waits for the run computing, if any.
     ~RunInBackground() override;
 
-    void Show(const SweepInputs& sweep, std::int64_t index);
+    void Show(const SweepInputs& sweep, std::int64_t index, RunPart part);
     // No run asked for before is shown: a new sweep has begun.
     void Forget();
     // A run asked for is not shown yet.
@@ -33,6 +33,7 @@ private:
     struct Request {
         SweepInputs sweep;
         std::int64_t index;
+        RunPart part;
         std::uint64_t number;
     };
     void Serve();

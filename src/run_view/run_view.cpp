@@ -1,10 +1,12 @@
 #include "run_view/run_view.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "compute/compute_session.h"
+#include "model/extreme_values.h"
 #include "plot/plot_renderer.h"
 #include "run/number_text.h"
 
@@ -33,7 +35,18 @@ std::string Kind(const SweepResult& result)
     return "сбой: " + result.run.failure.value_or("");
 }
 
-void DrawRun(const SweepInputs& sweep, std::int64_t index, RunView& view)
+// The last `count` points of a series, the time counted from the first of
+// them (a time plot starts at 0).
+std::vector<SamplePoint> LastPoints(const SamplePoint* series, std::int32_t k, std::int32_t count, bool time)
+{
+    std::vector<SamplePoint> last(series + (k - count), series + k);
+    if (time)
+        for (SamplePoint& p : last)
+            p.T -= series[k - count].T;
+    return last;
+}
+
+void DrawRun(const SweepInputs& sweep, std::int64_t index, RunPart part, RunView& view)
 {
     const SweepResult result = RunOfSweep(sweep, index);
     const StroboscopicInputs& in = result.point.inputs;
@@ -64,25 +77,46 @@ void DrawRun(const SweepInputs& sweep, std::int64_t index, RunView& view)
     ComputeSession session;
     NoListing listing;
     std::optional<ExtremeValues> extremes;
-    session.Run(GivenFields(fields, false, "."), listing, SystemMemoryLimits,
-                [&](const RunResult& run) { extremes = run.extremes; });
+    // The settled part: the last periods' points, one more for the start.
+    const std::int32_t periods =
+        std::min(in.periods, std::max(periodsShown, result.runClass.kind == RunClass::Kind::periodic
+                                                        ? result.runClass.period
+                                                        : 0));
+    const std::int32_t settled = periods * in.stepsPerPeriod + 1;
+    std::vector<SamplePoint> XT, XY;
+    session.Run(GivenFields(fields, false, "."), listing, SystemMemoryLimits, [&](const RunResult& run) {
+        extremes = run.extremes;
+        if (part == RunPart::settled) {
+            XT = LastPoints(run.XT.get(), run.params.k, settled, true);
+            XY = LastPoints(run.XY.get(), run.params.k, settled, false);
+        }
+    });
     view.timePlot = std::move(session.timePlot);
     view.phasePortrait = std::move(session.phasePortrait);
     if (session.Failure() || !extremes)
         return;
+    if (part == RunPart::settled) {
+        extremes = FindExtremes(XT.data(), XY.data(), settled);
+        ClearPlots(view.timePlot, view.phasePortrait);
+        DrawTimePlot(view.timePlot.Surface(), XT.data(), settled, *result.run.h, extremes->minX, extremes->maxX);
+        DrawPhasePlot(view.phasePortrait.Surface(), XY.data(), settled, extremes->minX, extremes->maxX,
+                      extremes->minY, extremes->maxY);
+    }
+    // The points of the periods drawn.
     std::vector<PhasePoint> marks;
-    for (const StrobePoint& p : result.run.points)
-        marks.push_back({p.x, p.y});
+    const std::size_t drawn = part == RunPart::settled ? static_cast<std::size_t>(periods) : result.run.points.size();
+    for (std::size_t j = result.run.points.size() - std::min(drawn, result.run.points.size()); j < result.run.points.size(); ++j)
+        marks.push_back({result.run.points[j].x, result.run.points[j].y});
     MarkPhasePoints(view.phasePortrait.Surface(), marks, extremes->minX, extremes->maxX, extremes->minY,
                     extremes->maxY, colorBlack);
 }
 
 }  // namespace
 
-RunView ShowRun(const SweepInputs& sweep, std::int64_t index)
+RunView ShowRun(const SweepInputs& sweep, std::int64_t index, RunPart part)
 {
     RunView view{{}, RasterPicture(timePlotWidth, timePlotHeight), RasterPicture(phasePlotWidth, phasePlotHeight)};
-    DrawRun(sweep, index, view);
+    DrawRun(sweep, index, part, view);
     view.timePlot.Surface();
     view.phasePortrait.Surface();
     return view;

@@ -65,12 +65,13 @@ std::string ExplorerTexts()
     for (int i = 0; i < 5; ++i)
         json += (i ? ", " : "") + std::string("{\"caption\": ") + Quoted(t::inputCaptions[i]) +
                 ", \"name\": " + Quoted(VariedName(t::inputs[i])) + ", \"text\": " +
-                Quoted(DefaultFieldText(t::inputs[i])) + "}";
+                Quoted(t::FieldStart(t::inputs[i])) + ", \"default\": " + Quoted(DefaultFieldText(t::inputs[i])) +
+                "}";
     json += "]";
     const std::pair<const char*, const char*> texts[] = {
         {"title", t::title}, {"across", t::across}, {"up", t::up}, {"from", t::from}, {"to", t::to},
         {"values", t::values}, {"stepsPerPeriod", t::stepsPerPeriod}, {"transientPeriods", t::transientPeriods},
-        {"periods", t::periods}, {"lyapunov", t::lyapunov}, {"follow", t::follow}, {"compute", t::compute}, {"cancel", t::cancel},
+        {"periods", t::periods}, {"lyapunov", t::lyapunov}, {"follow", t::follow}, {"wholeRun", t::wholeRun}, {"compute", t::compute}, {"cancel", t::cancel},
         {"clickHint", t::clickHint}, {"doneOf", t::doneOf}, {"timeLeft", t::timeLeft},
         {"cancelledAt", t::cancelledAt}, {"finishedIn", t::finishedIn}};
     for (const auto& [name, text] : texts)

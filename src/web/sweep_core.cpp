@@ -177,11 +177,13 @@ EMSCRIPTEN_KEEPALIVE double kelvora_sweep_run_at(int x, int y)
 }
 
 // The run as the main window would show it: its description ("run"), its
-// time plot (picture 3) and its phase portrait with its points (picture 4).
-EMSCRIPTEN_KEEPALIVE void kelvora_sweep_show_run(double index)
+// time plot (picture 3) and its phase portrait with its points (picture 4),
+// of its settled end or (`whole`) of the whole run.
+EMSCRIPTEN_KEEPALIVE void kelvora_sweep_show_run(double index, int whole)
 {
     try {
-        const RunView view = ShowRun(current->sweep, static_cast<std::int64_t>(index));
+        const RunView view =
+            ShowRun(current->sweep, static_cast<std::int64_t>(index), whole ? RunPart::whole : RunPart::settled);
         Post("run", view.description);
         PostPicture(3, view.timePlot.Drawn());
         PostPicture(4, view.phasePortrait.Drawn());

@@ -218,46 +218,71 @@ TEST(ExplorerWindow, ClosingTheWindowDuringALongRunEndsItWithinASecond)
 
 TEST(ExplorerWindow, AClickOnADotShowsThatRunAsTheWindowWould)
 {
-    Window w;
-    SetUpOrbitSweep(w);
-    ASSERT_TRUE(w.Compute());
-    // The last value, A3 = 1.95, is the right end of the diagram; its first
-    // point is somewhere up that column: a click in the column finds it.
-    const QImage& picture = w.window.PictureOfSweep().Image();
-    int column = 779, row = -1;
-    for (int y = 20; y < 460 && row < 0; ++y)
-        if (picture.pixel(column, y) == qRgb(0, 0, 0))
-            row = y;
-    ASSERT_GE(row, 0);
-    QTest::mouseClick(&w.window.PictureOfSweep(), Qt::LeftButton, {}, QPoint(column, row));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.ShowingRun(); }, 60000));
-    QLabel* description = w.LabelStartingWith("a3 = 1.95");
-    ASSERT_NE(description, nullptr);
-    const std::string text = description->text().toStdString();
-    const std::string h = text.substr(text.find("h = ") + 4);
-    // The time plot is the batch tool's for that step and the run's points.
-    QTemporaryDir dir;
-    const Outcome batch = RunTool(KELVORA_BATCH,
-                                  {"--separator", ".", "--x0", "0.01", "--y0", "0.01", "--a1", "3", "--a2", "5", "--a3",
-                                   "1.95", "--h", QString::fromStdString(h), "--k", QString::number(36 * 64 + 1),
-                                   "--time-plot", "t.png", "--phase-plot", "p.png"},
-                                  "C.UTF-8", {}, dir.path());
-    ASSERT_EQ(batch.exitCode, 0);
-    EXPECT_EQ(w.window.TimePlot().Image().convertToFormat(QImage::Format_RGB32),
-              QImage(dir.filePath("t.png")).convertToFormat(QImage::Format_RGB32));
-    // The phase portrait is the batch tool's with the sixteen points marked
-    // in black: every pixel that differs is black.
-    const QImage phase = w.window.PhasePortrait().Image().convertToFormat(QImage::Format_RGB32);
-    const QImage plain = QImage(dir.filePath("p.png")).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(phase.size(), plain.size());
-    int marked = 0;
-    for (int y = 0; y < phase.height(); ++y)
-        for (int x = 0; x < phase.width(); ++x)
-            if (phase.pixel(x, y) != plain.pixel(x, y)) {
-                EXPECT_EQ(phase.pixel(x, y), qRgb(0, 0, 0));
-                ++marked;
-            }
-    EXPECT_GT(marked, 9);
+    // The whole run asked for, and a run whose recorded periods are few
+    // enough to be shown all: each is the batch tool's run of that step and
+    // those points, its time plot pixel for pixel and its phase portrait
+    // with the recorded points marked in black.
+    struct Case {
+        int transient;
+        int periods;
+        bool whole;
+    };
+    QImage wholeTimePlot;
+    for (const Case c : {Case{20, 16, true}, Case{0, 6, false}, Case{20, 16, false}}) {
+        Window w;
+        SetUpOrbitSweep(w);
+        w.Spin("transientPeriods")->setValue(c.transient);
+        w.Spin("periods")->setValue(c.periods);
+        if (c.whole)
+            QTest::mouseClick(w.window.findChild<QCheckBox*>("wholeRun"), Qt::LeftButton);
+        ASSERT_TRUE(w.Compute());
+        // The last value, A3 = 1.95, is the right end of the diagram; its
+        // first point is somewhere up that column: a click in it finds it.
+        const QImage& picture = w.window.PictureOfSweep().Image();
+        int column = 779, row = -1;
+        for (int y = 20; y < 460 && row < 0; ++y)
+            if (picture.pixel(column, y) == qRgb(0, 0, 0))
+                row = y;
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(&w.window.PictureOfSweep(), Qt::LeftButton, {}, QPoint(column, row));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.ShowingRun(); }, 60000));
+        QLabel* description = w.LabelStartingWith("a3 = 1.95");
+        ASSERT_NE(description, nullptr);
+        const QImage timePlot = w.window.TimePlot().Image().convertToFormat(QImage::Format_RGB32);
+        if (c.transient > 0 && !c.whole) {
+            // Its last ten periods, where the waveform can be seen, not the
+            // whole run; the box shows the whole again.
+            EXPECT_NE(timePlot, wholeTimePlot);
+            QTest::mouseClick(w.window.findChild<QCheckBox*>("wholeRun"), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.ShowingRun(); }, 60000));
+            EXPECT_EQ(w.window.TimePlot().Image().convertToFormat(QImage::Format_RGB32), wholeTimePlot);
+            continue;
+        }
+        const std::string text = description->text().toStdString();
+        const std::string h = text.substr(text.find("h = ") + 4);
+        QTemporaryDir dir;
+        const Outcome batch =
+            RunTool(KELVORA_BATCH,
+                    {"--separator", ".", "--x0", "0.01", "--y0", "0.01", "--a1", "3", "--a2", "5", "--a3", "1.95",
+                     "--h", QString::fromStdString(h), "--k", QString::number((c.transient + c.periods) * 64 + 1),
+                     "--time-plot", "t.png", "--phase-plot", "p.png"},
+                    "C.UTF-8", {}, dir.path());
+        ASSERT_EQ(batch.exitCode, 0);
+        EXPECT_EQ(timePlot, QImage(dir.filePath("t.png")).convertToFormat(QImage::Format_RGB32));
+        if (c.whole)
+            wholeTimePlot = timePlot;
+        const QImage phase = w.window.PhasePortrait().Image().convertToFormat(QImage::Format_RGB32);
+        const QImage plain = QImage(dir.filePath("p.png")).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(phase.size(), plain.size());
+        int marked = 0;
+        for (int y = 0; y < phase.height(); ++y)
+            for (int x = 0; x < phase.width(); ++x)
+                if (phase.pixel(x, y) != plain.pixel(x, y)) {
+                    EXPECT_EQ(phase.pixel(x, y), qRgb(0, 0, 0));
+                    ++marked;
+                }
+        EXPECT_GT(marked, 9);
+    }
 }
 
 TEST(ExplorerWindow, EnterInAFieldComputesAndANewSweepClearsTheRunShown)
@@ -491,4 +516,26 @@ TEST(ExplorerWindow, WhatASweepGaveIsSavedAsTheToolWritesIt)
     EXPECT_EQ(w.failures[1].rfind("Не удалось записать '" + dir.filePath("missing/r.csv").toStdString() + "': ", 0), 0u)
         << w.failures[1];
     EXPECT_TRUE(w.Compute());
+}
+
+TEST(ExplorerWindow, ItStartsWithTheClassicOrbitDiagramLockedQuasiPeriodicChaoticAndLockedAgain)
+{
+    Window w;
+    ASSERT_TRUE(w.Compute());
+    const QImage picture = w.window.PictureOfSweep().Image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(picture, SweepToolPicture({"--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "200"}));
+    // Not one smooth curve: one dot a column at the left, three at the
+    // right, a band of many between.
+    const auto dots = [&](int x) {
+        int n = 0;
+        for (int y = 20; y < picture.height() - 40; ++y)
+            n += picture.pixel(x, y) == qRgb(0, 0, 0);
+        return n;
+    };
+    int band = 0;
+    for (int x = 90; x < 780; ++x)
+        band = std::max(band, dots(x));
+    EXPECT_EQ(dots(90), 1);
+    EXPECT_EQ(dots(779), 3);
+    EXPECT_GT(band, 30);
 }

@@ -205,6 +205,22 @@ class ExplorerBehaviour(WithBrowser):
         self.assertRegex(s.text("sweep-run"), r"^a3 = 1\.5: ")
         self.assertEqual(s.picture("sweep-phase-plot").size, (489, 401))
         self.assertEqual(s.picture("sweep-time-plot").size, (385, 281))
+        # Its settled end, and the whole run when the box asks for it.
+        settled = s.picture("sweep-time-plot").tobytes()
+        s.js("document.getElementById('sweep-whole-run').click()")
+        deadline = time.time() + 30
+        while s.picture("sweep-time-plot").tobytes() == settled:
+            if time.time() > deadline:
+                raise AssertionError("the whole run was not shown")
+            time.sleep(0.05)
+
+    def test_the_form_starts_at_a1_3_and_a_link_without_a1_is_the_tools_default(self):
+        s = self.session
+        s.open("")
+        self.assertEqual(s.js("return document.getElementById('sweep-a1').value"), "3")
+        s.open(link(["--vary", "a3", "1,5", "2", "3", "--periods", "2", "--transient-periods", "0"]))
+        self.assertEqual(s.wait(), "done")
+        self.assertEqual(s.js("return document.getElementById('sweep-a1').value"), "1,5")
 
     def test_cancel_stops_every_worker_at_once_and_keeps_what_is_done(self):
         s = self.session
