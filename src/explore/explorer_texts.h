@@ -43,6 +43,10 @@ inline std::string CannotSave(const std::string& path, const std::string& reason
 }
 inline constexpr const char* compute = "&Вычислить";
 inline constexpr const char* cancel = "&Отмена";
+// Back to the range before the last closer look.
+inline constexpr const char* back = "&Назад";
+inline constexpr const char* lookCloserHint =
+    "Наведите указатель, чтобы узнать прогон; обведите область, чтобы рассмотреть её ближе.";
 inline constexpr const char* clickHint = "Щёлкните точку или клетку, чтобы увидеть этот прогон.";
 // The progress line: "Готово D из N, осталось m:ss" while it runs.
 inline constexpr const char* doneOf = "Готово %1 из %2";

@@ -168,6 +168,43 @@ std::optional<std::int64_t> LockingMap::RunAt(int x, int y) const
     return std::int64_t{up_.Rank(j)} * across_.count + across_.Rank(i);
 }
 
+std::optional<std::vector<Variation>> LockingMap::Within(int x0, int y0, int x1, int y1) const
+{
+    // The columns and rows of cells the rectangle covers, as ranks from the
+    // left and from the bottom; a variation of one value stays as it is.
+    const auto covered = [&](const Variation& v, int a, int b) -> std::optional<Variation> {
+        const int first = std::clamp(a / cell_, 0, v.count - 1);
+        const int last = std::clamp(b / cell_, 0, v.count - 1);
+        if (v.count == 1)
+            return v;
+        if (last - first < 1)
+            return std::nullopt;
+        const double step = (v.Highest() - v.Lowest()) / (v.count - 1);
+        const auto value = [&](int rank) {
+            return RoundedValue(v.Lowest(), v.Highest(), static_cast<double>(rank) / (v.count - 1), step);
+        };
+        return Between(v, value(first), value(last));
+    };
+    const int bottom = topMargin + cell_ * up_.count - 1;
+    const std::optional<Variation> across =
+        covered(across_, std::min(x0, x1) - leftMargin, std::max(x0, x1) - leftMargin);
+    const std::optional<Variation> up = covered(up_, bottom - std::max(y0, y1), bottom - std::min(y0, y1));
+    if (!across || !up || (across->count == 1 && up->count == 1))
+        return std::nullopt;
+    return std::vector<Variation>{*across, *up};
+}
+
+std::optional<PlotArea> LockingMap::PlaceOf(std::int64_t index) const
+{
+    if (index < 0 || index >= static_cast<std::int64_t>(cells_.size()))
+        return std::nullopt;
+    const int i = across_.Rank(static_cast<std::int32_t>(index % across_.count));
+    const int j = up_.Rank(static_cast<std::int32_t>(index / across_.count));
+    const int left = leftMargin + i * cell_;
+    const int top = topMargin + (up_.count - 1 - j) * cell_;
+    return PlotArea{left, top, left + cell_, top + cell_};
+}
+
 std::vector<LockingMap::RatioColour> LockingMap::RatioColours() const
 {
     std::map<std::pair<std::int16_t, std::uint8_t>, std::int64_t> areas;

@@ -39,6 +39,8 @@ public:
     void Draw(RasterSurface& surface) const override;
     // The run whose cell holds the pixel, if any.
     std::optional<std::int64_t> RunAt(int x, int y) const override;
+    std::optional<std::vector<Variation>> Within(int x0, int y0, int x1, int y1) const override;
+    std::optional<PlotArea> PlaceOf(std::int64_t index) const override;
 
 private:
     // A run's cell: its colour, unless it is locked and coloured by its

@@ -41,6 +41,19 @@ std::optional<std::int64_t> OrbitDiagram::RunAt(int x, int y) const
     });
 }
 
+std::optional<std::vector<Variation>> OrbitDiagram::Within(int x0, int, int x1, int) const
+{
+    return AcrossWithin(area, varied_, x0, x1);
+}
+
+std::optional<PlotArea> OrbitDiagram::PlaceOf(std::int64_t index) const
+{
+    // Runs are added in order, from the first.
+    if (index < 0 || index >= static_cast<std::int64_t>(columns_.size()))
+        return std::nullopt;
+    return ColumnPlace(area, varied_, columns_[static_cast<std::size_t>(index)].value);
+}
+
 void OrbitDiagram::Draw(RasterSurface& surface) const
 {
     surface.FillRect(0, 0, surface.Width(), surface.Height());

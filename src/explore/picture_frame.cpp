@@ -157,6 +157,51 @@ std::vector<Tick> RoundTicks(double low, double high, int most)
     return ticks;
 }
 
+double RoundedValue(double low, double high, double fraction, double resolution)
+{
+    const double value = low + fraction * (high - low);
+    if (!(resolution > 0) || !std::isfinite(value))
+        return value;
+    int e = 0;
+    while (Decimal(1, e) > resolution / 10 && e > -320)
+        --e;
+    while (Decimal(1, e + 1) <= resolution / 10 && e < 300)
+        ++e;
+    const double units = std::round(e >= 0 ? value / Decimal(1, e) : value * Decimal(1, -e));
+    return std::fabs(units) < 4503599627370496.0 ? Decimal(units, e) : value;  // 2^52
+}
+
+std::optional<std::vector<Variation>> AcrossWithin(const PlotArea& area, const Variation& varied, int x0, int x1)
+{
+    const int last = area.Width() - 1;
+    const int a = std::clamp(std::min(x0, x1) - area.left, 0, last);
+    const int b = std::clamp(std::max(x0, x1) - area.left, 0, last);
+    const double low = varied.Lowest();
+    const double high = varied.Highest();
+    if (b - a < 2 || !(high > low))
+        return std::nullopt;
+    const double pixel = (high - low) / last;
+    const double from = RoundedValue(low, high, static_cast<double>(a) / last, pixel);
+    const double to = RoundedValue(low, high, static_cast<double>(b) / last, pixel);
+    if (!(to > from))
+        return std::nullopt;
+    return std::vector<Variation>{Between(varied, from, to)};
+}
+
+PlotArea ColumnPlace(const PlotArea& area, const Variation& varied, double value)
+{
+    const int x = area.left + PixelAlong(value, varied.Lowest(), varied.Highest(), area.Width());
+    return {x - 1, area.top, x + 2, area.bottom};
+}
+
+Variation Between(const Variation& like, double a, double b)
+{
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    return like.from <= like.to ? Variation{like.field, low, high, like.count}
+                                : Variation{like.field, high, low, like.count};
+}
+
 namespace {
 
 constexpr int tickLength = 4;
@@ -207,9 +252,6 @@ void DrawFrame(RasterSurface& surface, const PlotArea& area, const Axis& across,
     Text(surface, captionLeft, t - 3 - labelCellHeight, caption);
 }
 
-namespace {
-
-// The fewest significant digits that the fields read back as the value.
 std::string FewestDigits(double value)
 {
     for (int digits = 1; digits < 17; ++digits) {
@@ -219,8 +261,6 @@ std::string FewestDigits(double value)
     }
     return GeneralNumber(value, 17);
 }
-
-}  // namespace
 
 std::string FixedInputsCaption(const SweepInputs& sweep)
 {

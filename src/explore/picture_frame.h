@@ -14,6 +14,7 @@
 #include "plot/raster_surface.h"
 
 struct SweepInputs;
+struct Variation;
 
 // The area inside the frame, in pixels: [left, right) × [top, bottom).
 struct PlotArea {
@@ -92,10 +93,29 @@ struct Axis {
 void DrawFrame(RasterSurface& surface, const PlotArea& area, const Axis& across, const Axis& up,
                std::string_view caption);
 
+// A value with the fewest significant digits that the fields read back as
+// it, a point for the separator: "0.01", "1.75036", "1e-07".
+std::string FewestDigits(double value);
+
 // The inputs a sweep holds fixed, as a caption: "A1 = 3  A2 = 5 …  M = 256
 // P_t = 100  P = 50", each value with the fewest digits that read back as
 // it.
 std::string FixedInputsCaption(const SweepInputs& sweep);
+
+// The value a fraction of the way from `low` to `high` (0 at the one, 1 at
+// the other), rounded to the decimal of the fewest digits within a tenth of
+// `resolution` of it, so that a range chosen by pixels reads as typed.
+double RoundedValue(double low, double high, double fraction, double resolution);
+
+// A variation over the values `a` and `b` (in either order) with the
+// direction and count of `like`.
+Variation Between(const Variation& like, double a, double b);
+
+// For the pictures with the varied input across the whole of `area` (from
+// its lowest value to its highest): the variation over the columns from x0
+// to x1, and the strip of the column a value is drawn in.
+std::optional<std::vector<Variation>> AcrossWithin(const PlotArea& area, const Variation& varied, int x0, int x1);
+PlotArea ColumnPlace(const PlotArea& area, const Variation& varied, double value);
 
 // The name an input has on an axis: A1, A2, A3, x0, y0.
 std::string AxisName(std::string_view variedName);

@@ -49,6 +49,19 @@ std::optional<std::int64_t> Staircase::RunAt(int x, int y) const
     });
 }
 
+std::optional<std::vector<Variation>> Staircase::Within(int x0, int, int x1, int) const
+{
+    return AcrossWithin(area, varied_, x0, x1);
+}
+
+std::optional<PlotArea> Staircase::PlaceOf(std::int64_t index) const
+{
+    // Runs are added in order, from the first.
+    if (index < 0 || index >= static_cast<std::int64_t>(steps_.size()))
+        return std::nullopt;
+    return ColumnPlace(area, varied_, steps_[static_cast<std::size_t>(index)].value);
+}
+
 void Staircase::Draw(RasterSurface& surface) const
 {
     surface.FillRect(0, 0, surface.Width(), surface.Height());

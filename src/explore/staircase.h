@@ -22,6 +22,8 @@ public:
     void Draw(RasterSurface& surface) const override;
     // The run added whose dot is nearest the pixel's column, if any.
     std::optional<std::int64_t> RunAt(int x, int y) const override;
+    std::optional<std::vector<Variation>> Within(int x0, int y0, int x1, int y1) const override;
+    std::optional<PlotArea> PlaceOf(std::int64_t index) const override;
 
 private:
     struct Step {

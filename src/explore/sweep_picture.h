@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "explore/picture_frame.h"
 
 #include "explore/sweep_result.h"
 #include "plot/raster_surface.h"
@@ -23,6 +26,14 @@ public:
     virtual void Draw(RasterSurface& surface) const = 0;
     // The run added whose dot or cell is at the pixel, if any.
     virtual std::optional<std::int64_t> RunAt(int x, int y) const = 0;
+    // The sweep over what a rectangle of pixels covers (its corners in any
+    // order), for a closer look: the same inputs, counts and directions,
+    // across (and for a map up) only the values within it; none where it
+    // covers less than two columns' or cells' width.
+    virtual std::optional<std::vector<Variation>> Within(int x0, int y0, int x1, int y1) const = 0;
+    // Where run `index` is drawn, to mark it: its cell, or a strip three
+    // pixels wide down its column.
+    virtual std::optional<PlotArea> PlaceOf(std::int64_t index) const = 0;
 
     // What has been added, drawn on a surface of its own.
     RasterSurface Drawn() const;

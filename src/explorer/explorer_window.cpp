@@ -25,6 +25,7 @@
 
 #include "explore/explorer_texts.h"
 #include "explore/orbit_diagram.h"
+#include "explore/saturating.h"
 #include "explore/sweep_inputs.h"
 #include "explore/sweep_memory.h"
 #include "sweep_options/read_sweep.h"
@@ -39,6 +40,7 @@
 #include "plot/picture_sizes.h"
 #include "plot/qt/raster_image.h"
 #include "run/field_defaults.h"
+#include "run/number_text.h"
 #include "window/show_failure.h"
 
 namespace {
@@ -86,9 +88,12 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     compute_ = new QPushButton(texts::compute);
     cancel_ = new QPushButton(texts::cancel);
     cancel_->setEnabled(false);
+    back_ = new QPushButton(texts::back);
+    back_->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(compute_);
     buttons->addWidget(cancel_);
+    buttons->addWidget(back_);
     form->addLayout(buttons, 16, 0, 1, 5);
     progress_ = new QProgressBar;
     progress_->setRange(0, 1000);
@@ -122,6 +127,13 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     auto* pictureArea = new QScrollArea;
     pictureArea->setWidget(picture_);
     pictureArea->setMinimumSize(240, 160);
+    // What the pointer is over, under the picture.
+    underPointer_ = new QLabel(texts::lookCloserHint);
+    underPointer_->setObjectName("underPointer");
+    underPointer_->setWordWrap(true);
+    auto* picturePanel = new QVBoxLayout;
+    picturePanel->addWidget(pictureArea, 1);
+    picturePanel->addWidget(underPointer_);
 
     runDescription_ = new QLabel;
     runDescription_->setWordWrap(true);
@@ -152,7 +164,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
 
     auto* main = new QHBoxLayout(this);
     main->addWidget(formArea);
-    main->addWidget(pictureArea, 1);
+    main->addLayout(picturePanel, 1);
     main->addWidget(runArea);
     // Room for the whole orbit diagram and the run's two plots, as far as
     // the screen has it (its frame left room too).
@@ -174,6 +186,13 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     connect(cancel_, &QPushButton::clicked, this, &ExplorerWindow::Cancel);
     connect(picture_, &PictureView::clicked, this, &ExplorerWindow::ShowRunAt);
     connect(picture_, &PictureView::copyAsked, this, &ExplorerWindow::CopyPicture);
+    connect(picture_, &PictureView::dragged, this, &ExplorerWindow::LookCloser);
+    connect(back_, &QPushButton::clicked, this, &ExplorerWindow::GoBack);
+    connect(picture_, &PictureView::hovered, this, [this](int x, int y) {
+        const std::optional<std::string> text = sweep_ ? sweep_->TextAt(x, y) : std::nullopt;
+        underPointer_->setText(text ? QString::fromStdString(*text) : QString(texts::lookCloserHint));
+    });
+    connect(picture_, &PictureView::left, this, [this] { underPointer_->setText(texts::lookCloserHint); });
     connect(wholeRun_, &QCheckBox::toggled, this, [this] {
         if (sweep_ && runShown_)
             runs_->Show(sweep_->Sweep(), *runShown_, wholeRun_->isChecked() ? RunPart::whole : RunPart::settled);
@@ -328,7 +347,9 @@ void ExplorerWindow::Compute()
     ClearRun();
     const int threads = AvailableProcessors();
     const std::uint64_t threadsAddressSpace = ThreadsAddressSpace(static_cast<std::uint64_t>(threads) + 1);
-    if (SweepMemory(*inputs, threads, true, threadsAddressSpace) > MemoryHeadroom(SystemMemoryLimits)) {
+    const std::uint64_t memory = Plus(SweepMemory(*inputs, threads, true, threadsAddressSpace),
+                                      Times(static_cast<std::uint64_t>(inputs->RunCount()), SweepInBackground::MemoryPerRun()));
+    if (memory > MemoryHeadroom(SystemMemoryLimits)) {
         ShowFailure(MemoryFailure(MemoryShortage::elsewhere), presenter_);
         return;
     }
@@ -341,6 +362,8 @@ void ExplorerWindow::Compute()
     startedAt_ = QDateTime::currentMSecsSinceEpoch();
     compute_->setEnabled(false);
     cancel_->setEnabled(true);
+    back_->setEnabled(false);
+    picture_->SetMark(std::nullopt);
     timer_->start();
     Refresh();
 }
@@ -370,6 +393,7 @@ void ExplorerWindow::Refresh()
         timer_->stop();
         compute_->setEnabled(true);
         cancel_->setEnabled(false);
+        back_->setEnabled(!looks_.empty());
         EnableSaving(true);
         if (const std::optional<Exception> failure = sweep_->Failure())
             ShowFailure(*failure, presenter_);
@@ -384,6 +408,8 @@ void ExplorerWindow::ShowRunAt(int x, int y)
     if (!index)
         return;
     runShown_ = index;
+    if (const std::optional<PlotArea> place = sweep_->PlaceOf(*index))
+        picture_->SetMark(QRect(place->left, place->top, place->Width(), place->Height()));
     runs_->Show(sweep_->Sweep(), *index, wholeRun_->isChecked() ? RunPart::whole : RunPart::settled);
 }
 
@@ -422,4 +448,53 @@ void ExplorerWindow::CopyPicture()
         return;
     QGuiApplication::clipboard()->setImage(picture_->Image());
     status_->setText(texts::copied);
+}
+
+ExplorerWindow::Ranges ExplorerWindow::RangesTyped() const
+{
+    return {first_.from->text(), first_.to->text(), second_.from->text(), second_.to->text()};
+}
+
+void ExplorerWindow::TypeRanges(const Ranges& ranges)
+{
+    first_.from->setText(ranges.from1);
+    first_.to->setText(ranges.to1);
+    second_.from->setText(ranges.from2);
+    second_.to->setText(ranges.to2);
+}
+
+void ExplorerWindow::LookCloser(int x0, int y0, int x1, int y1)
+{
+    if (!sweep_ || Running())
+        return;
+    const std::optional<std::vector<Variation>> closer = sweep_->Within(x0, y0, x1, y1);
+    if (!closer)
+        return;
+    // Each value as the fields take it, with the regional separator.
+    const std::string separator = RegionalDecimalSeparator();
+    const auto text = [&](double value) {
+        std::string written = FewestDigits(value);
+        if (const auto point = written.find('.'); point != std::string::npos)
+            written.replace(point, 1, separator);
+        return QString::fromStdString(written);
+    };
+    looks_.push_back(RangesTyped());
+    Ranges ranges = looks_.back();
+    ranges.from1 = text((*closer)[0].from);
+    ranges.to1 = text((*closer)[0].to);
+    if (closer->size() > 1) {
+        ranges.from2 = text((*closer)[1].from);
+        ranges.to2 = text((*closer)[1].to);
+    }
+    TypeRanges(ranges);
+    Compute();
+}
+
+void ExplorerWindow::GoBack()
+{
+    if (looks_.empty() || Running())
+        return;
+    TypeRanges(looks_.back());
+    looks_.pop_back();
+    Compute();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QWidget>
 
@@ -68,6 +69,15 @@ private:
     void EnableSaving(bool on);
     void Refresh();
     void ShowRunAt(int x, int y);
+    // The sweep again over the rectangle dragged, and back to the one before.
+    void LookCloser(int x0, int y0, int x1, int y1);
+    void GoBack();
+    // The range controls' texts, as a closer look leaves them to go back to.
+    struct Ranges {
+        QString from1, to1, from2, to2;
+    };
+    Ranges RangesTyped() const;
+    void TypeRanges(const Ranges& ranges);
     // The run's panel as it is before a run is shown.
     void ClearRun();
     // The controls of variation `number` ("1" across, "2" up), named after it.
@@ -90,6 +100,9 @@ private:
     QCheckBox* follow_;
     QPushButton* compute_;
     QPushButton* cancel_;
+    QPushButton* back_;
+    QLabel* underPointer_;
+    std::vector<Ranges> looks_;  // the ranges before each closer look
     QPushButton* savePicture_;
     QPushButton* savePoints_;
     QPushButton* saveRuns_;

@@ -4,6 +4,7 @@
 
 SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sweep_(sweep), gathered_(sweep, Gathered{true, true, true})
 {
+    summaries_.reserve(static_cast<std::size_t>(sweep.RunCount()));
     thread_ = std::thread([this, threads] {
         try {
             RunSweepInOrder(
@@ -40,8 +41,10 @@ void SweepInBackground::Gather()
         std::lock_guard lock(mutex_);
         taken.swap(arrived_);
     }
-    for (const SweepResult& result : taken)
+    for (const SweepResult& result : taken) {
         gathered_.Take(result);
+        summaries_.push_back(SummaryOf(result));
+    }
     points_.Append(gathered_.Points());
     runs_.Append(gathered_.Runs());
     gatheredAll_ = finished;
@@ -56,4 +59,12 @@ std::optional<std::int64_t> SweepInBackground::RunAt(int x, int y) const
 std::string SweepInBackground::SavePicture(const std::string& path) const
 {
     return WritePng(Picture(), path);
+}
+
+std::optional<std::string> SweepInBackground::TextAt(int x, int y) const
+{
+    const std::optional<std::int64_t> run = RunAt(x, y);
+    if (!run)
+        return std::nullopt;
+    return SummaryText(sweep_, *run, summaries_[static_cast<std::size_t>(*run)]);
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "explore/run_summary.h"
 #include "explore/sweep_gatherer.h"
 #include "explore/sweep_runner.h"
 #include "explorer/table_spool.h"
@@ -43,6 +44,17 @@ public:
     RasterSurface Picture() const { return gathered_.Picture()->Drawn(); }
     // The run whose dot or cell is at the pixel, among those gathered.
     std::optional<std::int64_t> RunAt(int x, int y) const;
+    // What that run is, as the pointer over it says.
+    std::optional<std::string> TextAt(int x, int y) const;
+    // The sweep's variations over a rectangle of the picture, and where a
+    // run is drawn (SweepPicture).
+    std::optional<std::vector<Variation>> Within(int x0, int y0, int x1, int y1) const
+    {
+        return gathered_.Picture()->Within(x0, y0, x1, y1);
+    }
+    std::optional<PlotArea> PlaceOf(std::int64_t index) const { return gathered_.Picture()->PlaceOf(index); }
+    // What it keeps of each run beyond the picture.
+    static std::uint64_t MemoryPerRun() { return sizeof(RunSummary); }
 
     // What is gathered, written to `path` as kelvora-sweep writes it: the
     // picture as PNG, the points or the runs as CSV. Empty when written,
@@ -56,6 +68,7 @@ private:
     std::mutex mutex_;
     std::vector<SweepResult> arrived_;  // under mutex_
     SweepGatherer gathered_;  // the window's thread's alone, as are the tables
+    std::vector<RunSummary> summaries_;  // of the runs gathered, in order
     TableSpool points_;
     TableSpool runs_;
     bool gatheredAll_ = false;

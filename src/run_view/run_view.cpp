@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compute/compute_session.h"
+#include "explore/run_summary.h"
 #include "model/extreme_values.h"
 #include "plot/plot_renderer.h"
 #include "run/number_text.h"
@@ -16,24 +17,6 @@ class NoListing : public ListingSink {
 public:
     void AppendLine(const std::string&) override {}
 };
-
-std::string Kind(const SweepResult& result)
-{
-    switch (result.runClass.kind) {
-    case RunClass::Kind::periodic:
-        // With the ratio it is locked to, reduced: "период 3, захват 1:3".
-        if (const std::optional<Ratio> ratio = result.rotation.ratio)
-            return "период " + std::to_string(result.runClass.period) + ", захват " + std::to_string(ratio->p) +
-                   ":" + std::to_string(ratio->q);
-        return "период " + std::to_string(result.runClass.period);
-    case RunClass::Kind::notPeriodic:
-        return "не периодичен" +
-               (result.rotation.number ? ", вращение " + GeneralNumber(*result.rotation.number, 6) : std::string());
-    case RunClass::Kind::failed:
-        break;
-    }
-    return "сбой: " + result.run.failure.value_or("");
-}
 
 // The last `count` points of a series, the time counted from the first of
 // them (a time plot starts at 0).
@@ -50,20 +33,14 @@ void DrawRun(const SweepInputs& sweep, std::int64_t index, RunPart part, RunView
 {
     const SweepResult result = RunOfSweep(sweep, index);
     const StroboscopicInputs& in = result.point.inputs;
-    view.description = std::string(VariedName(sweep.varied[0].field)) + " = " + GeneralNumber(result.point.v1, 17);
-    if (result.point.v2)
-        view.description += ", " + std::string(VariedName(sweep.varied[1].field)) + " = " +
-                            GeneralNumber(*result.point.v2, 17);
+    const RunSummary summary = SummaryOf(result);
+    view.description = ValuesText(sweep, result.point);
     const std::string step = result.run.h ? ", h = " + GeneralNumber(*result.run.h, 17) : "";
     // A failure's text ends the line, since it ends in its own full stop.
     if (result.runClass.kind == RunClass::Kind::failed)
-        view.description += step + ": " + Kind(result);
+        view.description += step + ": " + ClassText(summary, result.run.failure.value_or(""));
     else
-        view.description += ": " + Kind(result) +
-                            (result.run.lyapunov ? ", λ1 = " + GeneralNumber(*result.run.lyapunov, 6) + ", λ2 = " +
-                                                       GeneralNumber(*result.run.lyapunov2, 6)
-                                                 : "") +
-                            step;
+        view.description += ": " + ClassText(summary, std::nullopt) + ExponentsText(summary) + step;
     if (!result.run.h)
         return;
 

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,7 +26,10 @@
 #include <string>
 #include <vector>
 
+#include "explore/picture_frame.h"
+#include "explore/sweep_inputs.h"
 #include "explorer/explorer_window.h"
+#include "run/number_text.h"
 #include "explorer/picture_view.h"
 #include "run_view/run_view.h"
 #include "support/run_tool.h"
@@ -538,4 +542,99 @@ TEST(ExplorerWindow, ItStartsWithTheClassicOrbitDiagramLockedQuasiPeriodicChaoti
     EXPECT_EQ(dots(90), 1);
     EXPECT_EQ(dots(779), 3);
     EXPECT_GT(band, 30);
+}
+
+TEST(ExplorerWindow, ADraggedRangeLooksCloserNazadGoesBackThePointerSaysWhatItIsOverAndAClickedRunStaysMarked)
+{
+    Window w;
+    w.Type(w.Edit("ea1"), "3");
+    w.Type(w.Edit("ea2"), "5");
+    w.Type(w.Edit("from1"), "1.5");
+    w.Type(w.Edit("to1"), "2");
+    w.Spin("values1")->setValue(60);
+    w.Spin("stepsPerPeriod")->setValue(64);
+    w.Spin("transientPeriods")->setValue(50);
+    w.Spin("periods")->setValue(30);
+    ASSERT_TRUE(w.Compute());
+    const QImage first = w.window.PictureOfSweep().Image();
+    PictureView* picture = &w.window.PictureOfSweep();
+    const auto column = [](double a3) { return 90 + PixelAlong(a3, 1.5, 2, 690); };
+    const auto run = [](int i) { return VariedValue({Field::ea3, 1.5, 2, 60}, i); };
+    QLabel* under = w.window.findChild<QLabel*>("underPointer");
+    // What the pointer is over: the run of that column, by its class; away
+    // from every column, the hint. (The moves go to the picture itself:
+    // where the screen is small, part of it is scrolled out of reach.)
+    const auto hover = [&](int x) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 200), picture->mapToGlobal(QPointF(x, 200)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(picture, &move);
+    };
+    hover(column(run(12)));
+    EXPECT_EQ(under->text().toStdString(), "a3 = " + GeneralNumber(run(12), 17) + ": период 1, захват 1:1");
+    hover(column(run(57)));
+    EXPECT_EQ(under->text().toStdString(), "a3 = " + GeneralNumber(run(57), 17) + ": период 3, захват 1:3");
+    hover((column(run(57)) + column(run(58))) / 2);
+    EXPECT_TRUE(under->text().startsWith("Наведите указатель")) << under->text().toStdString();
+
+    // A click marks its run's column in red over the picture, which stays
+    // as it was.
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(column(run(57)), 200));
+    const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == qRgb(255, 0, 0)) {
+                ++red;
+                EXPECT_LE(std::abs(x - column(run(57))), 4);
+            }
+    EXPECT_GT(red, 400);
+    EXPECT_EQ(picture->Image(), first);
+
+    // Dragged from A3 ≈ 1.75 to 1.8: the sweep over that range, its ends
+    // within a pixel and written short, is the tool's over those texts.
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(column(1.75), 100));
+    QTest::mouseMove(picture, QPoint(column(1.78), 200));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(column(1.8), 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Running(); }, 60000));
+    const QString from = w.Edit("from1")->text(), to = w.Edit("to1")->text();
+    EXPECT_NEAR(from.toDouble(), 1.75, 0.5 / 689);
+    EXPECT_NEAR(to.toDouble(), 1.8, 0.5 / 689);
+    EXPECT_LE(from.size(), 8) << from.toStdString();
+    EXPECT_EQ(w.window.PictureOfSweep().Image().convertToFormat(QImage::Format_RGB32),
+              SweepToolPicture({"--a1", "3", "--a2", "5", "--vary", "a3", from, to, "60", "--steps-per-period", "64",
+                                "--transient-periods", "50", "--periods", "30"}));
+    // A drag too narrow to hold two columns is no closer look.
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(300, 100));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(301, 300));
+    EXPECT_FALSE(w.window.Running());
+    EXPECT_EQ(w.Edit("from1")->text(), from);
+    // Назад: the range before, and its picture.
+    QTest::mouseClick(w.Button("&Назад"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Running(); }, 60000));
+    EXPECT_EQ(w.Edit("from1")->text(), "1.5");
+    EXPECT_EQ(w.Edit("to1")->text(), "2");
+    EXPECT_EQ(w.window.PictureOfSweep().Image(), first);
+    EXPECT_FALSE(w.Button("&Назад")->isEnabled());
+
+    // On a map, a rectangle of cells: both ranges, the tool's map over them.
+    QTest::mouseClick(w.window.findChild<QCheckBox*>("map"), Qt::LeftButton);
+    w.Type(w.Edit("from2"), "0");
+    w.Type(w.Edit("to2"), "8");
+    w.Spin("values1")->setValue(20);
+    w.Spin("values2")->setValue(10);
+    ASSERT_TRUE(w.Compute());
+    // Cells of 30 pixels from (90, 20): columns 5 to 14, rows 2 to 6 from the bottom.
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(90 + 5 * 30 + 10, 20 + (9 - 6) * 30 + 5));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(90 + 14 * 30 + 20, 20 + (9 - 2) * 30 + 25));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Running(); }, 60000));
+    const QString from1 = w.Edit("from1")->text(), to1 = w.Edit("to1")->text();
+    const QString from2 = w.Edit("from2")->text(), to2 = w.Edit("to2")->text();
+    EXPECT_NEAR(from1.toDouble(), 1.5 + 5 * 0.5 / 19, 1e-3);
+    EXPECT_NEAR(to1.toDouble(), 1.5 + 14 * 0.5 / 19, 1e-3);
+    EXPECT_NEAR(from2.toDouble(), 2 * 8.0 / 9, 1e-2);
+    EXPECT_NEAR(to2.toDouble(), 6 * 8.0 / 9, 1e-2);
+    EXPECT_EQ(w.window.PictureOfSweep().Image().convertToFormat(QImage::Format_RGB32),
+              SweepToolPicture({"--a1", "3", "--vary", "a3", from1, to1, "20", "--vary", "a2", from2, to2, "10",
+                                "--steps-per-period", "64", "--transient-periods", "50", "--periods", "30"}));
+    EXPECT_EQ(w.failures, std::vector<std::string>{});
 }
