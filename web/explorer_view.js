@@ -41,14 +41,17 @@
       <div class="row"><label><input id="sweep-lyapunov" type="checkbox">${escape(texts.lyapunov)}</label></div>
       <div class="row"><label><input id="sweep-follow" type="checkbox">${escape(texts.follow)}</label></div>
       <div class="row"><button id="sweep-compute" type="submit">${caption(texts.compute)}</button>
-        <button id="sweep-cancel" type="button" disabled>${caption(texts.cancel)}</button></div>
+        <button id="sweep-cancel" type="button" disabled>${caption(texts.cancel)}</button>
+        <button id="sweep-back" type="button" disabled>${caption(texts.back)}</button></div>
       <div class="row"><progress id="sweep-progress" max="1000" value="0"></progress></div>
       <div class="row" id="sweep-status" role="status"></div>
       <div class="row" id="sweep-message" role="alert"></div>
       <div class="row"><a id="sweep-points" download="points.csv" hidden>points.csv</a>
         <a id="sweep-runs" download="runs.csv" hidden>runs.csv</a></div>
     </form>
-    <div class="explorer-picture"><canvas id="sweep-picture" width="800" height="500"></canvas></div>
+    <div class="explorer-picture"><canvas id="sweep-picture" width="800" height="500"></canvas>
+      <canvas id="sweep-overlay" width="800" height="500"></canvas>
+      <p id="sweep-under">${escape(texts.lookCloserHint)}</p></div>
     <div class="explorer-run"><p id="sweep-run">${escape(texts.clickHint)}</p>
       <label><input id="sweep-whole-run" type="checkbox">${escape(texts.wholeRun)}</label>
       <canvas id="sweep-time-plot" hidden></canvas><canvas id="sweep-phase-plot" hidden></canvas></div>
@@ -59,6 +62,8 @@
   let formSeparator = null;
   const withSeparator = (text) => text.replace(",", formSeparator ?? separator());
   const picture = $("sweep-picture");
+  const overlay = $("sweep-overlay");
+  const under = $("sweep-under");
   const status = $("sweep-status");
   const message = $("sweep-message");
 
@@ -218,6 +223,18 @@
           this.tables += 1;
           this.maybeDone();
           break;
+        case "under":
+          this.hoverAsked = false;
+          under.textContent = m.text || texts.lookCloserHint;
+          if (this.hoverNext) this.hover(this.hoverNext);
+          break;
+        case "place":
+          mark = JSON.parse(m.text);
+          drawOverlay();
+          break;
+        case "within":
+          lookCloser(JSON.parse(m.text));
+          break;
         case "run-at":
           if (m.index >= 0) {
             this.shownRun = m.index;
@@ -231,6 +248,18 @@
           $("sweep-run").textContent = m.text;
           break;
       }
+    }
+
+    // What the pointer is over, one question at a time: the latest
+    // position waits for the answer before it.
+    hover(at) {
+      if (this.hoverAsked) {
+        this.hoverNext = at;
+        return;
+      }
+      this.hoverAsked = true;
+      this.hoverNext = null;
+      this.gatherer.postMessage({ kind: "sweep-text-at", x: at.x, y: at.y });
     }
 
     // The run last clicked, of its settled end or whole as the box says.
@@ -342,6 +371,7 @@
       this.showProgress();
       $("sweep-compute").disabled = false;
       $("sweep-cancel").disabled = true;
+      $("sweep-back").disabled = looks.length === 0;
     }
 
     showProgress() {
@@ -374,6 +404,9 @@
     $("sweep-run").textContent = texts.clickHint;
     $("sweep-compute").disabled = true;
     $("sweep-cancel").disabled = false;
+    $("sweep-back").disabled = true;
+    mark = null;
+    drawOverlay();
     sweep = new Sweep(options, workers > 0 ? workers : Math.max(1, navigator.hardwareConcurrency || 1));
   }
 
@@ -386,17 +419,94 @@
   });
   $("sweep-cancel").addEventListener("click", () => sweep && sweep.cancel());
   $("sweep-whole-run").addEventListener("change", () => sweep && sweep.showRun());
+  // The picture's pixel under the pointer (a button let go anywhere in
+  // the page counts where it is over the picture's pixels).
+  const pixelOf = (event) => {
+    const r = picture.getBoundingClientRect();
+    return {
+      x: Math.floor(((event.clientX - r.left) * picture.width) / picture.clientWidth),
+      y: Math.floor(((event.clientY - r.top) * picture.height) / picture.clientHeight),
+    };
+  };
   picture.addEventListener("click", (event) => {
-    if (!sweep || sweep.state === "failed") return;
-    const x = Math.floor((event.offsetX * picture.width) / picture.clientWidth);
-    const y = Math.floor((event.offsetY * picture.height) / picture.clientHeight);
+    if (!sweep || sweep.state === "failed" || dragged) return;
+    const { x, y } = pixelOf(event);
     sweep.gatherer.postMessage({ kind: "sweep-run-at", x, y });
+  });
+  // A rectangle dragged over the picture (a range, on the orbit diagram)
+  // runs the sweep again over what it covers; Назад goes back.
+  let mark = null;       // the clicked run's place: [left, top, width, height]
+  let dragFrom = null;   // where the left button went down
+  let dragTo = null;
+  let dragged = false;
+  const looks = [];      // the ranges' texts before each closer look
+  function drawOverlay() {
+    overlay.width = picture.width;
+    overlay.height = picture.height;
+    overlay.style.width = `${picture.clientWidth}px`;
+    overlay.style.height = `${picture.clientHeight}px`;
+    const c = overlay.getContext("2d");
+    c.clearRect(0, 0, overlay.width, overlay.height);
+    c.lineWidth = 1;
+    if (mark) {
+      c.strokeStyle = "#ff0000";
+      c.strokeRect(mark[0] - 1.5, mark[1] - 1.5, mark[2] + 3, mark[3] + 3);
+    }
+    if (dragFrom && dragged) {
+      c.strokeStyle = "#0000ff";
+      c.setLineDash([4, 3]);
+      c.strokeRect(Math.min(dragFrom.x, dragTo.x) + 0.5, Math.min(dragFrom.y, dragTo.y) + 0.5,
+        Math.abs(dragTo.x - dragFrom.x), Math.abs(dragTo.y - dragFrom.y));
+    }
+  }
+  const rangeIds = ["sweep-from1", "sweep-to1", "sweep-from2", "sweep-to2"];
+  function lookCloser(ranges) {
+    if (ranges.length === 0) return;
+    looks.push(rangeIds.map((id) => $(id).value));
+    const written = (text) => text.replace(".", formSeparator ?? separator());
+    ranges.forEach(([from, to], i) => {
+      $(`sweep-from${i + 1}`).value = written(from);
+      $(`sweep-to${i + 1}`).value = written(to);
+    });
+    $("sweep-compute").click();
+  }
+  picture.addEventListener("mousedown", (event) => {
+    if (event.button !== 0) return;
+    dragFrom = dragTo = pixelOf(event);
+    dragged = false;
+  });
+  picture.addEventListener("mousemove", (event) => {
+    const at = pixelOf(event);
+    if (dragFrom && event.buttons & 1) {
+      dragTo = at;
+      dragged = dragged || Math.abs(at.x - dragFrom.x) + Math.abs(at.y - dragFrom.y) >= 4;
+      drawOverlay();
+    } else if (sweep && sweep.state !== "failed") {
+      sweep.hover(at);
+    }
+  });
+  picture.addEventListener("mouseleave", () => { under.textContent = texts.lookCloserHint; });
+  window.addEventListener("mouseup", (event) => {
+    if (!dragFrom || event.button !== 0) return;
+    const [from, to] = [dragFrom, pixelOf(event)];
+    dragFrom = null;
+    drawOverlay();
+    if (dragged && sweep && sweep.state !== "running" && sweep.state !== "failed")
+      sweep.gatherer.postMessage({ kind: "sweep-within", x0: from.x, y0: from.y, x1: to.x, y1: to.y });
+    // The click that follows a drag is no click.
+    setTimeout(() => { dragged = false; }, 0);
+  });
+  $("sweep-back").addEventListener("click", () => {
+    if (looks.length === 0 || (sweep && sweep.state === "running")) return;
+    looks.pop().forEach((text, i) => { $(rangeIds[i]).value = text; });
+    $("sweep-compute").click();
   });
   // Alt with an underlined letter presses the view's buttons while the
   // focus is in it.
   view.addEventListener("keydown", (event) => {
     if (!event.altKey || event.ctrlKey || event.metaKey) return;
-    const button = [["sweep-compute", texts.compute], ["sweep-cancel", texts.cancel]].find(([, text]) =>
+    const button = [["sweep-compute", texts.compute], ["sweep-cancel", texts.cancel],
+      ["sweep-back", texts.back]].find(([, text]) =>
       text[text.indexOf("&") + 1].toLowerCase() === event.key.toLowerCase());
     if (button) {
       event.preventDefault();

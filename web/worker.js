@@ -93,6 +93,12 @@ function handle(message) {
     case "sweep-run-at":
       postMessage({ kind: "run-at", index: core._kelvora_sweep_run_at(message.x, message.y) });
       break;
+    case "sweep-text-at":
+      core._kelvora_sweep_text_at(message.x, message.y);
+      break;
+    case "sweep-within":
+      core._kelvora_sweep_within(message.x0, message.y0, message.x1, message.y1);
+      break;
     case "sweep-show-run":
       core._kelvora_sweep_show_run(message.index, message.whole ? 1 : 0);
       break;

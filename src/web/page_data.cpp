@@ -71,7 +71,8 @@ std::string ExplorerTexts()
     const std::pair<const char*, const char*> texts[] = {
         {"title", t::title}, {"across", t::across}, {"up", t::up}, {"from", t::from}, {"to", t::to},
         {"values", t::values}, {"stepsPerPeriod", t::stepsPerPeriod}, {"transientPeriods", t::transientPeriods},
-        {"periods", t::periods}, {"lyapunov", t::lyapunov}, {"follow", t::follow}, {"wholeRun", t::wholeRun}, {"compute", t::compute}, {"cancel", t::cancel},
+        {"periods", t::periods}, {"lyapunov", t::lyapunov}, {"follow", t::follow}, {"wholeRun", t::wholeRun}, {"back", t::back},
+        {"lookCloserHint", t::lookCloserHint}, {"compute", t::compute}, {"cancel", t::cancel},
         {"clickHint", t::clickHint}, {"doneOf", t::doneOf}, {"timeLeft", t::timeLeft},
         {"cancelledAt", t::cancelledAt}, {"finishedIn", t::finishedIn}};
     for (const auto& [name, text] : texts)

@@ -8,11 +8,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "explore/explorer_texts.h"
+#include "explore/picture_frame.h"
+#include "explore/run_summary.h"
 #include "explore/run_records.h"
 #include "explore/sweep_gatherer.h"
 #include "run_view/run_view.h"
@@ -25,8 +28,9 @@ namespace {
 
 struct PageSweep {
     SweepInputs sweep;
-    // The gathering worker's only.
+    // The gathering worker's only, with what each run taken is.
     std::unique_ptr<SweepGatherer> gathered;
+    std::vector<RunSummary> summaries;
 };
 
 std::unique_ptr<PageSweep> current;
@@ -151,8 +155,10 @@ EMSCRIPTEN_KEEPALIVE int kelvora_sweep_take(const char* records, int length)
         Post("sweep-failure", explorer_texts::damagedRuns);
         return -1;
     }
-    for (const SweepResult& result : results)
+    for (const SweepResult& result : results) {
         current->gathered->Take(result);
+        current->summaries.push_back(SummaryOf(result));
+    }
     return static_cast<int>(results.size());
 }
 
@@ -169,11 +175,52 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_tables()
     Post("runs", current->gathered->Runs());
 }
 
-// The run taken whose dot or cell holds the pixel; −1 for none.
-EMSCRIPTEN_KEEPALIVE double kelvora_sweep_run_at(int x, int y)
+}  // extern "C"
+
+namespace {
+
+// The run taken whose dot or cell holds the pixel.
+std::optional<std::int64_t> TakenRunAt(int x, int y)
 {
     const std::optional<std::int64_t> run = current->gathered->Picture()->RunAt(x, y);
-    return run ? static_cast<double>(*run) : -1;
+    return run && *run < current->gathered->Taken() ? run : std::nullopt;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The run taken whose dot or cell holds the pixel; −1 for none. Posts where
+// it is drawn ("place": left, top, width, height) to mark it.
+EMSCRIPTEN_KEEPALIVE double kelvora_sweep_run_at(int x, int y)
+{
+    const std::optional<std::int64_t> run = TakenRunAt(x, y);
+    if (!run)
+        return -1;
+    if (const std::optional<PlotArea> place = current->gathered->Picture()->PlaceOf(*run))
+        Post("place", "[" + std::to_string(place->left) + ", " + std::to_string(place->top) + ", " +
+                          std::to_string(place->Width()) + ", " + std::to_string(place->Height()) + "]");
+    return static_cast<double>(*run);
+}
+
+// What the pointer is over ("under"): the run's values and class, or
+// nothing away from every run.
+EMSCRIPTEN_KEEPALIVE void kelvora_sweep_text_at(int x, int y)
+{
+    const std::optional<std::int64_t> run = TakenRunAt(x, y);
+    Post("under", run ? SummaryText(current->sweep, *run, current->summaries[static_cast<std::size_t>(*run)]) : "");
+}
+
+// The ranges a rectangle of the picture covers, for a closer look
+// ("within": [[FROM, TO], …] with a point, or [] where it covers too little).
+EMSCRIPTEN_KEEPALIVE void kelvora_sweep_within(int x0, int y0, int x1, int y1)
+{
+    std::string json = "[";
+    if (const auto within = current->gathered->Picture()->Within(x0, y0, x1, y1))
+        for (std::size_t i = 0; i < within->size(); ++i)
+            json += (i ? ", [" : "[") + Quoted(FewestDigits((*within)[i].from)) + ", " +
+                    Quoted(FewestDigits((*within)[i].to)) + "]";
+    Post("within", json + "]");
 }
 
 // The run as the main window would show it: its description ("run"), its

@@ -214,6 +214,63 @@ class ExplorerBehaviour(WithBrowser):
                 raise AssertionError("the whole run was not shown")
             time.sleep(0.05)
 
+    def test_a_dragged_range_looks_closer_back_goes_back_the_pointer_says_what_and_a_click_marks(self):
+        s = self.session
+        s.open(link(ORBIT, 2))
+        self.assertEqual(s.wait(), "done")
+        first = s.picture().tobytes()
+        mouse = """const c = document.getElementById('sweep-picture'), r = c.getBoundingClientRect();
+            const at = (x, y) => ({clientX: r.left + x * c.clientWidth / c.width, clientY: r.top + y * c.clientHeight / c.height,
+                                   bubbles: true, button: 0, buttons: arguments[3]});
+            (arguments[0] === 'mouseup' ? window : c).dispatchEvent(new MouseEvent(arguments[0], at(arguments[1], arguments[2])));"""
+        # Over the first run's column, A3 = 1.5: its values and class.
+        s.js(mouse, "mousemove", 90.5, 250, 0)
+        deadline = time.time() + 30
+        while not s.text("sweep-under").startswith("a3 = 1.5: "):
+            if time.time() > deadline:
+                raise AssertionError("nothing said under the pointer: " + s.text("sweep-under"))
+            time.sleep(0.05)
+        # A click marks its column in red, over the picture, which stays.
+        s.js(mouse, "mousedown", 90.5, 250, 1)
+        s.js(mouse, "mouseup", 90.5, 250, 0)
+        s.js(mouse, "click", 90.5, 250, 0)
+        deadline = time.time() + 30
+        while not any(p == (255, 0, 0) for p in s.picture("sweep-overlay").getdata()):
+            if time.time() > deadline:
+                raise AssertionError("no mark")
+            time.sleep(0.05)
+        self.assertEqual(s.picture().tobytes(), first)
+        # Dragged across the middle: the sweep over the texts the form then
+        # shows is kelvora-sweep's over them.
+        s.js(mouse, "mousedown", 300, 100, 1)
+        s.js(mouse, "mousemove", 400, 200, 1)
+        s.js(mouse, "mouseup", 500, 300, 0)
+        deadline = time.time() + 30
+        while s.js("return document.getElementById('sweep-from1').value") == "1.5":
+            if time.time() > deadline:
+                raise AssertionError("no closer look")
+            time.sleep(0.05)
+        self.assertEqual(s.wait(), "done")
+        low, high = (s.js(f"return document.getElementById('sweep-{n}1').value") for n in ("from", "to"))
+        self.assertLess(abs(float(low) - (1.5 + 0.5 * 210 / 689)), 0.5 / 689)
+        self.assertLess(abs(float(high) - (1.5 + 0.5 * 410 / 689)), 0.5 / 689)
+        closer = list(ORBIT)
+        at = closer.index("--vary")
+        closer[at + 2:at + 4] = [low, high]
+        with tempfile.TemporaryDirectory() as folder:
+            picture, _, _, _ = run_sweep(closer, folder)
+        self.assertEqual(s.picture().tobytes(), picture.tobytes())
+        # Назад: the range before, and its picture.
+        s.js("document.getElementById('sweep-back').click()")
+        deadline = time.time() + 30
+        while s.js("return document.getElementById('sweep-from1').value") != "1.5":
+            if time.time() > deadline:
+                raise AssertionError("Назад did not go back")
+            time.sleep(0.05)
+        self.assertEqual(s.wait(), "done")
+        self.assertEqual(s.picture().tobytes(), first)
+        self.assertTrue(s.js("return document.getElementById('sweep-back').disabled"))
+
     def test_the_form_starts_at_a1_3_and_a_link_without_a1_is_the_tools_default(self):
         s = self.session
         s.open("")
