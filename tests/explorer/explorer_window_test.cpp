@@ -73,16 +73,18 @@ struct Window {
     }
 };
 
-void SetUpOrbitSweep(Window& w)
+// An orbit diagram of A3 at A1 = 3, A2 = 5, 64 steps a period.
+void SetUpOrbitSweep(Window& w, const char* from = "0", const char* to = "1.95", int values = 12, int transient = 20,
+                     int periods = 16)
 {
     w.Type(w.Edit("ea1"), "3");
     w.Type(w.Edit("ea2"), "5");
-    w.Type(w.Edit("from1"), "0");
-    w.Type(w.Edit("to1"), "1.95");
-    w.Spin("values1")->setValue(12);
+    w.Type(w.Edit("from1"), from);
+    w.Type(w.Edit("to1"), to);
+    w.Spin("values1")->setValue(values);
     w.Spin("stepsPerPeriod")->setValue(64);
-    w.Spin("transientPeriods")->setValue(20);
-    w.Spin("periods")->setValue(16);
+    w.Spin("transientPeriods")->setValue(transient);
+    w.Spin("periods")->setValue(periods);
 }
 
 QImage SweepToolPicture(const QStringList& arguments)
@@ -547,14 +549,7 @@ TEST(ExplorerWindow, ItStartsWithTheClassicOrbitDiagramLockedQuasiPeriodicChaoti
 TEST(ExplorerWindow, ADraggedRangeLooksCloserNazadGoesBackThePointerSaysWhatItIsOverAndAClickedRunStaysMarked)
 {
     Window w;
-    w.Type(w.Edit("ea1"), "3");
-    w.Type(w.Edit("ea2"), "5");
-    w.Type(w.Edit("from1"), "1.5");
-    w.Type(w.Edit("to1"), "2");
-    w.Spin("values1")->setValue(60);
-    w.Spin("stepsPerPeriod")->setValue(64);
-    w.Spin("transientPeriods")->setValue(50);
-    w.Spin("periods")->setValue(30);
+    SetUpOrbitSweep(w, "1.5", "2", 60, 50, 30);
     ASSERT_TRUE(w.Compute());
     const QImage first = w.window.PictureOfSweep().Image();
     PictureView* picture = &w.window.PictureOfSweep();
