@@ -1,17 +1,18 @@
 // Renders a window into a PNG, for the README: the main window after a
 // Compute with the default inputs (window-screenshot FILE [--details]), or
-// the explorer's after an orbit diagram at A1 = 3, A2 = 5 with one run shown
+// the explorer's after the orbit diagram it starts with, one run shown
 // (window-screenshot FILE --explorer).
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
 #include <cstdio>
+#include <optional>
 #include <cstring>
 
 #include "explorer/explorer_window.h"
@@ -63,28 +64,31 @@ int Explorer(const char* file)
     ExplorerWindow window;
     if (!EveryControlHasItsFace(window))
         return 1;
-    window.findChild<QLineEdit*>("ea1")->setText("3");
-    window.findChild<QLineEdit*>("ea2")->setText("5");
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
+    // The inputs it starts with: the orbit diagram at A1 = 3, A2 = 5.
     for (QPushButton* button : window.findChildren<QPushButton*>())
         if (button->text() == QString::fromUtf8("&Вычислить"))
             button->click();
     if (!QTest::qWaitFor([&] { return !window.Running(); }, 120000))
         return 1;
-    // A run near the middle of the diagram, A3 = 1.75: the first dot (black
-    // between white, not the frame's line) of the first column there that
-    // has one.
+    // A quasi-periodic run, A3 ≈ 1.773 (its points fill a closed curve): the
+    // first dot of the first column from there that has one, clicked and
+    // pointed at.
     const QImage& picture = window.PictureOfSweep().Image();
     const auto black = [&](int x, int y) { return picture.pixel(x, y) == qRgb(0, 0, 0); };
-    bool clicked = false;
-    for (int column = picture.width() / 2; column + 1 < picture.width() && !clicked; ++column)
-        for (int y = 0; y < picture.height() && !clicked; ++y)
-            if (black(column, y) && !black(column - 1, y) && !black(column + 1, y)) {
-                QTest::mouseClick(&window.PictureOfSweep(), Qt::LeftButton, {}, QPoint(column, y));
-                clicked = true;
-            }
+    std::optional<QPoint> dot;
+    for (int column = 90 + (1.773 - 1.5) / 0.5 * 689; column + 1 < picture.width() && !dot; ++column)
+        for (int y = 25; y < picture.height() - 45 && !dot; ++y)
+            if (black(column, y) && !black(column - 1, y) && !black(column + 1, y))
+                dot = QPoint(column, y);
+    if (!dot)
+        return 1;
+    QTest::mouseClick(&window.PictureOfSweep(), Qt::LeftButton, {}, *dot);
+    QMouseEvent move(QEvent::MouseMove, QPointF(*dot), window.PictureOfSweep().mapToGlobal(QPointF(*dot)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window.PictureOfSweep(), &move);
     if (!QTest::qWaitFor([&] { return !window.ShowingRun(); }, 120000))
         return 1;
     QTest::qWait(200);
