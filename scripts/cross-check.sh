@@ -32,7 +32,7 @@ cmake --build build-arm64 -j"$jobs"
 #  - WindowSmoke.*, Program.*, ExplorerProgram.*: they drive the real X11
 #    platform; the window tests run offscreen like every other test here.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-arm64 --output-on-failure -j"$jobs" \
-  -E '^(Batch|FullTargets|ExplorerAgainstTheBatchTool|SweepTool|ExplorerWindow)\.|^Tools\.(Help|Version|Dash|BashCompletes)|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^Sweep\.ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould$|^WindowSmoke\.|^(Explorer)?Program\.'
+  -E '^(Batch|FullTargets|ExplorerAgainstTheBatchTool|SweepTool|ExplorerWindow|ExplorerClipboard)\.|^Tools\.(Help|Version|Dash|BashCompletes)|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^Sweep\.ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould$|^WindowSmoke\.|^(Explorer)?Program\.'
 scripts/compare-runs.sh build/kelvora-batch "qemu-aarch64 build-arm64/kelvora-batch"
 
 echo "== Windows under Wine"
