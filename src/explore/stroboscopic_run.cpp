@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "explore/quarter_turns.h"
 #include "explore/tangent_step.h"
 #include "failure.h"
 #include "model/runge_kutta_step.h"
@@ -70,24 +71,6 @@ Extended Reorthogonalise(Tangent<2>& t, Extended area, Extended& firstFactor, Ex
     t[1] = {RoundToDouble(t[1].dx - along * t[0].dx), RoundToDouble(t[1].dy - along * t[0].dy)};
     ScaleBack(t[1]);
     return Area(t);
-}
-
-// Which quarter of the plane (x, y) is in, numbered clockwise from the
-// upper right: 0 (x ≥ 0, y ≥ 0), 1 (x ≥ 0, y < 0), 2 (x < 0, y < 0), 3.
-inline int QuarterOf(double x, double y)
-{
-    if (x >= 0)
-        return y >= 0 ? 0 : 1;
-    return y < 0 ? 2 : 3;
-}
-
-// The quarter turns from one quarter to the next: one clockwise, one back,
-// or two (both axes crossed in one step; the crossing of the y axis, which
-// x' = y makes clockwise, decides the way).
-inline int QuarterTurns(int from, int to)
-{
-    const int turns = (to - from + 4) % 4;
-    return turns == 3 ? -1 : turns;
 }
 
 // A growth over many periods: Σ log f, kept as a product of the factors

@@ -1,0 +1,48 @@
+#pragma once
+// A periodic orbit of the stroboscopic map found by Newton's method: a
+// fixed point of P^q, its q points, its multipliers and its type.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "continue/multipliers.h"
+#include "continue/period_map.h"
+
+struct Orbit {
+    std::int32_t period = 1;  // q
+    // p, the turns (x, y) makes around the origin in the q periods, where
+    // they come out whole.
+    std::optional<std::int32_t> turns;
+    // u, P(u), …, P^(q−1)(u).
+    std::vector<StrobePoint> points;
+    Multipliers multipliers{};
+    OrbitType type = OrbitType::stableNode;
+    int newtonSteps = 0;
+    // |P^q(u) − u| at the end.
+    double residual = 0;
+    // Converged within the tolerance, or where rounding stopped the steps
+    // short of it (the next step would not move u).
+    bool roundingStopped = false;
+};
+
+// Why no orbit was found, as the tools say it.
+struct OrbitFailure {
+    std::string message;
+};
+
+// The residual counted converged: |P^q(u) − u| ≤ tolerance·(1 + |u|).
+inline constexpr double orbitTolerance = 1e-12;
+// Rounding may stop the steps above it, but not above this.
+inline constexpr double roundingTolerance = 1e-8;
+inline constexpr int mostNewtonSteps = 50;
+
+// Newton's method on G(u) = P^q(u) − u from `start`, the Jacobian the
+// tangent matrix's minus the identity, solved in extended precision.
+// Throws OrbitFailure where it does not converge, or its steps fail.
+Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period);
+
+// Whether two orbits are one: the same period, and a point of the one
+// within 1e-8·(1 + |u|) of the other's first.
+bool SameOrbit(const Orbit& a, const Orbit& b);

@@ -1,0 +1,47 @@
+#include "continue/period_map.h"
+
+#include "explore/quarter_turns.h"
+#include "model/oscillator_params.h"
+#include "model/step_forcing.h"
+#include "numeric/checked.h"
+#include "numeric/cosine.h"
+
+MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t periods, std::int64_t firstPeriod)
+{
+    OscillatorParams p;
+    p.h = StroboscopicStep(inputs.A3, inputs.stepsPerPeriod);
+    p.A1 = inputs.A1;
+    p.A2 = inputs.A2;
+    p.A3 = inputs.A3;
+    MapImage image{start, {{{1, 0}, {0, 1}}}, 1, 0};
+    using L = Extended;
+    // The product so far, rows by columns, and the period's own tangent.
+    L whole[2][2] = {{1, 0}, {0, 1}};
+    Tangent<2> tangent{{{1, 0}, {0, 1}}};
+    int quarter = QuarterOf(start.x, start.y);
+    const std::int64_t first = firstPeriod * inputs.stepsPerPeriod;
+    const std::int64_t end = first + std::int64_t{periods} * inputs.stepsPerPeriod;
+    StepForcing forcing = ForcingOfStep<ExtendedCos>(first, p, nullptr);
+    for (std::int64_t n = first; n < end; ++n) {
+        const StepResult r = StepWithTangent(image.point.x, image.point.y, tangent, p, forcing);
+        image.point = {r.xn, r.yn};
+        const int next = QuarterOf(r.xn, r.yn);
+        image.quarterTurns += QuarterTurns(quarter, next);
+        quarter = next;
+        if ((n + 1 - first) % inputs.stepsPerPeriod == 0) {
+            const L j[2][2] = {{tangent[0].dx, tangent[1].dx}, {tangent[0].dy, tangent[1].dy}};
+            const L product[2][2] = {{j[0][0] * whole[0][0] + j[0][1] * whole[1][0], j[0][0] * whole[0][1] + j[0][1] * whole[1][1]},
+                                     {j[1][0] * whole[0][0] + j[1][1] * whole[1][0], j[1][0] * whole[0][1] + j[1][1] * whole[1][1]}};
+            for (int i = 0; i < 2; ++i)
+                for (int k = 0; k < 2; ++k)
+                    whole[i][k] = product[i][k];
+            image.determinant = image.determinant * (j[0][0] * j[1][1] - j[0][1] * j[1][0]);
+            tangent = {{{1, 0}, {0, 1}}};
+        }
+        if (n + 1 < end)
+            forcing = ForcingOfStep<ExtendedCos>(n + 1, p, &forcing);
+    }
+    image.jacobian = {{{RoundToDouble(whole[0][0]), RoundToDouble(whole[1][0])},
+                       {RoundToDouble(whole[0][1]), RoundToDouble(whole[1][1])}}};
+    return image;
+}

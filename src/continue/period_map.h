@@ -1,0 +1,39 @@
+#pragma once
+// The stroboscopic map P of the forced oscillator: one forcing period of the
+// window's own integration (m steps of h = 2π/(A3·m), the forcing of each
+// step from its index, as the sweep's runs take them), with its Jacobian
+// carried along the same steps by the linearised step. A p:q locked
+// response is a fixed point of P^q, and its multipliers are the
+// eigenvalues of the Jacobian of P^q.
+
+#include <cstdint>
+
+#include "explore/stroboscopic_run.h"
+#include "explore/tangent_step.h"
+
+// The inputs the map depends on (the start is its argument).
+struct MapInputs {
+    double A1 = 0;
+    double A2 = 0;
+    double A3 = 0;
+    std::int32_t stepsPerPeriod = 256;
+};
+
+struct MapImage {
+    StrobePoint point;
+    // The Jacobian's columns: the image's derivatives by the start's x and
+    // by its y: each period's from the identity, multiplied in extended
+    // precision.
+    Tangent<2> jacobian;
+    // Its determinant, the product of the periods' own: where one direction
+    // contracts far faster than the other, the product of the whole's
+    // entries would cancel to nothing.
+    Extended determinant;
+    // The quarter turns (x, y) made around the origin, clockwise positive.
+    std::int32_t quarterTurns;
+};
+
+// `periods` periods of the map from `start`, taken at the start of period
+// `firstPeriod` (whose steps' forcing they use). A step that fails (an
+// overflow, a step too large) throws its failure.
+MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t periods, std::int64_t firstPeriod = 0);
