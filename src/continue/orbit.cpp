@@ -49,15 +49,26 @@ Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
             orbit.newtonSteps = step;
             orbit.residual = RoundToDouble(residual);
             orbit.roundingStopped = roundingStopped;
-            orbit.multipliers = MultipliersOf(image.jacobian, image.determinant);
-            orbit.type = TypeOf(orbit.multipliers);
-            if (image.quarterTurns % 4 == 0)
-                orbit.turns = image.quarterTurns / 4;
             // Each point from the one before with the next period's steps:
             // the very steps of P^q, the state being all they carry.
             orbit.points.push_back(u);
             for (std::int32_t j = 1; j < period; ++j)
                 orbit.points.push_back(ApplyPeriods(inputs, orbit.points.back(), 1, j - 1).point);
+            // A fixed point of P^d for a d dividing q is an orbit of period
+            // d: its d points, its multipliers those of P^d.
+            for (std::int32_t d = 1; d < period; ++d) {
+                const StrobePoint back = orbit.points[static_cast<std::size_t>(d)];
+                if (period % d == 0 && Length(L(back.x) - u.x, L(back.y) - u.y) <= L(roundingTolerance) * scale) {
+                    orbit.period = d;
+                    orbit.points.resize(static_cast<std::size_t>(d));
+                    break;
+                }
+            }
+            const MapImage own = orbit.period == period ? image : Image(inputs, u, orbit.period);
+            orbit.multipliers = MultipliersOf(own.jacobian, own.determinant);
+            orbit.type = TypeOf(orbit.multipliers);
+            if (own.quarterTurns % 4 == 0)
+                orbit.turns = own.quarterTurns / 4;
             return orbit;
         };
         if (residual <= orbitTolerance * scale)

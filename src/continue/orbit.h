@@ -11,7 +11,7 @@
 #include "continue/period_map.h"
 
 struct Orbit {
-    std::int32_t period = 1;  // q
+    std::int32_t period = 1;  // q, the least: a fixed point of P^q found for a q it divides
     // p, the turns (x, y) makes around the origin in the q periods, where
     // they come out whole.
     std::optional<std::int32_t> turns;
@@ -39,8 +39,9 @@ inline constexpr double roundingTolerance = 1e-8;
 inline constexpr int mostNewtonSteps = 50;
 
 // Newton's method on G(u) = P^q(u) − u from `start`, the Jacobian the
-// tangent matrix's minus the identity, solved in extended precision.
-// Throws OrbitFailure where it does not converge, or its steps fail.
+// tangent matrix's minus the identity, solved in extended precision; the
+// orbit found with its least period (a divisor of q). Throws OrbitFailure
+// where it does not converge, or its steps fail.
 Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period);
 
 // Whether two orbits are one: the same period, and a point of the one

@@ -1,0 +1,127 @@
+#include "continue_tool/continue_options.h"
+
+#include <memory>
+
+#include "compute/cli_arguments.h"
+#include "compute/field_options.h"
+#include "compute/help_text.h"
+#include "run/separator_rule.h"
+#include "sweep_options/sweep_options.h"
+
+namespace {
+
+// The fields a continuation takes: the step comes from the period, the
+// points from the periods.
+bool ContinuesField(Field field)
+{
+    return field != Field::eh && field != Field::ek;
+}
+
+// The values as CLI11 reads them, checked afterwards so that every message
+// says what the option needs.
+struct Raw {
+    std::map<Field, std::string> fields;
+    std::string stepsPerPeriod = "256";
+    std::string transientPeriods = "100";
+    std::string separator;
+    std::string period;
+    std::string starts;
+};
+
+std::int32_t Count(const std::string& text, std::int32_t lowest, const std::string& option)
+{
+    if (const std::optional<std::int32_t> count = ReadCountText(text, lowest))
+        return *count;
+    throw UsageError{"option " + option + " needs a whole number from " + std::to_string(lowest) +
+                     " to 2147483647 in decimal digits, not '" + ClippedInput(text) + "'"};
+}
+
+}  // namespace
+
+ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
+{
+    ContinueOptions options;
+    // Answered whatever else is wrong or missing.
+    if (const Asked asked = AskedForHelpOrVersion(arguments); asked != Asked::nothing) {
+        options.help = asked == Asked::help;
+        options.version = asked == Asked::version;
+        return options;
+    }
+    if (arguments.empty() || arguments.front().rfind("-", 0) == 0)
+        throw UsageError{"a command is needed first: orbit"};
+    options.command = arguments.front();
+    if (options.command != "orbit")
+        throw UsageError{"'" + ClippedInput(options.command) + "' is no command: the command is orbit"};
+
+    Raw raw;
+    CLI::App app("", "kelvora-continue");
+    app.set_help_flag();
+    app.allow_extras();
+    for (const FieldOption& option : fieldOptions)
+        if (ContinuesField(option.field))
+            app.add_option(option.option, raw.fields[option.field]);
+    app.add_option("--steps-per-period", raw.stepsPerPeriod);
+    app.add_option("--transient-periods", raw.transientPeriods);
+    app.add_option("--separator", raw.separator);
+    app.add_option("--period", raw.period);
+    app.add_option("--starts", raw.starts);
+    try {
+        ParseArguments(app, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    } catch (const CLI::ParseError& error) {
+        throw UsageError{error.what()};
+    }
+    if (const std::vector<std::string> unexpected = app.remaining(); !unexpected.empty())
+        throw UsageError{"unexpected argument " + ClippedInput(unexpected.front())};
+    for (const FieldOption& option : fieldOptions)
+        if (ContinuesField(option.field) && app.get_option(option.option)->count() > 0)
+            options.fields[option.field] = raw.fields[option.field];
+    options.stepsPerPeriod = Count(raw.stepsPerPeriod, 1, "--steps-per-period");
+    options.transientPeriods = Count(raw.transientPeriods, 0, "--transient-periods");
+    if (app.get_option("--separator")->count() > 0) {
+        if (!IsUsableSeparator(raw.separator))
+            throw UsageError{"option --separator needs " + std::string(separatorRequirement)};
+        options.separator = raw.separator;
+    }
+    if (app.get_option("--period")->count() > 0)
+        options.period = Count(raw.period, 1, "--period");
+    if (app.get_option("--starts")->count() > 0)
+        options.starts = Count(raw.starts, 1, "--starts");
+    return options;
+}
+
+std::string ContinueUsage(const std::string& separator)
+{
+    return "Usage: kelvora-continue orbit [OPTION]...\n" +
+           HelpParagraph("Finds the periodic orbits of the forced Van der Pol oscillator's stroboscopic map P "
+                         "(one forcing period of M steps of h = 2*pi/(A3*M), the integration of the window and "
+                         "of kelvora-sweep): a response locked p:q is a fixed point of P^q, found by Newton's "
+                         "method with the Jacobian of P^q carried along the same steps; its multipliers are "
+                         "that Jacobian's eigenvalues.") +
+           HelpSection("Fields, as typed into the window (one left out takes its default text):",
+                       FieldRows({Field::ex0, Field::ey0, Field::ea1, Field::ea2, Field::ea3}, separator)) +
+           HelpSection("The map:", {{"--steps-per-period M", "steps a forcing period (default 256)"},
+                                    {"--transient-periods P", "periods a run from x0, y0 lets pass before its state "
+                                                              "starts Newton's method (default 100)"}}) +
+           HelpSection("orbit:",
+                       {{"--period Q", "the orbit's period in forcing periods (default: the period the run "
+                                       "from x0, y0 settles on)"},
+                        {"--starts N", "start from N x N points over the plane the run's points span (twice "
+                                       "its size), so that unstable orbits are found too; each orbit once"}}) +
+           HelpSection("Other options:",
+                       {{"--separator C", "decimal separator of the field texts (default: the regional setting)"},
+                        {"-h, --help", "show this text and exit"},
+                        {"--version", "show the version and exit"}}) +
+           HelpParagraph("orbit writes the orbits on standard output as CSV period,turns,j,x,y,mu1_re,mu1_im,"
+                         "mu2_re,mu2_im,type,newton,residual,converged: a row a point, j from the point of "
+                         "least x; turns is p of a p:q orbit; the multipliers the larger in magnitude first; "
+                         "type stable-node, stable-focus, saddle, flip-saddle, unstable-node or "
+                         "unstable-focus; newton the steps taken; residual |P^q(u) - u|; converged tolerance "
+                         "(at most 1e-12*(1 + |u|)) or rounding (where the next step would not move u, at most "
+                         "1e-8*(1 + |u|)). Numbers have 17 significant digits and a point. Counts are decimal "
+                         "digits only.") +
+           ExitStatusSection({{"0", "success"},
+                              {"1", "the inputs cannot be read, or no orbit was found: the message is the last "
+                                    "line of standard error"},
+                              {"2", "a usage error"},
+                              {"3", "the output could not be written"}});
+}

@@ -1,0 +1,30 @@
+#pragma once
+// kelvora-continue's command line: a command (orbit), the fields and the
+// counts, as the other tools read theirs.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run/run_inputs.h"
+
+struct ContinueOptions {
+    std::string command;
+    std::map<Field, std::string> fields;  // only the fields given
+    std::int32_t stepsPerPeriod = 256;
+    std::int32_t transientPeriods = 100;
+    std::optional<std::string> separator;
+    std::optional<std::int32_t> period;  // q
+    std::optional<std::int32_t> starts;  // N, for N × N starts
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the command line; throws UsageError naming what it cannot take.
+// `help` and `version` end the reading.
+ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments);
+
+// The text of --help, the default field texts written with `separator`.
+std::string ContinueUsage(const std::string& separator);

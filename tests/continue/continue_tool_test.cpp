@@ -1,0 +1,135 @@
+// kelvora-continue as a user runs it: its orbits against kelvora-sweep's
+// recorded points, the unstable ones from a grid, its usage errors and its
+// failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/run_tool.h"
+
+namespace {
+
+Outcome Continue(const QStringList& arguments)
+{
+    return RunTool(KELVORA_CONTINUE, arguments);
+}
+
+std::vector<std::string> Cells(const std::string& row)
+{
+    std::vector<std::string> cells(1);
+    for (const char c : row) {
+        if (c == ',')
+            cells.emplace_back();
+        else
+            cells.back() += c;
+    }
+    return cells;
+}
+
+const std::string header = "period,turns,j,x,y,mu1_re,mu1_im,mu2_re,mu2_im,type,newton,residual,converged";
+
+}  // namespace
+
+TEST(ContinueTool, AnOrbitIsTheSweepsRecordedPointsAndItsTypeItsMultipliers)
+{
+    // The 1:3 response at A3 = 1.95: its three points, each within 1e-9 of
+    // a point the sweep records once the transient has died.
+    const QStringList inputs = {"--separator", ".", "--a1", "3", "--a2", "5"};
+    const Outcome orbit = Continue(QStringList{"orbit"} + inputs + QStringList{"--a3", "1.95"});
+    ASSERT_EQ(orbit.exitCode, 0);
+    EXPECT_EQ(orbit.err, Lines{});
+    ASSERT_EQ(orbit.out.size(), 4u);
+    EXPECT_EQ(orbit.out[0], header);
+    const Outcome sweep = RunTool(KELVORA_SWEEP, inputs + QStringList{"--vary", "a3", "1.95", "1.95", "1",
+                                                                       "--transient-periods", "300", "--points", "-"});
+    ASSERT_EQ(sweep.exitCode, 0);
+    for (std::size_t i = 1; i < orbit.out.size(); ++i) {
+        const std::vector<std::string> cells = Cells(orbit.out[i]);
+        ASSERT_EQ(cells.size(), 13u);
+        EXPECT_EQ(cells[0], "3");
+        EXPECT_EQ(cells[1], "1");
+        EXPECT_EQ(cells[2], std::to_string(i - 1));
+        EXPECT_EQ(cells[9], "stable-node");
+        EXPECT_LT(std::hypot(std::strtod(cells[5].c_str(), nullptr), std::strtod(cells[6].c_str(), nullptr)), 1);
+        double nearest = INFINITY;
+        for (std::size_t k = 1; k < sweep.out.size(); ++k) {
+            const std::vector<std::string> point = Cells(sweep.out[k]);
+            nearest = std::min(nearest, std::hypot(std::strtod(point[3].c_str(), nullptr) - std::strtod(cells[3].c_str(), nullptr),
+                                                   std::strtod(point[4].c_str(), nullptr) - std::strtod(cells[4].c_str(), nullptr)));
+        }
+        EXPECT_LT(nearest, 1e-9) << orbit.out[i];
+    }
+    // The rows start at the point of least x.
+    EXPECT_LT(std::strtod(Cells(orbit.out[1])[3].c_str(), nullptr), std::strtod(Cells(orbit.out[2])[3].c_str(), nullptr));
+}
+
+TEST(ContinueTool, StartsOverThePlaneFindTheStableAndTheUnstableOrbitsEachOnce)
+{
+    // At A1 = 3, A2 = 7, A3 = 2.1 the 1:3 node coexists with the 1:1 focus;
+    // a saddle of period 3 lies between. Of period 3 only, each once.
+    const Outcome found = Continue({"orbit", "--separator", ".", "--a1", "3", "--a2", "7", "--a3", "2.1", "--period",
+                                    "3", "--starts", "20"});
+    ASSERT_EQ(found.exitCode, 0);
+    std::map<std::string, int> types;
+    std::vector<std::string> firsts;
+    for (std::size_t i = 1; i < found.out.size(); ++i) {
+        const std::vector<std::string> cells = Cells(found.out[i]);
+        EXPECT_EQ(cells[0], "3");
+        const double mu1 = std::hypot(std::strtod(cells[5].c_str(), nullptr), std::strtod(cells[6].c_str(), nullptr));
+        const double mu2 = std::hypot(std::strtod(cells[7].c_str(), nullptr), std::strtod(cells[8].c_str(), nullptr));
+        EXPECT_GE(mu1, mu2);
+        // The type is what the multipliers say.
+        if (cells[9] == "saddle") {
+            EXPECT_TRUE(mu1 > 1 && mu2 < 1 && std::strtod(cells[5].c_str(), nullptr) > 0) << found.out[i];
+        } else if (cells[9].rfind("stable", 0) == 0) {
+            EXPECT_LT(mu1, 1) << found.out[i];
+        }
+        if (cells[2] == "0") {
+            ++types[cells[9]];
+            firsts.push_back(cells[3] + "," + cells[4]);
+        }
+    }
+    EXPECT_EQ(types["stable-node"], 1);
+    EXPECT_GE(types["saddle"], 1);
+    for (std::size_t i = 1; i < firsts.size(); ++i)
+        EXPECT_NE(firsts[i], firsts[i - 1]);
+}
+
+TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
+{
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        Lines err;
+    };
+    const std::string tryHelp = "Try 'kelvora-continue --help'.";
+    const Case cases[] = {
+        {{}, 2, {"kelvora-continue: a command is needed first: orbit", tryHelp}},
+        {{"--a1", "3"}, 2, {"kelvora-continue: a command is needed first: orbit", tryHelp}},
+        {{"branches"}, 2, {"kelvora-continue: 'branches' is no command: the command is orbit", tryHelp}},
+        {{"orbit", "--period", "0"}, 2,
+         {"kelvora-continue: option --period needs a whole number from 1 to 2147483647 in decimal digits, not '0'",
+          tryHelp}},
+        {{"orbit", "--starts", "x"}, 2,
+         {"kelvora-continue: option --starts needs a whole number from 1 to 2147483647 in decimal digits, not 'x'",
+          tryHelp}},
+        {{"orbit", "--bogus"}, 2, {"kelvora-continue: unexpected argument --bogus", tryHelp}},
+        {{"orbit", "--a1", "abc"}, 1, {"kelvora-continue: 'abc' is not a valid floating point value."}},
+        // In the chaotic band no period is seen: one must be given.
+        {{"orbit", "--separator", ".", "--a1", "3", "--a2", "5", "--a3", "1.785"}, 1,
+         {"kelvora-continue: the run from x0, y0 is not locked after 100 transient periods (no period up to 16 in "
+          "48): give --period Q"}},
+        {{"orbit", "--separator", ".", "--x0", "1e300", "--a1", "3"}, 1,
+         {"kelvora-continue: the run from x0, y0 fails: Floating point overflow."}},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Continue(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(outcome.out, Lines{});
+    }
+}
