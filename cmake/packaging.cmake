@@ -22,7 +22,7 @@ find_program(GZIP gzip REQUIRED)
 # Manual pages, written by hand, dated by the commit and compressed as Debian
 # keeps them, without a time stamp.
 set(man_pages)
-foreach(program IN ITEMS kelvora kelvora-explore kelvora-batch kelvora-sweep)
+foreach(program IN ITEMS kelvora kelvora-explore kelvora-batch kelvora-sweep kelvora-continue)
   configure_file(${package_source}/${program}.1.in ${package_build}/${program}.1 @ONLY)
   add_custom_command(OUTPUT ${package_build}/${program}.1.gz
     COMMAND ${GZIP} -n -9 -f -k ${package_build}/${program}.1
@@ -63,7 +63,8 @@ fourth-order Runge-Kutta method in extended precision, so that its listed
 digits are the same on every machine. The window lists the points and draws
 the displacement against time and the phase portrait; the explorer draws
 orbit diagrams and locking maps. kelvora-batch and kelvora-sweep do the same
-on the command line, the sweep on every processor or over an MPI job.")
+on the command line, the sweep on every processor or over an MPI job;
+kelvora-continue finds the periodic orbits behind them, stable or not.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,4 +1,4 @@
-# bash completion for kelvora-batch and kelvora-sweep, installed under each
+# bash completion for kelvora-batch, kelvora-sweep and kelvora-continue, installed under each
 # tool's name: the options, and each option's values where there is a choice
 # (input names, files); numbers and counts are typed.
 _kelvora_tool()
@@ -44,17 +44,28 @@ _kelvora_tool()
                 fi
             done
             ;;
+        kelvora-continue)
+            options='--x0 --y0 --a1 --a2 --a3 --steps-per-period --transient-periods
+                     --period --starts --separator --help --version'
+            files=''
+            typed='--x0|--y0|--a1|--a2|--a3|--steps-per-period|--transient-periods|--period|--starts|--separator'
+            ;;
         *)
             return
             ;;
     esac
 
-    if [[ $prev == @($files) ]]; then
+    if [[ -n $files && $prev == @($files) ]]; then
         _filedir
         return
     fi
     [[ $prev == @($typed) ]] && return
+    # The continuation's command comes first.
+    if [[ $1 == kelvora-continue ]] && ((cword == 1)) && [[ $cur != -* ]]; then
+        COMPREPLY=($(compgen -W 'orbit' -- "$cur"))
+        return
+    fi
     # The tools take no words of their own: options only.
     [[ $cur == -* ]] && COMPREPLY=($(compgen -W "$options" -- "$cur"))
 }
-complete -F _kelvora_tool kelvora-batch kelvora-sweep
+complete -F _kelvora_tool kelvora-batch kelvora-sweep kelvora-continue

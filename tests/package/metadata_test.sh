@@ -43,7 +43,7 @@ done
 grep -q "date=\"$(date -u -d "@${SOURCE_DATE_EPOCH:?}" +%F)\"" "$metainfo" || fail "the release is not dated by the commit"
 
 date=$(date -u -d "@${SOURCE_DATE_EPOCH:?}" +%F)
-for program in kelvora kelvora-explore kelvora-batch kelvora-sweep; do
+for program in kelvora kelvora-explore kelvora-batch kelvora-sweep kelvora-continue; do
   page="$WORK/usr/share/man/man1/$program.1.gz"
   [ -f "$page" ] || fail "no manual page for $program"
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
@@ -54,9 +54,11 @@ for program in kelvora kelvora-explore kelvora-batch kelvora-sweep; do
     grep -qx "$section" <<<"$rendered" || fail "$program.1 has no $section"
   done
 done
-for tool in kelvora-batch kelvora-sweep; do
-  grep -qx FILES <<<"$(LC_ALL=C.UTF-8 man -l "$WORK/usr/share/man/man1/$tool.1.gz" 2>/dev/null)" ||
-    fail "$tool.1 has no FILES"
+for tool in kelvora-batch kelvora-sweep kelvora-continue; do
+  if [ "$tool" != kelvora-continue ]; then
+    grep -qx FILES <<<"$(LC_ALL=C.UTF-8 man -l "$WORK/usr/share/man/man1/$tool.1.gz" 2>/dev/null)" ||
+      fail "$tool.1 has no FILES"
+  fi
   rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$WORK/usr/share/man/man1/$tool.1.gz" 2>/dev/null)
   for option in $("$WORK/usr/bin/$tool" --help | grep -oE '^  (-h, )?--[a-z0-9-]+' | sed 's/.*--/--/'); do
     grep -qE "^ +(-h, )?$option( |$)" <<<"$rendered" || fail "$tool.1 does not describe $option"

@@ -6,6 +6,7 @@ script=$(realpath "$1")
 export LC_ALL=C
 batch=$(realpath "$2")
 sweep=$(realpath "$3")
+continue=$(realpath "$4")
 # shellcheck disable=SC1091
 source /usr/share/bash-completion/bash_completion
 # shellcheck disable=SC1090
@@ -44,12 +45,16 @@ check() {
 
 files='map.png out runs.csv settings.ini'
 # Every option the tool's --help lists, and no other.
-for program in "$batch" "$sweep"; do
+for program in "$batch" "$sweep" "$continue"; do
     tool=$(basename "$program")
     listed=$("$program" --help | grep -oE '^  (-h, )?--[a-z0-9-]+' | sed 's/.*--/--/' | sort | tr '\n' ' ' | sed 's/ $//')
-    check "$listed" "$tool" --
+    if [ "$tool" = kelvora-continue ]; then
+        check "$listed" "$tool" orbit --
+    else
+        check "$listed" "$tool" --
+    fi
 done
-for tool in kelvora-batch kelvora-sweep; do
+for tool in kelvora-batch kelvora-sweep kelvora-continue; do
     complete -p "$tool" | grep -q -- '-F _kelvora_tool' || { echo "FAIL: no completion for $tool"; failed=1; }
     check '--help' "$tool" --he
     check '' "$tool" --separator ''
@@ -80,5 +85,10 @@ check '' kelvora-sweep --steps-per-period ''
 check "$files" kelvora-sweep --runs ''
 check 'settings.ini' kelvora-sweep --config s
 check "$files" kelvora-sweep --png = ''
+# The continuation's command first, then its options.
+check 'orbit' kelvora-continue ''
+check 'orbit' kelvora-continue o
+check '--period' kelvora-continue orbit --per
+check '' kelvora-continue orbit --starts ''
 [ "$failed" -eq 0 ] && echo "PASS"
 exit "$failed"

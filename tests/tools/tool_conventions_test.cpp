@@ -1,4 +1,4 @@
-// What both command-line tools do alike: their --help, their --version, and
+// What the command-line tools do alike: their --help, their --version, and
 // "-" for standard output.
 
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@ struct Tool {
     QString program;
     std::string name;
 };
-const Tool tools[] = {{KELVORA_BATCH, "kelvora-batch"}, {KELVORA_SWEEP, "kelvora-sweep"}};
+const Tool tools[] = {{KELVORA_BATCH, "kelvora-batch"}, {KELVORA_SWEEP, "kelvora-sweep"},
+                      {KELVORA_CONTINUE, "kelvora-continue"}};
 
 std::size_t Columns(const std::string& line)
 {

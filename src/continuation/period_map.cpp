@@ -1,4 +1,4 @@
-#include "continue/period_map.h"
+#include "continuation/period_map.h"
 
 #include "explore/quarter_turns.h"
 #include "model/oscillator_params.h"

@@ -1,4 +1,4 @@
-#include "continue/multipliers.h"
+#include "continuation/multipliers.h"
 
 #include "numeric/checked.h"
 #include "numeric/square_root.h"

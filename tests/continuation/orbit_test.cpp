@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "continue/orbit.h"
+#include "continuation/orbit.h"
 #include "explore/rotation.h"
 #include "explore/run_class.h"
 #include "explore/stroboscopic_run.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "continue/multipliers.h"
-#include "continue/period_map.h"
+#include "continuation/multipliers.h"
+#include "continuation/period_map.h"
 
 struct Orbit {
     std::int32_t period = 1;  // q, the least: a fixed point of P^q found for a q it divides

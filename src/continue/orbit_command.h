@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "continue_tool/continue_options.h"
+#include "continue/continue_options.h"
 
 // What keeps the command from giving an orbit, as the tool says it.
 struct CommandFailure {

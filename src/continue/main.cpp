@@ -9,7 +9,7 @@
 
 #include "compute/compute_session.h"
 #include "compute/help_text.h"
-#include "continue_tool/orbit_command.h"
+#include "continue/orbit_command.h"
 #include "failure.h"
 #include "numeric/utf8_text.h"
 #include "platform/qt/regional_separator.h"

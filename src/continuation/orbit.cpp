@@ -1,4 +1,4 @@
-#include "continue/orbit.h"
+#include "continuation/orbit.h"
 
 #include <cmath>
 #include <string>

@@ -1,9 +1,9 @@
-#include "continue_tool/orbit_command.h"
+#include "continue/orbit_command.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "continue/orbit.h"
+#include "continuation/orbit.h"
 #include "explore/picture_frame.h"
 #include "explore/run_class.h"
 #include "failure.h"

@@ -1,4 +1,4 @@
-#include "continue_tool/continue_options.h"
+#include "continue/continue_options.h"
 
 #include <memory>
 
