@@ -45,6 +45,7 @@ stage_soft() {
   ctest --test-dir build-soft --output-on-failure -j"$jobs"
   scripts/compare-runs.sh build/kelvora-batch build-soft/kelvora-batch
   scripts/compare-sweeps.sh build/kelvora-sweep build-soft/kelvora-sweep
+  scripts/compare-orbits.sh build/kelvora-continue build-soft/kelvora-continue
 }
 
 stage_sanitize() {
