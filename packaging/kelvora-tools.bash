@@ -46,9 +46,15 @@ _kelvora_tool()
             ;;
         kelvora-continue)
             options='--x0 --y0 --a1 --a2 --a3 --steps-per-period --transient-periods
-                     --period --starts --separator --help --version'
-            files=''
+                     --period --starts --along --branch --bifurcations --separator --help --version'
+            files='--branch|--bifurcations'
             typed='--x0|--y0|--a1|--a2|--a3|--steps-per-period|--transient-periods|--period|--starts|--separator'
+            # --along NAME TO: the name is offered, TO typed.
+            if [[ $prev == --along ]]; then
+                COMPREPLY=($(compgen -W 'a1 a2 a3' -- "$cur"))
+                return
+            fi
+            ((cword >= 3)) && [[ ${words[cword - 2]} == --along ]] && return
             ;;
         *)
             return
@@ -62,7 +68,7 @@ _kelvora_tool()
     [[ $prev == @($typed) ]] && return
     # The continuation's command comes first.
     if [[ $1 == kelvora-continue ]] && ((cword == 1)) && [[ $cur != -* ]]; then
-        COMPREPLY=($(compgen -W 'orbit' -- "$cur"))
+        COMPREPLY=($(compgen -W 'orbit branch' -- "$cur"))
         return
     fi
     # The tools take no words of their own: options only.

@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # Finds orbits with two kelvora-continue builds and compares what they write
 # byte for byte: a stable 1:3 orbit, every period-3 orbit from a grid of
-# starts (a saddle among them), and the linear oscillator's.
-#   compare-orbits.sh REFERENCE CANDIDATE
+# starts (a saddle among them), the linear oscillator's, and a branch with
+# its torus.
+#   compare-orbits.sh REFERENCE CANDIDATE  (each a command: "qemu-aarch64 PROGRAM" too)
 set -euo pipefail
 reference="$1"
 candidate="$2"
 searches=(
-  "--a1 3 --a2 5 --a3 1.95"
-  "--a1 3 --a2 7 --a3 2.1 --period 3 --starts 12 --steps-per-period 128"
-  "--a1 0 --a2 1.5 --a3 1.3 --period 1 --transient-periods 0 --steps-per-period 64"
+  "orbit --a1 3 --a2 5 --a3 1.95"
+  "orbit --a1 3 --a2 7 --a3 2.1 --period 3 --starts 12 --steps-per-period 128"
+  "orbit --a1 0 --a2 1.5 --a3 1.3 --period 1 --transient-periods 0 --steps-per-period 64"
+  "branch --a1 3 --a2 5 --a3 1.5 --along a3 2 --steps-per-period 128 --branch -"
 )
 failed=0
 for search in "${searches[@]}"; do
   # shellcheck disable=SC2086
-  if ! cmp -s <("$reference" orbit --separator . $search) <("$candidate" orbit --separator . $search); then
+  if ! cmp -s <($reference $search --separator .) <($candidate $search --separator .); then
     echo "DIFFERENT: $search"
     failed=1
   fi

@@ -85,7 +85,7 @@ Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
         const L dx = (b * gy - d * gx) / determinant;
         const L dy = (c * gx - a * gy) / determinant;
         const StrobePoint next{RoundToDouble(dx + u.x), RoundToDouble(dy + u.y)};
-        if (next.x == u.x && next.y == u.y) {
+        if (Length(dx, dy) <= L(roundingStep) * scale) {
             if (residual <= roundingTolerance * scale)
                 return finish(true);
             throw OrbitFailure{"Newton's method stopped short of an orbit at " + PointText(u)};

@@ -34,8 +34,12 @@ struct OrbitFailure {
 
 // The residual counted converged: |P^q(u) − u| ≤ tolerance·(1 + |u|).
 inline constexpr double orbitTolerance = 1e-12;
-// Rounding may stop the steps above it, but not above this.
+// Rounding may stop the steps above it, but not above this: where a
+// multiplier is large, P^q's rounding errors are that much larger, and the
+// steps move u by a few units of its last place only.
 inline constexpr double roundingTolerance = 1e-8;
+// Steps within this of u, relative to 1 + |u|, move it by rounding only.
+inline constexpr double roundingStep = 1e-15;
 inline constexpr int mostNewtonSteps = 50;
 
 // Newton's method on G(u) = P^q(u) − u from `start`, the Jacobian the

@@ -26,6 +26,9 @@ struct Raw {
     std::string separator;
     std::string period;
     std::string starts;
+    std::vector<std::string> along;
+    std::string branchFile;
+    std::string bifurcationsFile;
 };
 
 std::int32_t Count(const std::string& text, std::int32_t lowest, const std::string& option)
@@ -48,10 +51,11 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
         return options;
     }
     if (arguments.empty() || arguments.front().rfind("-", 0) == 0)
-        throw UsageError{"a command is needed first: orbit"};
+        throw UsageError{"a command is needed first: orbit or branch"};
     options.command = arguments.front();
-    if (options.command != "orbit")
-        throw UsageError{"'" + ClippedInput(options.command) + "' is no command: the command is orbit"};
+    if (options.command != "orbit" && options.command != "branch")
+        throw UsageError{"'" + ClippedInput(options.command) + "' is no command: the commands are orbit and branch"};
+    const bool branch = options.command == "branch";
 
     Raw raw;
     CLI::App app("", "kelvora-continue");
@@ -64,7 +68,13 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
     app.add_option("--transient-periods", raw.transientPeriods);
     app.add_option("--separator", raw.separator);
     app.add_option("--period", raw.period);
-    app.add_option("--starts", raw.starts);
+    if (branch) {
+        app.add_option("--along", raw.along)->expected(2);
+        app.add_option("--branch", raw.branchFile);
+        app.add_option("--bifurcations", raw.bifurcationsFile);
+    } else {
+        app.add_option("--starts", raw.starts);
+    }
     try {
         ParseArguments(app, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     } catch (const CLI::ParseError& error) {
@@ -84,14 +94,35 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
     }
     if (app.get_option("--period")->count() > 0)
         options.period = Count(raw.period, 1, "--period");
-    if (app.get_option("--starts")->count() > 0)
-        options.starts = Count(raw.starts, 1, "--starts");
+    if (!branch) {
+        if (app.get_option("--starts")->count() > 0)
+            options.starts = Count(raw.starts, 1, "--starts");
+        return options;
+    }
+    if (raw.along.size() != 2)
+        throw UsageError{"option --along NAME TO is required"};
+    if (raw.along[0] != "a1" && raw.along[0] != "a2" && raw.along[0] != "a3")
+        throw UsageError{"option --along: '" + ClippedInput(raw.along[0]) + "' is not one of a1 a2 a3"};
+    options.along = raw.along[0];
+    options.to = raw.along[1];
+    const auto file = [&](const char* name, const std::string& value) {
+        if (app.get_option(name)->count() == 0)
+            return std::optional<std::string>();
+        if (value.empty())
+            throw UsageError{std::string("option ") + name + " needs a FILE"};
+        return std::optional<std::string>(value);
+    };
+    options.branchFile = file("--branch", raw.branchFile);
+    options.bifurcationsFile = file("--bifurcations", raw.bifurcationsFile);
+    if (!options.branchFile && !options.bifurcationsFile)
+        throw UsageError{"nothing to write: give --branch or --bifurcations"};
     return options;
 }
 
 std::string ContinueUsage(const std::string& separator)
 {
-    return "Usage: kelvora-continue orbit [OPTION]...\n" +
+    return "Usage: kelvora-continue orbit [OPTION]...\n"
+           "   or: kelvora-continue branch --along NAME TO [OPTION]...\n" +
            HelpParagraph("Finds the periodic orbits of the forced Van der Pol oscillator's stroboscopic map P "
                          "(one forcing period of M steps of h = 2*pi/(A3*M), the integration of the window and "
                          "of kelvora-sweep): a response locked p:q is a fixed point of P^q, found by Newton's "
@@ -107,6 +138,15 @@ std::string ContinueUsage(const std::string& separator)
                                        "from x0, y0 settles on)"},
                         {"--starts N", "start from N x N points over the plane the run's points span (twice "
                                        "its size), so that unstable orbits are found too; each orbit once"}}) +
+           HelpSection("branch:",
+                       {{"--along NAME TO", "follow the orbit in the input NAME (a1, a2 or a3) from its field's "
+                                            "value to TO, a field text, through folds"},
+                        {"--period Q", "as for orbit"},
+                        {"--branch FILE", "the branch as CSV NAME,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable: a row "
+                                          "a point, x and y its orbit's first point, stable 1 or 0"},
+                        {"--bifurcations FILE", "the bifurcations located on it, to 1e-10 in the input, as CSV "
+                                                "kind,NAME,x,y,period: fold (a multiplier through +1), doubling "
+                                                "(through -1), torus (a complex pair through the unit circle)"}}) +
            HelpSection("Other options:",
                        {{"--separator C", "decimal separator of the field texts (default: the regional setting)"},
                         {"-h, --help", "show this text and exit"},
@@ -118,10 +158,12 @@ std::string ContinueUsage(const std::string& separator)
                          "unstable-focus; newton the steps taken; residual |P^q(u) - u|; converged tolerance "
                          "(at most 1e-12*(1 + |u|)) or rounding (where the next step would not move u, at most "
                          "1e-8*(1 + |u|)). Numbers have 17 significant digits and a point. Counts are decimal "
-                         "digits only.") +
+                         "digits only. branch writes its files beside their targets and renames them over them "
+                         "when complete; a FILE of - is standard output, for one of them.") +
            ExitStatusSection({{"0", "success"},
-                              {"1", "the inputs cannot be read, or no orbit was found: the message is the last "
-                                    "line of standard error"},
+                              {"1", "the inputs cannot be read, no orbit was found, or the branch ended before "
+                                    "TO (its files hold it up to there): the message is the last line of "
+                                    "standard error"},
                               {"2", "a usage error"},
-                              {"3", "the output could not be written"}});
+                              {"3", "an output could not be written"}});
 }

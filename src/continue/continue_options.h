@@ -1,6 +1,6 @@
 #pragma once
-// kelvora-continue's command line: a command (orbit), the fields and the
-// counts, as the other tools read theirs.
+// kelvora-continue's command line: a command (orbit or branch), the fields
+// and the counts, as the other tools read theirs.
 
 #include <cstdint>
 #include <map>
@@ -18,6 +18,11 @@ struct ContinueOptions {
     std::optional<std::string> separator;
     std::optional<std::int32_t> period;  // q
     std::optional<std::int32_t> starts;  // N, for N × N starts
+    // branch: the input followed (a1, a2, a3) and TO as typed, the files.
+    std::string along;
+    std::string to;
+    std::optional<std::string> branchFile;
+    std::optional<std::string> bifurcationsFile;
     bool help = false;
     bool version = false;
 };

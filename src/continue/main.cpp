@@ -9,6 +9,7 @@
 
 #include "compute/compute_session.h"
 #include "compute/help_text.h"
+#include "continue/branch_command.h"
 #include "continue/orbit_command.h"
 #include "failure.h"
 #include "numeric/utf8_text.h"
@@ -52,8 +53,19 @@ int main(int argc, char** argv)
         return Print(ContinueUsage(HelpSeparator(arguments, RegionalDecimalSeparator())));
     if (options.version)
         return Print(VersionText("kelvora-continue", MpiLine::none));
+    const std::string separator = options.separator.value_or(RegionalDecimalSeparator());
     try {
-        return Print(OrbitTable(options, options.separator.value_or(RegionalDecimalSeparator())));
+        if (options.command == "branch") {
+            const BranchReport report = WriteBranch(options, separator);
+            if (!report.message.empty())
+                std::fprintf(stderr, "kelvora-continue: %s\n", EscapeControlCharacters(report.message).c_str());
+            return report.exitCode;
+        }
+        return Print(OrbitTable(options, separator));
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "kelvora-continue: %s\nTry 'kelvora-continue --help'.\n",
+                     EscapeControlCharacters(error.message).c_str());
+        return exitUsageError;
     } catch (const CommandFailure& failure) {
         return Fail(failure.message);
     } catch (...) {

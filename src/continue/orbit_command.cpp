@@ -50,7 +50,7 @@ void AppendRows(std::string& table, const Orbit& orbit)
 
 }  // namespace
 
-std::string OrbitTable(const ContinueOptions& options, const std::string& separator)
+OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separator)
 {
     const double x0 = FieldValue(options, Field::ex0, separator);
     const double y0 = FieldValue(options, Field::ey0, separator);
@@ -73,9 +73,15 @@ std::string OrbitTable(const ContinueOptions& options, const std::string& separa
                                  "): give --period Q"};
         period = runClass.period;
     }
+    // The run's own state after the transient: the same steps.
+    return {map, run, ApplyPeriods(map, {x0, y0}, options.transientPeriods).point, period};
+}
+
+std::string OrbitTable(const ContinueOptions& options, const std::string& separator)
+{
+    const auto [map, run, start, period] = StartOfOrbit(options, separator);
     std::vector<Orbit> orbits;
     if (!options.starts) {
-        const StrobePoint start = options.transientPeriods == 0 ? StrobePoint{x0, y0} : run.points.front();
         try {
             orbits.push_back(FromItsLeast(FindOrbit(map, start, period)));
         } catch (const OrbitFailure& failure) {

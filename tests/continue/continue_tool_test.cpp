@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <utility>
+
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -108,9 +111,19 @@ TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
     };
     const std::string tryHelp = "Try 'kelvora-continue --help'.";
     const Case cases[] = {
-        {{}, 2, {"kelvora-continue: a command is needed first: orbit", tryHelp}},
-        {{"--a1", "3"}, 2, {"kelvora-continue: a command is needed first: orbit", tryHelp}},
-        {{"branches"}, 2, {"kelvora-continue: 'branches' is no command: the command is orbit", tryHelp}},
+        {{}, 2, {"kelvora-continue: a command is needed first: orbit or branch", tryHelp}},
+        {{"--a1", "3"}, 2, {"kelvora-continue: a command is needed first: orbit or branch", tryHelp}},
+        {{"branches"}, 2, {"kelvora-continue: 'branches' is no command: the commands are orbit and branch", tryHelp}},
+        {{"branch", "--bifurcations", "-"}, 2, {"kelvora-continue: option --along NAME TO is required", tryHelp}},
+        {{"branch", "--along", "x0", "1", "--bifurcations", "-"}, 2,
+         {"kelvora-continue: option --along: 'x0' is not one of a1 a2 a3", tryHelp}},
+        {{"branch", "--along", "a3", "1"}, 2, {"kelvora-continue: nothing to write: give --branch or --bifurcations", tryHelp}},
+        {{"branch", "--along", "a3", "1", "--branch", "-", "--bifurcations", "-"}, 2,
+         {"kelvora-continue: options --branch and --bifurcations both write to standard output", tryHelp}},
+        {{"branch", "--along", "a3", "1", "--bifurcations", "-", "--starts", "3"}, 2,
+         {"kelvora-continue: unexpected argument --starts", tryHelp}},
+        {{"branch", "--along", "a3", "1", "--bifurcations", "/nonexistent/f.csv"}, 3,
+         {"kelvora-continue: cannot write '/nonexistent/f.csv': No such file or directory"}},
         {{"orbit", "--period", "0"}, 2,
          {"kelvora-continue: option --period needs a whole number from 1 to 2147483647 in decimal digits, not '0'",
           tryHelp}},
@@ -132,4 +145,72 @@ TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
         EXPECT_EQ(outcome.err, c.err);
         EXPECT_EQ(outcome.out, Lines{});
     }
+}
+
+TEST(ContinueTool, TheLockedBranchLosesItsStabilityToATorusWhereTheSweepStopsLocking)
+{
+    // The 1:1 branch at A1 = 3, A2 = 5 from A3 = 1.5 to 2: a torus where
+    // the sweep's runs turn from locked to quasi-periodic; the branch's
+    // stable points are the sweep's recorded points at their inputs.
+    QTemporaryDir dir;
+    const QStringList inputs = {"--separator", ".", "--a1", "3", "--a2", "5"};
+    const Outcome branch = RunTool(KELVORA_CONTINUE,
+                                   QStringList{"branch"} + inputs +
+                                       QStringList{"--a3", "1.5", "--along", "a3", "2", "--branch", "b.csv",
+                                                   "--bifurcations", "f.csv"},
+                                   "C.UTF-8", {}, dir.path());
+    ASSERT_EQ(branch.exitCode, 0);
+    EXPECT_EQ(branch.err, Lines{});
+    const Lines bifurcations = SplitLines(Contents(dir.filePath("f.csv")));
+    ASSERT_EQ(bifurcations.size(), 2u);
+    EXPECT_EQ(bifurcations[0], "kind,a3,x,y,period");
+    const std::vector<std::string> torus = Cells(bifurcations[1]);
+    EXPECT_EQ(torus[0], "torus");
+    EXPECT_EQ(torus[4], "1");
+    const double at = std::strtod(torus[1].c_str(), nullptr);
+    // Either side of it, long transients: locked, then not.
+    for (const auto& [offset, kind] : {std::pair{-1e-3, "periodic"}, std::pair{1e-3, "not periodic"}}) {
+        const QString a3 = QString::number(at + offset, 'g', 17);
+        const Outcome sweep = RunTool(KELVORA_SWEEP, inputs + QStringList{"--vary", "a3", a3, a3, "1",
+                                                                           "--transient-periods", "3000", "--runs", "-"});
+        ASSERT_EQ(sweep.exitCode, 0);
+        ASSERT_EQ(sweep.out.size(), 2u);
+        EXPECT_EQ(Cells(sweep.out[1])[3], kind) << a3.toStdString();
+    }
+    // The branch's stable points, a few of them, against the sweep's last
+    // recorded point at the same A3 (written with 17 digits, read back the
+    // same).
+    const Lines points = SplitLines(Contents(dir.filePath("b.csv")));
+    ASSERT_GT(points.size(), 20u);
+    EXPECT_EQ(points[0], "a3,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable");
+    int compared = 0;
+    for (std::size_t i = 1; i < points.size(); i += 9) {
+        const std::vector<std::string> cells = Cells(points[i]);
+        EXPECT_EQ(cells[7], std::strtod(cells[0].c_str(), nullptr) < at ? "1" : "0") << points[i];
+        if (cells[7] != "1")
+            continue;
+        const QString a3 = QString::fromStdString(cells[0]);
+        const Outcome sweep = RunTool(KELVORA_SWEEP, inputs + QStringList{"--vary", "a3", a3, a3, "1",
+                                                                           "--transient-periods", "400", "--points", "-"});
+        ASSERT_EQ(sweep.exitCode, 0);
+        const std::vector<std::string> last = Cells(sweep.out.back());
+        EXPECT_NEAR(std::strtod(last[3].c_str(), nullptr), std::strtod(cells[1].c_str(), nullptr), 1e-9) << points[i];
+        EXPECT_NEAR(std::strtod(last[4].c_str(), nullptr), std::strtod(cells[2].c_str(), nullptr), 1e-9) << points[i];
+        ++compared;
+    }
+    EXPECT_GT(compared, 5);
+    // Down from A3 = 1.8, the 1:3 branch meets its fold, turns back and
+    // leaves the range: the files hold it up to there, and it is said.
+    const Outcome turned = RunTool(KELVORA_CONTINUE,
+                                   QStringList{"branch"} + inputs +
+                                       QStringList{"--a3", "1.8", "--along", "a3", "1.78", "--bifurcations", "-"},
+                                   "C.UTF-8", {}, dir.path());
+    EXPECT_EQ(turned.exitCode, 1);
+    ASSERT_EQ(turned.out.size(), 2u);
+    EXPECT_EQ(turned.out[1].substr(0, 19), "fold,1.791472444929");
+    ASSERT_EQ(turned.err.size(), 1u);
+    EXPECT_EQ(turned.err[0].rfind("kelvora-continue: the branch ends before a3 = 1.78: the branch leaves the range "
+                                  "from 1.76 to 1.82 at a3 = 1.82", 0),
+              0u)
+        << turned.err[0];
 }

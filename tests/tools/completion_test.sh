@@ -47,7 +47,7 @@ files='map.png out runs.csv settings.ini'
 # Every option the tool's --help lists, and no other.
 for program in "$batch" "$sweep" "$continue"; do
     tool=$(basename "$program")
-    listed=$("$program" --help | grep -oE '^  (-h, )?--[a-z0-9-]+' | sed 's/.*--/--/' | sort | tr '\n' ' ' | sed 's/ $//')
+    listed=$("$program" --help | grep -oE '^  (-h, )?--[a-z0-9-]+' | sed 's/.*--/--/' | sort -u | tr '\n' ' ' | sed 's/ $//')
     if [ "$tool" = kelvora-continue ]; then
         check "$listed" "$tool" orbit --
     else
@@ -86,9 +86,12 @@ check "$files" kelvora-sweep --runs ''
 check 'settings.ini' kelvora-sweep --config s
 check "$files" kelvora-sweep --png = ''
 # The continuation's command first, then its options.
-check 'orbit' kelvora-continue ''
+check 'branch orbit' kelvora-continue ''
 check 'orbit' kelvora-continue o
 check '--period' kelvora-continue orbit --per
 check '' kelvora-continue orbit --starts ''
+check 'a1 a2 a3' kelvora-continue branch --along ''
+check '' kelvora-continue branch --along a3 ''
+check "$files" kelvora-continue branch --along a3 2 --bifurcations ''
 [ "$failed" -eq 0 ] && echo "PASS"
 exit "$failed"

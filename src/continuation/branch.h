@@ -1,0 +1,62 @@
+#pragma once
+// A branch of periodic orbits followed in one input (A1, A2 or A3; for A3
+// the map's period and step change with it, m stays) by pseudo-arclength
+// continuation: a tangent predictor, a Newton corrector on the orbit's
+// equations and the arclength's, a step that grows and shrinks with the
+// corrector's effort, through folds. Along it, test functions of the
+// multipliers locate folds (a multiplier through +1), period doublings
+// (through −1) and tori (a complex pair through the unit circle).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "continuation/multipliers.h"
+#include "continuation/period_map.h"
+#include "run/run_inputs.h"
+
+// The input a branch is followed in, of the map's inputs.
+double& InputOf(MapInputs& inputs, Field along);
+
+struct BranchPoint {
+    double value;  // the input's
+    StrobePoint point;  // the orbit's first point
+    Multipliers multipliers;
+    Extended trace;
+    Extended determinant;
+    bool stable;
+};
+
+enum class BifurcationKind { fold, doubling, torus };
+const char* KindName(BifurcationKind kind);  // "fold", "doubling", "torus"
+
+struct Bifurcation {
+    BifurcationKind kind;
+    BranchPoint at;
+    std::int32_t period;
+};
+
+struct Branch {
+    std::int32_t period = 1;
+    std::vector<BranchPoint> points;
+    std::vector<Bifurcation> bifurcations;
+    // Why it ended before `to`, where it did.
+    std::optional<std::string> stopped;
+};
+
+struct BranchInputs {
+    MapInputs map;  // the input followed at its start
+    Field along = Field::ea3;
+    double to = 0;
+    std::int32_t period = 1;
+    StrobePoint start{};  // near an orbit of that period at the start
+};
+
+// Where a located bifurcation lies in the input: within this.
+inline constexpr double locatedWithin = 1e-10;
+
+// Follows the branch from the orbit near `start` to `to` (or where it cannot
+// be followed further: said in `stopped`). Throws OrbitFailure when there is
+// no orbit to start from.
+Branch FollowBranch(const BranchInputs& inputs);

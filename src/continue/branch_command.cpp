@@ -1,0 +1,73 @@
+#include "continue/branch_command.h"
+
+#include "compute/compute_session.h"
+#include "continuation/branch.h"
+#include "continuation/orbit.h"
+#include "continue/orbit_command.h"
+#include "explore/sweep_inputs.h"
+#include "platform/output_files.h"
+#include "platform/qt/output_file.h"
+#include "run/number_text.h"
+
+namespace {
+
+std::string BranchTable(const Branch& branch, const std::string& name)
+{
+    std::string table = name + ",x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable\n";
+    for (const BranchPoint& p : branch.points) {
+        const Multipliers& m = p.multipliers;
+        table += SeventeenDigits(p.value) + ',' + SeventeenDigits(p.point.x) + ',' + SeventeenDigits(p.point.y) + ',' +
+                 SeventeenDigits(m.re1) + ',' + SeventeenDigits(m.im1) + ',' + SeventeenDigits(m.re2) + ',' +
+                 SeventeenDigits(m.im2) + ',' + (p.stable ? "1" : "0") + '\n';
+    }
+    return table;
+}
+
+std::string BifurcationTable(const Branch& branch, const std::string& name)
+{
+    std::string table = "kind," + name + ",x,y,period\n";
+    for (const Bifurcation& b : branch.bifurcations)
+        table += std::string(KindName(b.kind)) + ',' + SeventeenDigits(b.at.value) + ',' +
+                 SeventeenDigits(b.at.point.x) + ',' + SeventeenDigits(b.at.point.y) + ',' +
+                 std::to_string(b.period) + '\n';
+    return table;
+}
+
+}  // namespace
+
+BranchReport WriteBranch(const ContinueOptions& options, const std::string& separator)
+{
+    if (const auto clash = SameFileTwice({{"--branch", options.branchFile}, {"--bifurcations", options.bifurcationsFile}}))
+        throw UsageError{*clash};
+    // The files are opened first: one that cannot be written is said before
+    // anything is read or computed.
+    std::optional<OutputFile> branchFile, bifurcationsFile;
+    for (const auto& [path, file] : {std::pair{&options.branchFile, &branchFile},
+                                     std::pair{&options.bifurcationsFile, &bifurcationsFile}})
+        if (*path) {
+            file->emplace(**path);
+            if (!(*file)->Failure().empty())
+                return {exitOutputFailed, CannotWrite(**path, (*file)->Failure())};
+        }
+    const Field along = *VariedField(options.along);
+    const OrbitStart start = StartOfOrbit(options, separator);
+    BranchInputs inputs{start.map, along, ReadFieldValue(options.to, separator), start.period, start.start};
+    Branch branch;
+    try {
+        branch = FollowBranch(inputs);
+    } catch (const OrbitFailure& failure) {
+        throw CommandFailure{failure.message};
+    }
+    for (const auto& [path, file, text] :
+         {std::tuple{&options.branchFile, &branchFile, BranchTable(branch, options.along)},
+          std::tuple{&options.bifurcationsFile, &bifurcationsFile, BifurcationTable(branch, options.along)}})
+        if (*path) {
+            (*file)->Write(text);
+            if (const std::string failure = (*file)->Commit(); !failure.empty())
+                return {exitOutputFailed, CannotWrite(**path, failure)};
+        }
+    if (branch.stopped)
+        return {exitComputeFailed, "the branch ends before " + options.along + " = " + options.to + ": " +
+                                       *branch.stopped};
+    return {};
+}
