@@ -10,6 +10,7 @@
 #include "explore/sweep_inputs.h"
 #include "failure.h"
 #include "numeric/checked.h"
+#include "continuation/arclength.h"
 #include "numeric/square_root.h"
 
 double& InputOf(MapInputs& inputs, Field along)
@@ -33,20 +34,9 @@ const char* KindName(BifurcationKind kind)
 namespace {
 
 using L = Extended;
-
 // A point of the branch's space: the orbit's first point and the input.
-struct State {
-    double x;
-    double y;
-    double value;
-};
-
-// A direction in it, of length 1.
-struct Direction {
-    L dx;
-    L dy;
-    L dv;
-};
+using State = std::array<double, 3>;
+using Direction = Vector<3>;
 
 MapInputs With(const BranchInputs& b, double value)
 {
@@ -63,113 +53,66 @@ MapInputs With(const BranchInputs& b, double value)
 // a hundred a step at a multiplier of 10^4, 1e-9 two digits more a step).
 std::array<L, 2> ByInput(const BranchInputs& b, const State& s)
 {
-    const double step = 1e-9 * (1 + std::fabs(s.value));
-    const StrobePoint up = ApplyPeriods(With(b, s.value + step), {s.x, s.y}, b.period).point;
-    const StrobePoint down = ApplyPeriods(With(b, s.value - step), {s.x, s.y}, b.period).point;
-    const L width = L(s.value + step) - (s.value - step);
+    const double step = 1e-9 * (1 + std::fabs(s[2]));
+    const StrobePoint up = ApplyPeriods(With(b, s[2] + step), {s[0], s[1]}, b.period).point;
+    const StrobePoint down = ApplyPeriods(With(b, s[2] - step), {s[0], s[1]}, b.period).point;
+    const L width = L(s[2] + step) - (s[2] - step);
     return {(L(up.x) - down.x) / width, (L(up.y) - down.y) / width};
 }
 
-// Solves a·x = r for 3 × 3 by elimination with the largest pivot; false
-// where a is singular.
-bool Solve(std::array<std::array<L, 3>, 3> a, std::array<L, 3> r, std::array<L, 3>& x)
+L Scale(const State& s)
 {
-    for (int c = 0; c < 3; ++c) {
-        int pivot = c;
-        for (int i = c + 1; i < 3; ++i)
-            if ((a[i][c] < 0 ? -a[i][c] : a[i][c]) > (a[pivot][c] < 0 ? -a[pivot][c] : a[pivot][c]))
-                pivot = i;
-        if (a[pivot][c] == 0)
-            return false;
-        std::swap(a[c], a[pivot]);
-        std::swap(r[c], r[pivot]);
-        for (int i = c + 1; i < 3; ++i) {
-            const L f = a[i][c] / a[c][c];
-            for (int k = c; k < 3; ++k)
-                a[i][k] = a[i][k] - f * a[c][k];
-            r[i] = r[i] - f * r[c];
-        }
-    }
-    for (int c = 2; c >= 0; --c) {
-        L sum = r[c];
-        for (int k = c + 1; k < 3; ++k)
-            sum = sum - a[c][k] * x[k];
-        x[c] = sum / a[c][c];
-    }
-    return true;
+    return 1 + SquareRoot(L(s[0]) * s[0] + L(s[1]) * s[1]);
 }
 
-// The orbit's equations' Jacobian at a state, the input's column last,
-// and a last row.
-std::array<std::array<L, 3>, 3> Jacobian(const MapImage& image, const std::array<L, 2>& byInput, const Direction& row)
+// The orbit's equations P^q(u) − u = 0 at a state, and the map's image
+// there (for its multipliers).
+struct Evaluated {
+    Equations<3> equations;
+    MapImage image;
+};
+
+Evaluated Evaluate(const BranchInputs& b, const State& s)
 {
+    const MapImage image = ApplyPeriods(With(b, s[2]), {s[0], s[1]}, b.period);
+    const L fx = L(image.point.x) - s[0], fy = L(image.point.y) - s[1];
+    const std::array<L, 2> byInput = ByInput(b, s);
     const Tangent<2>& j = image.jacobian;
-    return {{{L(j[0].dx) - 1, L(j[1].dx), byInput[0]}, {L(j[0].dy), L(j[1].dy) - 1, byInput[1]}, {row.dx, row.dy, row.dv}}};
-}
-
-Direction Unit(const std::array<L, 3>& v)
-{
-    const L length = SquareRoot(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    return {v[0] / length, v[1] / length, v[2] / length};
+    const L residual = SquareRoot(fx * fx + fy * fy);
+    Equations<3> e{{fx, fy},
+                   {{{L(j[0].dx) - 1, L(j[1].dx), byInput[0]}, {L(j[0].dy), L(j[1].dy) - 1, byInput[1]}}},
+                   residual <= orbitTolerance * Scale(s),
+                   residual <= roundingTolerance * Scale(s)};
+    return {e, image};
 }
 
 struct Corrected {
     State state;
+    Equations<3> equations;
     MapImage image;
-    std::array<L, 2> byInput;
     int steps;
 };
 
-L Scale(const State& s)
-{
-    return 1 + SquareRoot(L(s.x) * s.x + L(s.y) * s.y);
-}
-
-// Newton's method on the orbit's equations and the plane through
-// `predicted` across `normal`; none where it does not converge in ten
-// steps or a step fails.
 std::optional<Corrected> Correct(const BranchInputs& b, const State& predicted, const Direction& normal)
 {
-    State s = predicted;
-    try {
-        for (int step = 0; step <= 10; ++step) {
-            const MapImage image = ApplyPeriods(With(b, s.value), {s.x, s.y}, b.period);
-            const L fx = L(image.point.x) - s.x, fy = L(image.point.y) - s.y;
-            const L along = normal.dx * (L(s.x) - predicted.x) + normal.dy * (L(s.y) - predicted.y) +
-                            normal.dv * (L(s.value) - predicted.value);
-            const L residual = SquareRoot(fx * fx + fy * fy);
-            const std::array<L, 2> byInput = ByInput(b, s);
-            if (residual <= orbitTolerance * Scale(s) && (along < 0 ? -along : along) <= orbitTolerance * Scale(s))
-                return Corrected{s, image, byInput, step};
-            std::array<L, 3> delta{};
-            if (!Solve(Jacobian(image, byInput, normal), {-fx, -fy, -along}, delta))
-                return std::nullopt;
-            const State next{RoundToDouble(delta[0] + s.x), RoundToDouble(delta[1] + s.y),
-                             RoundToDouble(delta[2] + s.value)};
-            if (SquareRoot(delta[0] * delta[0] + delta[1] * delta[1] + delta[2] * delta[2]) <=
-                L(roundingStep) * (Scale(s) + (s.value < 0 ? -s.value : s.value)))
-                return residual <= roundingTolerance * Scale(s) ? std::optional(Corrected{s, image, byInput, step})
-                                                                 : std::nullopt;
-            s = next;
-        }
-    } catch (...) {
-    }
-    return std::nullopt;
-}
-
-// The branch's direction at a corrected state, on the side of `before`.
-std::optional<Direction> TangentAt(const Corrected& c, const Direction& before)
-{
-    std::array<L, 3> t{};
-    if (!Solve(Jacobian(c.image, c.byInput, before), {0, 0, 1}, t))
+    MapImage last{};
+    const auto reached = CorrectOnPlane<3>(
+        predicted, normal,
+        [&](const State& s) {
+            Evaluated e = Evaluate(b, s);
+            last = e.image;
+            return e.equations;
+        },
+        roundingStep);
+    if (!reached)
         return std::nullopt;
-    return Unit(t);
+    return Corrected{reached->state, reached->equations, last, reached->steps};
 }
 
 BranchPoint PointOf(const Corrected& c)
 {
     const Tangent<2>& j = c.image.jacobian;
-    BranchPoint p{c.state.value, {c.state.x, c.state.y}, MultipliersOf(j, c.image.determinant),
+    BranchPoint p{c.state[2], {c.state[0], c.state[1]}, MultipliersOf(j, c.image.determinant),
                   L(j[0].dx) + j[1].dy, c.image.determinant, false};
     const OrbitType type = TypeOf(p.multipliers);
     p.stable = type == OrbitType::stableNode || type == OrbitType::stableFocus;
@@ -200,6 +143,12 @@ std::string ValueText(Field along, double value)
     return std::string(VariedName(along)) + " = " + FewestDigits(value);
 }
 
+// The state `arc` along `t` from `s`.
+State Along(const State& s, const Direction& t, L arc)
+{
+    return {RoundToDouble(t[0] * arc + s[0]), RoundToDouble(t[1] * arc + s[1]), RoundToDouble(t[2] * arc + s[2])};
+}
+
 }  // namespace
 
 Branch FollowBranch(const BranchInputs& inputs)
@@ -215,7 +164,7 @@ Branch FollowBranch(const BranchInputs& inputs)
     std::optional<Corrected> here = Correct(b, {first.points[0].x, first.points[0].y, from}, {0, 0, 1});
     if (!here)
         throw OrbitFailure{"the orbit at " + ValueText(b.along, from) + " cannot be corrected"};
-    std::optional<Direction> t = TangentAt(*here, {0, 0, L(sign)});
+    std::optional<Direction> t = DirectionAt<3>(here->equations, {0, 0, L(sign)});
     if (!t)
         throw OrbitFailure{"the branch has no direction at " + ValueText(b.along, from)};
     branch.points.push_back(PointOf(*here));
@@ -233,19 +182,18 @@ Branch FollowBranch(const BranchInputs& inputs)
             branch.stopped = "more than " + std::to_string(mostPoints) + " points";
             break;
         }
-        if (here->state.value < lowest || here->state.value > highest) {
+        if (here->state[2] < lowest || here->state[2] > highest) {
             branch.stopped = "the branch leaves the range from " + FewestDigits(lowest) + " to " + FewestDigits(highest) +
-                             " at " + ValueText(b.along, here->state.value);
+                             " at " + ValueText(b.along, here->state[2]);
             break;
         }
         const State& s = here->state;
-        State predicted{RoundToDouble(t->dx * step + s.x), RoundToDouble(t->dy * step + s.y),
-                        RoundToDouble(t->dv * step + s.value)};
+        State predicted = Along(s, *t, step);
         Direction normal = *t;
         // Past the end: the last point at the end itself.
-        if ((predicted.value - b.to) * sign >= 0 && t->dv * sign > 0) {
-            const L toEnd = (L(b.to) - s.value) / t->dv;
-            predicted = {RoundToDouble(t->dx * toEnd + s.x), RoundToDouble(t->dy * toEnd + s.y), b.to};
+        if ((predicted[2] - b.to) * sign >= 0 && (*t)[2] * sign > 0) {
+            predicted = Along(s, *t, (L(b.to) - s[2]) / (*t)[2]);
+            predicted[2] = b.to;
             normal = {0, 0, 1};
             last = true;
         }
@@ -254,23 +202,21 @@ Branch FollowBranch(const BranchInputs& inputs)
             last = false;
             step /= 2;
             if (step < shortest) {
-                branch.stopped = "the branch cannot be followed past " + ValueText(b.along, s.value);
+                branch.stopped = "the branch cannot be followed past " + ValueText(b.along, s[2]);
                 break;
             }
             continue;
         }
-        const std::optional<Direction> nextDirection = TangentAt(*next, *t);
+        const std::optional<Direction> nextDirection = DirectionAt<3>(next->equations, *t);
         if (!nextDirection) {
-            branch.stopped = "the branch has no direction at " + ValueText(b.along, next->state.value);
+            branch.stopped = "the branch has no direction at " + ValueText(b.along, next->state[2]);
             break;
         }
         const BranchPoint before = branch.points.back();
         const BranchPoint after = PointOf(*next);
         // Each test function that changed sign: its zero, by the secant
         // rule (Illinois) along the arclength from the point before.
-        const L arc = SquareRoot((L(next->state.x) - s.x) * (L(next->state.x) - s.x) +
-                                 (L(next->state.y) - s.y) * (L(next->state.y) - s.y) +
-                                 (L(next->state.value) - s.value) * (L(next->state.value) - s.value));
+        const L arc = Length<3>({L(next->state[0]) - s[0], L(next->state[1]) - s[1], L(next->state[2]) - s[2]});
         for (const BifurcationKind kind : {BifurcationKind::fold, BifurcationKind::doubling, BifurcationKind::torus}) {
             if (kind == BifurcationKind::torus && !(Complex(before) && Complex(after)))
                 continue;
@@ -284,9 +230,7 @@ Branch FollowBranch(const BranchInputs& inputs)
                 L at = highArc - highTest * (highArc - lowArc) / (highTest - lowTest);
                 if (!(at > lowArc && at < highArc))
                     at = (lowArc + highArc) / 2;
-                const State guess{RoundToDouble(t->dx * at + s.x),
-                                  RoundToDouble(t->dy * at + s.y), RoundToDouble(t->dv * at + s.value)};
-                const std::optional<Corrected> c = Correct(b, guess, *t);
+                const std::optional<Corrected> c = Correct(b, Along(s, *t, at), *t);
                 if (!c)
                     break;
                 found = PointOf(*c);
