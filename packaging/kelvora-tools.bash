@@ -46,15 +46,22 @@ _kelvora_tool()
             ;;
         kelvora-continue)
             options='--x0 --y0 --a1 --a2 --a3 --steps-per-period --transient-periods
-                     --period --starts --along --branch --bifurcations --separator --help --version'
-            files='--branch|--bifurcations'
+                     --period --starts --along --branch --bifurcations --kind --second --curve
+                     --separator --help --version'
+            files='--branch|--bifurcations|--curve'
             typed='--x0|--y0|--a1|--a2|--a3|--steps-per-period|--transient-periods|--period|--starts|--separator'
-            # --along NAME TO: the name is offered, TO typed.
-            if [[ $prev == --along ]]; then
+            # --along NAME TO and --second NAME FROM TO: the name is
+            # offered, the values typed.
+            if [[ $prev == @(--along|--second) ]]; then
                 COMPREPLY=($(compgen -W 'a1 a2 a3' -- "$cur"))
                 return
             fi
-            ((cword >= 3)) && [[ ${words[cword - 2]} == --along ]] && return
+            if [[ $prev == --kind ]]; then
+                COMPREPLY=($(compgen -W 'fold doubling' -- "$cur"))
+                return
+            fi
+            ((cword >= 3)) && [[ ${words[cword - 2]} == @(--along|--second) ]] && return
+            ((cword >= 4)) && [[ ${words[cword - 3]} == --second ]] && return
             ;;
         *)
             return
@@ -68,7 +75,7 @@ _kelvora_tool()
     [[ $prev == @($typed) ]] && return
     # The continuation's command comes first.
     if [[ $1 == kelvora-continue ]] && ((cword == 1)) && [[ $cur != -* ]]; then
-        COMPREPLY=($(compgen -W 'orbit branch' -- "$cur"))
+        COMPREPLY=($(compgen -W 'orbit branch curve' -- "$cur"))
         return
     fi
     # The tools take no words of their own: options only.

@@ -170,6 +170,7 @@ Branch FollowBranch(const BranchInputs& inputs)
     branch.points.push_back(PointOf(*here));
     if (span == 0)
         return branch;
+    const L initial = (*t)[2];  // the way the input went at the start
     double step = span / 50;
     const double longest = span / 10;
     const double shortest = 1e-9 * (1 + std::fabs(from));
@@ -253,7 +254,25 @@ Branch FollowBranch(const BranchInputs& inputs)
             }
             branch.bifurcations.push_back({kind, found, b.period});
         }
+        if (b.until && std::any_of(branch.bifurcations.begin(), branch.bifurcations.end(),
+                                   [&](const Bifurcation& f) { return f.kind == *b.until; })) {
+            branch.points.push_back(after);
+            break;
+        }
         branch.points.push_back(after);
+        // Back across the input it started at, the way it started, near a
+        // point of the orbit it started from (round a closed branch the
+        // first point may come back as another of the q): a closed branch,
+        // an isola between folds, followed once round.
+        const auto ahead = [&](const State& x) { return (L(x[2]) - from) * initial; };
+        const bool near = std::any_of(first.points.begin(), first.points.end(), [&](const StrobePoint& p) {
+            return Length<3>({L(next->state[0]) - p.x, L(next->state[1]) - p.y, L(next->state[2]) - from}) <
+                   L(10 * step);
+        });
+        if (branch.points.size() > 3 && ahead(s) < 0 && ahead(next->state) >= 0 && near) {
+            branch.stopped = "the branch closes on itself (between two folds) and is followed once round";
+            break;
+        }
         here = next;
         t = nextDirection;
         if (next->steps <= 3)

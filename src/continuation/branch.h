@@ -18,6 +18,10 @@
 
 // The input a branch is followed in, of the map's inputs.
 double& InputOf(MapInputs& inputs, Field along);
+inline double InputOf(const MapInputs& inputs, Field along)
+{
+    return along == Field::ea1 ? inputs.A1 : along == Field::ea2 ? inputs.A2 : inputs.A3;
+}
 
 struct BranchPoint {
     double value;  // the input's
@@ -51,6 +55,8 @@ struct BranchInputs {
     double to = 0;
     std::int32_t period = 1;
     StrobePoint start{};  // near an orbit of that period at the start
+    // Where the branch is followed only to its first bifurcation of a kind.
+    std::optional<BifurcationKind> until;
 };
 
 // Where a located bifurcation lies in the input: within this.

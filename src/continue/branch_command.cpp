@@ -51,7 +51,7 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
         }
     const Field along = *VariedField(options.along);
     const OrbitStart start = StartOfOrbit(options, separator);
-    BranchInputs inputs{start.map, along, ReadFieldValue(options.to, separator), start.period, start.start};
+    BranchInputs inputs{start.map, along, ReadFieldValue(options.to, separator), start.period, start.start, {}};
     Branch branch;
     try {
         branch = FollowBranch(inputs);

@@ -29,6 +29,9 @@ struct Raw {
     std::vector<std::string> along;
     std::string branchFile;
     std::string bifurcationsFile;
+    std::string kind;
+    std::vector<std::string> second;
+    std::string curveFile;
 };
 
 std::int32_t Count(const std::string& text, std::int32_t lowest, const std::string& option)
@@ -51,11 +54,12 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
         return options;
     }
     if (arguments.empty() || arguments.front().rfind("-", 0) == 0)
-        throw UsageError{"a command is needed first: orbit or branch"};
+        throw UsageError{"a command is needed first: orbit, branch or curve"};
     options.command = arguments.front();
-    if (options.command != "orbit" && options.command != "branch")
-        throw UsageError{"'" + ClippedInput(options.command) + "' is no command: the commands are orbit and branch"};
+    if (options.command != "orbit" && options.command != "branch" && options.command != "curve")
+        throw UsageError{"'" + ClippedInput(options.command) + "' is no command: the commands are orbit, branch and curve"};
     const bool branch = options.command == "branch";
+    const bool curve = options.command == "curve";
 
     Raw raw;
     CLI::App app("", "kelvora-continue");
@@ -68,10 +72,15 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
     app.add_option("--transient-periods", raw.transientPeriods);
     app.add_option("--separator", raw.separator);
     app.add_option("--period", raw.period);
-    if (branch) {
+    if (branch || curve)
         app.add_option("--along", raw.along)->expected(2);
+    if (branch) {
         app.add_option("--branch", raw.branchFile);
         app.add_option("--bifurcations", raw.bifurcationsFile);
+    } else if (curve) {
+        app.add_option("--kind", raw.kind);
+        app.add_option("--second", raw.second)->expected(3);
+        app.add_option("--curve", raw.curveFile);
     } else {
         app.add_option("--starts", raw.starts);
     }
@@ -94,7 +103,7 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
     }
     if (app.get_option("--period")->count() > 0)
         options.period = Count(raw.period, 1, "--period");
-    if (!branch) {
+    if (!branch && !curve) {
         if (app.get_option("--starts")->count() > 0)
             options.starts = Count(raw.starts, 1, "--starts");
         return options;
@@ -112,6 +121,24 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
             throw UsageError{std::string("option ") + name + " needs a FILE"};
         return std::optional<std::string>(value);
     };
+    if (curve) {
+        if (raw.kind != "fold" && raw.kind != "doubling")
+            throw UsageError{"option --kind needs fold or doubling, not '" + ClippedInput(raw.kind) + "'"};
+        options.kind = raw.kind;
+        if (raw.second.size() != 3)
+            throw UsageError{"option --second NAME FROM TO is required"};
+        if (raw.second[0] != "a1" && raw.second[0] != "a2" && raw.second[0] != "a3")
+            throw UsageError{"option --second: '" + ClippedInput(raw.second[0]) + "' is not one of a1 a2 a3"};
+        if (raw.second[0] == options.along)
+            throw UsageError{"options --along and --second both vary " + options.along};
+        options.second = raw.second[0];
+        options.from2 = raw.second[1];
+        options.to2 = raw.second[2];
+        options.curveFile = file("--curve", raw.curveFile);
+        if (!options.curveFile)
+            throw UsageError{"nothing to write: give --curve"};
+        return options;
+    }
     options.branchFile = file("--branch", raw.branchFile);
     options.bifurcationsFile = file("--bifurcations", raw.bifurcationsFile);
     if (!options.branchFile && !options.bifurcationsFile)
@@ -122,7 +149,9 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
 std::string ContinueUsage(const std::string& separator)
 {
     return "Usage: kelvora-continue orbit [OPTION]...\n"
-           "   or: kelvora-continue branch --along NAME TO [OPTION]...\n" +
+           "   or: kelvora-continue branch --along NAME TO [OPTION]...\n"
+           "   or: kelvora-continue curve --along NAME TO --kind KIND --second NAME FROM TO\n"
+           "                              [OPTION]...\n" +
            HelpParagraph("Finds the periodic orbits of the forced Van der Pol oscillator's stroboscopic map P "
                          "(one forcing period of M steps of h = 2*pi/(A3*M), the integration of the window and "
                          "of kelvora-sweep): a response locked p:q is a fixed point of P^q, found by Newton's "
@@ -147,6 +176,15 @@ std::string ContinueUsage(const std::string& separator)
                         {"--bifurcations FILE", "the bifurcations located on it, to 1e-10 in the input, as CSV "
                                                 "kind,NAME,x,y,period: fold (a multiplier through +1), doubling "
                                                 "(through -1), torus (a complex pair through the unit circle)"}}) +
+           HelpSection("curve:",
+                       {{"--along NAME TO", "the branch on which the bifurcation is found first, as for branch"},
+                        {"--kind KIND", "fold or doubling: the first of that kind on the branch"},
+                        {"--second NAME FROM TO", "the second input (a1, a2 or a3, not the first) and its range, "
+                                                  "field texts: the bifurcation's curve is followed both ways "
+                                                  "within it; a cusp, where it turns back, is said"},
+                        {"--period Q", "as for orbit"},
+                        {"--curve FILE", "the curve as CSV NAME,NAME2,x,y: a row a point, x and y the orbit's "
+                                         "first point there"}}) +
            HelpSection("Other options:",
                        {{"--separator C", "decimal separator of the field texts (default: the regional setting)"},
                         {"-h, --help", "show this text and exit"},
@@ -158,12 +196,12 @@ std::string ContinueUsage(const std::string& separator)
                          "unstable-focus; newton the steps taken; residual |P^q(u) - u|; converged tolerance "
                          "(at most 1e-12*(1 + |u|)) or rounding (where the next step would not move u, at most "
                          "1e-8*(1 + |u|)). Numbers have 17 significant digits and a point. Counts are decimal "
-                         "digits only. branch writes its files beside their targets and renames them over them "
-                         "when complete; a FILE of - is standard output, for one of them.") +
+                         "digits only. branch and curve write their files beside their targets and rename them "
+                         "over them when complete; a FILE of - is standard output, for one of them.") +
            ExitStatusSection({{"0", "success"},
-                              {"1", "the inputs cannot be read, no orbit was found, or the branch ended before "
-                                    "TO (its files hold it up to there): the message is the last line of "
-                                    "standard error"},
+                              {"1", "the inputs cannot be read, no orbit or bifurcation was found, or the "
+                                    "branch or curve ended early (its files hold it up to there): the message "
+                                    "is the last line of standard error"},
                               {"2", "a usage error"},
                               {"3", "an output could not be written"}});
 }

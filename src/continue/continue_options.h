@@ -23,6 +23,13 @@ struct ContinueOptions {
     std::string to;
     std::optional<std::string> branchFile;
     std::optional<std::string> bifurcationsFile;
+    // curve: the bifurcation's kind (fold, doubling), the second input and
+    // its range as typed, the file.
+    std::string kind;
+    std::string second;
+    std::string from2;
+    std::string to2;
+    std::optional<std::string> curveFile;
     bool help = false;
     bool version = false;
 };

@@ -10,6 +10,7 @@
 #include "compute/compute_session.h"
 #include "compute/help_text.h"
 #include "continue/branch_command.h"
+#include "continue/curve_command.h"
 #include "continue/orbit_command.h"
 #include "failure.h"
 #include "numeric/utf8_text.h"
@@ -55,8 +56,9 @@ int main(int argc, char** argv)
         return Print(VersionText("kelvora-continue", MpiLine::none));
     const std::string separator = options.separator.value_or(RegionalDecimalSeparator());
     try {
-        if (options.command == "branch") {
-            const BranchReport report = WriteBranch(options, separator);
+        if (options.command == "branch" || options.command == "curve") {
+            const BranchReport report =
+                options.command == "branch" ? WriteBranch(options, separator) : WriteCurve(options, separator);
             if (!report.message.empty())
                 std::fprintf(stderr, "kelvora-continue: %s\n", EscapeControlCharacters(report.message).c_str());
             return report.exitCode;

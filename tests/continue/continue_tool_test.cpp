@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include <QTemporaryDir>
@@ -111,9 +113,18 @@ TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
     };
     const std::string tryHelp = "Try 'kelvora-continue --help'.";
     const Case cases[] = {
-        {{}, 2, {"kelvora-continue: a command is needed first: orbit or branch", tryHelp}},
-        {{"--a1", "3"}, 2, {"kelvora-continue: a command is needed first: orbit or branch", tryHelp}},
-        {{"branches"}, 2, {"kelvora-continue: 'branches' is no command: the commands are orbit and branch", tryHelp}},
+        {{}, 2, {"kelvora-continue: a command is needed first: orbit, branch or curve", tryHelp}},
+        {{"--a1", "3"}, 2, {"kelvora-continue: a command is needed first: orbit, branch or curve", tryHelp}},
+        {{"branches"}, 2,
+         {"kelvora-continue: 'branches' is no command: the commands are orbit, branch and curve", tryHelp}},
+        {{"curve", "--along", "a3", "1", "--kind", "cusp", "--second", "a2", "0", "8", "--curve", "-"}, 2,
+         {"kelvora-continue: option --kind needs fold or doubling, not 'cusp'", tryHelp}},
+        {{"curve", "--along", "a3", "1", "--kind", "fold", "--curve", "-"}, 2,
+         {"kelvora-continue: option --second NAME FROM TO is required", tryHelp}},
+        {{"curve", "--along", "a3", "1", "--kind", "fold", "--second", "a3", "0", "8", "--curve", "-"}, 2,
+         {"kelvora-continue: options --along and --second both vary a3", tryHelp}},
+        {{"curve", "--along", "a3", "1", "--kind", "fold", "--second", "a2", "0", "8"}, 2,
+         {"kelvora-continue: nothing to write: give --curve", tryHelp}},
         {{"branch", "--bifurcations", "-"}, 2, {"kelvora-continue: option --along NAME TO is required", tryHelp}},
         {{"branch", "--along", "x0", "1", "--bifurcations", "-"}, 2,
          {"kelvora-continue: option --along: 'x0' is not one of a1 a2 a3", tryHelp}},
@@ -213,4 +224,96 @@ TEST(ContinueTool, TheLockedBranchLosesItsStabilityToATorusWhereTheSweepStopsLoc
                                   "from 1.76 to 1.82 at a3 = 1.82", 0),
               0u)
         << turned.err[0];
+}
+
+namespace {
+
+// A curve's first input at a value of its second, by linear interpolation
+// between its points (sorted by the second); none outside them.
+std::optional<double> CurveAt(const std::vector<std::pair<double, double>>& curve, double second)
+{
+    for (std::size_t i = 1; i < curve.size(); ++i)
+        if (curve[i - 1].second <= second && second <= curve[i].second)
+            return curve[i - 1].first + (curve[i].first - curve[i - 1].first) * (second - curve[i - 1].second) /
+                                            (curve[i].second - curve[i - 1].second);
+    return std::nullopt;
+}
+
+std::vector<std::pair<double, double>> ReadCurve(const QString& path)
+{
+    std::vector<std::pair<double, double>> curve;
+    const Lines lines = SplitLines(Contents(path));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> cells = Cells(lines[i]);
+        curve.emplace_back(std::strtod(cells[0].c_str(), nullptr), std::strtod(cells[1].c_str(), nullptr));
+    }
+    std::sort(curve.begin(), curve.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return curve;
+}
+
+}  // namespace
+
+TEST(ContinueTool, TheFoldCurvesOfThe1To3TongueBoundItOnTheMap)
+{
+    // The 1:3 orbit at A1 = 3, A2 = 4, A3 = 2.1, followed left and right to
+    // its folds, and each fold's curve in A2 from near the tongue's tip to
+    // A2 = 8; against a 200 × 200 map at the same steps. No cell wholly
+    // outside the curves is locked 1:3. Inside, the 1:3 orbit exists; the
+    // runs from x0, y0 settle on it but where another response coexists,
+    // and a run followed there from inside the tongue does settle on it.
+    QTemporaryDir dir;
+    const QStringList common = {"--separator", ".", "--a1", "3", "--steps-per-period", "128"};
+    for (const auto& [to, file] : {std::pair{"1.5", "left.csv"}, std::pair{"3", "right.csv"}}) {
+        const Outcome curve = RunTool(KELVORA_CONTINUE,
+                                      QStringList{"curve"} + common +
+                                          QStringList{"--a2", "4", "--a3", "2.1", "--along", "a3", to, "--kind", "fold",
+                                                      "--second", "a2", "0.5", "8", "--curve", file},
+                                      "C.UTF-8", {}, dir.path());
+        ASSERT_EQ(curve.exitCode, 0) << file;
+        EXPECT_EQ(curve.err, Lines{}) << file;
+    }
+    const std::vector<std::pair<double, double>> left = ReadCurve(dir.filePath("left.csv"));
+    const std::vector<std::pair<double, double>> right = ReadCurve(dir.filePath("right.csv"));
+    ASSERT_GT(left.size(), 100u);
+    ASSERT_GT(right.size(), 100u);
+    EXPECT_EQ(left.front().second, 0.5);
+    EXPECT_EQ(left.back().second, 8);
+    const Outcome map = RunTool(KELVORA_SWEEP, common + QStringList{"--vary", "a3", "1.5", "3", "200", "--vary", "a2",
+                                                                    "0.5", "8", "200", "--runs", "map.csv"},
+                                "C.UTF-8", {}, dir.path());
+    ASSERT_EQ(map.exitCode, 0);
+    const Lines runs = SplitLines(Contents(dir.filePath("map.csv")));
+    ASSERT_EQ(runs.size(), 40001u);
+    const double across = 1.5 / 199, up = 7.5 / 199;
+    int inside = 0, outside = 0;
+    std::vector<std::pair<double, double>> otherwise;
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        const std::vector<std::string> cells = Cells(runs[i]);
+        const double a3 = std::strtod(cells[0].c_str(), nullptr), a2 = std::strtod(cells[1].c_str(), nullptr);
+        const auto l0 = CurveAt(left, a2 - up / 2), l1 = CurveAt(left, a2 + up / 2);
+        const auto r0 = CurveAt(right, a2 - up / 2), r1 = CurveAt(right, a2 + up / 2);
+        if (!l0 || !l1 || !r0 || !r1)
+            continue;
+        const bool locked = cells[3] == "periodic" && cells[4] == "3" && cells[8] == "1";
+        if (a3 - across / 2 > std::max(*l0, *l1) && a3 + across / 2 < std::min(*r0, *r1)) {
+            ++inside;
+            if (!locked)
+                otherwise.emplace_back(a3, a2);
+        } else if (a3 + across / 2 < std::min(*l0, *l1) || a3 - across / 2 > std::max(*r0, *r1)) {
+            ++outside;
+            EXPECT_FALSE(locked) << "outside the curves and locked 1:3 at A3 = " << a3 << ", A2 = " << a2;
+        }
+    }
+    EXPECT_GT(inside, 20000);
+    EXPECT_GT(outside, 10000);
+    EXPECT_LT(otherwise.size(), inside / 100u);
+    for (std::size_t k = 0; k < otherwise.size(); k += otherwise.size() / 4 + 1) {
+        const auto [a3, a2] = otherwise[k];
+        const Outcome followed =
+            RunTool(KELVORA_SWEEP, common + QStringList{"--a2", QString::number(a2, 'g', 17), "--vary", "a3", "2.2",
+                                                        QString::number(a3, 'g', 17), "40", "--follow", "--runs", "-"});
+        ASSERT_EQ(followed.exitCode, 0);
+        const std::vector<std::string> last = Cells(followed.out.back());
+        EXPECT_EQ(last[3] + " " + last[4] + " " + last[8], "periodic 3 1") << "A3 = " << a3 << ", A2 = " << a2;
+    }
 }

@@ -86,7 +86,10 @@ check "$files" kelvora-sweep --runs ''
 check 'settings.ini' kelvora-sweep --config s
 check "$files" kelvora-sweep --png = ''
 # The continuation's command first, then its options.
-check 'branch orbit' kelvora-continue ''
+check 'branch curve orbit' kelvora-continue ''
+check 'doubling fold' kelvora-continue curve --kind ''
+check 'a1 a2 a3' kelvora-continue curve --along a3 2 --second ''
+check '' kelvora-continue curve --along a3 2 --second a2 0 ''
 check 'orbit' kelvora-continue o
 check '--period' kelvora-continue orbit --per
 check '' kelvora-continue orbit --starts ''

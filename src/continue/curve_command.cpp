@@ -1,0 +1,69 @@
+#include "continue/curve_command.h"
+
+#include "compute/compute_session.h"
+#include "continuation/bifurcation_curve.h"
+#include "continuation/orbit.h"
+#include "continue/orbit_command.h"
+#include "explore/picture_frame.h"
+#include "explore/sweep_inputs.h"
+#include "platform/output_files.h"
+#include "platform/qt/output_file.h"
+#include "run/number_text.h"
+
+BranchReport WriteCurve(const ContinueOptions& options, const std::string& separator)
+{
+    // The file first: one that cannot be written is said before anything
+    // is read or computed.
+    OutputFile file(*options.curveFile);
+    if (!file.Failure().empty())
+        return {exitOutputFailed, CannotWrite(*options.curveFile, file.Failure())};
+    const Field along = *VariedField(options.along);
+    const Field second = *VariedField(options.second);
+    const OrbitStart start = StartOfOrbit(options, separator);
+    const BifurcationKind kind = options.kind == "fold" ? BifurcationKind::fold : BifurcationKind::doubling;
+    BranchInputs branchInputs{start.map, along, ReadFieldValue(options.to, separator), start.period, start.start, kind};
+    CurveInputs inputs;
+    inputs.from2 = ReadFieldValue(options.from2, separator);
+    inputs.to2 = ReadFieldValue(options.to2, separator);
+    BifurcationCurve curve;
+    try {
+        const Branch branch = FollowBranch(branchInputs);
+        const Bifurcation* found = nullptr;
+        for (const Bifurcation& b : branch.bifurcations)
+            if (b.kind == kind && !found)
+                found = &b;
+        if (!found)
+            throw CommandFailure{"no " + options.kind + " on the branch from " + options.along + " = " +
+                                 FewestDigits(InputOf(start.map, along)) + " to " + options.to +
+                                 (branch.stopped ? " (" + *branch.stopped + ")" : "")};
+        inputs.map = start.map;
+        InputOf(inputs.map, along) = found->at.value;
+        inputs.first = along;
+        inputs.second = second;
+        inputs.kind = kind;
+        inputs.period = found->period;
+        inputs.point = found->at.point;
+        curve = FollowCurve(inputs);
+    } catch (const OrbitFailure& failure) {
+        throw CommandFailure{failure.message};
+    }
+    std::string table = options.along + "," + options.second + ",x,y\n";
+    for (const CurvePoint& p : curve.points)
+        table += SeventeenDigits(p.first) + ',' + SeventeenDigits(p.second) + ',' + SeventeenDigits(p.point.x) + ',' +
+                 SeventeenDigits(p.point.y) + '\n';
+    file.Write(table);
+    if (const std::string failure = file.Commit(); !failure.empty())
+        return {exitOutputFailed, CannotWrite(*options.curveFile, failure)};
+    std::string message;
+    for (const CurvePoint& cusp : curve.cusps)
+        message += (message.empty() ? "" : "\nkelvora-continue: ") + std::string("a cusp at ") + options.along + " = " +
+                   FewestDigits(cusp.first) + ", " + options.second + " = " + FewestDigits(cusp.second);
+    if (!curve.stopped.empty()) {
+        std::string stopped;
+        for (const std::string& s : curve.stopped)
+            stopped += (stopped.empty() ? "" : "; ") + s;
+        message += (message.empty() ? "" : "\nkelvora-continue: ") + std::string("the curve ends early: ") + stopped;
+        return {exitComputeFailed, message};
+    }
+    return {exitSuccess, message};
+}
