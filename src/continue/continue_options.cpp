@@ -34,14 +34,6 @@ struct Raw {
     std::string curveFile;
 };
 
-std::int32_t Count(const std::string& text, std::int32_t lowest, const std::string& option)
-{
-    if (const std::optional<std::int32_t> count = ReadCountText(text, lowest))
-        return *count;
-    throw UsageError{"option " + option + " needs a whole number from " + std::to_string(lowest) +
-                     " to 2147483647 in decimal digits, not '" + ClippedInput(text) + "'"};
-}
-
 }  // namespace
 
 ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
@@ -94,18 +86,18 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
     for (const FieldOption& option : fieldOptions)
         if (ContinuesField(option.field) && app.get_option(option.option)->count() > 0)
             options.fields[option.field] = raw.fields[option.field];
-    options.stepsPerPeriod = Count(raw.stepsPerPeriod, 1, "--steps-per-period");
-    options.transientPeriods = Count(raw.transientPeriods, 0, "--transient-periods");
+    options.stepsPerPeriod = ReadCountOption(raw.stepsPerPeriod, 1, "--steps-per-period");
+    options.transientPeriods = ReadCountOption(raw.transientPeriods, 0, "--transient-periods");
     if (app.get_option("--separator")->count() > 0) {
         if (!IsUsableSeparator(raw.separator))
             throw UsageError{"option --separator needs " + std::string(separatorRequirement)};
         options.separator = raw.separator;
     }
     if (app.get_option("--period")->count() > 0)
-        options.period = Count(raw.period, 1, "--period");
+        options.period = ReadCountOption(raw.period, 1, "--period");
     if (!branch && !curve) {
         if (app.get_option("--starts")->count() > 0)
-            options.starts = Count(raw.starts, 1, "--starts");
+            options.starts = ReadCountOption(raw.starts, 1, "--starts");
         return options;
     }
     if (raw.along.size() != 2)

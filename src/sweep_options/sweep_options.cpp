@@ -146,14 +146,6 @@ std::string ConfigExtra(const CLI::ConfigError& error)
     return "option --config: the file's key '" + ClippedInput(key) + "' is not an option of kelvora-sweep";
 }
 
-std::int32_t Count(const std::string& text, std::int32_t lowest, const std::string& option)
-{
-    if (const std::optional<std::int32_t> count = ReadCountText(text, lowest))
-        return *count;
-    throw UsageError{"option " + option + " needs a whole number from " + std::to_string(lowest) +
-                     " to 2147483647 in decimal digits, not '" + ClippedInput(text) + "'"};
-}
-
 }  // namespace
 
 SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
@@ -202,9 +194,9 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
         throw UsageError{"option --vary NAME FROM TO N is required"};
     if (options.vary.size() > 2)
         throw UsageError{"option --vary is given once (an orbit diagram) or twice (a map)"};
-    options.stepsPerPeriod = Count(raw.stepsPerPeriod, 1, "--steps-per-period");
-    options.transientPeriods = Count(raw.transientPeriods, 0, "--transient-periods");
-    options.periods = Count(raw.periods, 1, "--periods");
+    options.stepsPerPeriod = ReadCountOption(raw.stepsPerPeriod, 1, "--steps-per-period");
+    options.transientPeriods = ReadCountOption(raw.transientPeriods, 0, "--transient-periods");
+    options.periods = ReadCountOption(raw.periods, 1, "--periods");
     if (app->get_option("--separator")->count() > 0) {
         if (!IsUsableSeparator(raw.separator))
             throw UsageError{"option --separator needs " + std::string(separatorRequirement)};
@@ -251,7 +243,7 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     options.restart = raw.restart;
 
     if (app->get_option("--threads")->count() > 0)
-        options.threads = Count(raw.threads, 1, "--threads");
+        options.threads = ReadCountOption(raw.threads, 1, "--threads");
     return options;
 }
 
@@ -265,6 +257,14 @@ std::string ClippedInput(const std::string& text)
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         --end;
     return text.substr(0, end) + "…";
+}
+
+std::int32_t ReadCountOption(const std::string& text, std::int32_t lowest, const std::string& option)
+{
+    if (const std::optional<std::int32_t> count = ReadCountText(text, lowest))
+        return *count;
+    throw UsageError{"option " + option + " needs a whole number from " + std::to_string(lowest) +
+                     " to 2147483647 in decimal digits, not '" + ClippedInput(text) + "'"};
 }
 
 std::optional<std::int32_t> ReadCountText(const std::string& text, std::int32_t lowest)

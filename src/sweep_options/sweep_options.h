@@ -54,5 +54,9 @@ std::string ClippedInput(const std::string& text);
 // exponent), from `lowest` to 2147483647; none otherwise.
 std::optional<std::int32_t> ReadCountText(const std::string& text, std::int32_t lowest);
 
+// A count an option takes, as ReadCountText reads it; a UsageError naming
+// the option otherwise.
+std::int32_t ReadCountOption(const std::string& text, std::int32_t lowest, const std::string& option);
+
 // The text of --help, the default field texts written with `separator`.
 std::string SweepUsage(const std::string& separator);
