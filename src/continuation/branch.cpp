@@ -109,13 +109,19 @@ std::optional<Corrected> Correct(const BranchInputs& b, const State& predicted, 
     return Corrected{reached->state, reached->equations, last, reached->steps};
 }
 
-BranchPoint PointOf(const Corrected& c)
+BranchPoint PointOf(const BranchInputs& b, const Corrected& c)
 {
     const Tangent<2>& j = c.image.jacobian;
     BranchPoint p{c.state[2], {c.state[0], c.state[1]}, MultipliersOf(j, c.image.determinant),
-                  L(j[0].dx) + j[1].dy, c.image.determinant, false};
+                  L(j[0].dx) + j[1].dy, c.image.determinant, false, {c.state[0]}};
     const OrbitType type = TypeOf(p.multipliers);
     p.stable = type == OrbitType::stableNode || type == OrbitType::stableFocus;
+    // The orbit's other points, a period after another on P^q's own steps.
+    StrobePoint u = p.point;
+    for (std::int32_t k = 1; k < b.period; ++k) {
+        u = ApplyPeriods(With(b, c.state[2]), u, 1, k - 1).point;
+        p.xs.push_back(u.x);
+    }
     return p;
 }
 
@@ -167,7 +173,7 @@ Branch FollowBranch(const BranchInputs& inputs)
     std::optional<Direction> t = DirectionAt<3>(here->equations, {0, 0, L(sign)});
     if (!t)
         throw OrbitFailure{"the branch has no direction at " + ValueText(b.along, from)};
-    branch.points.push_back(PointOf(*here));
+    branch.points.push_back(PointOf(b, *here));
     if (span == 0)
         return branch;
     const L initial = (*t)[2];  // the way the input went at the start
@@ -214,7 +220,7 @@ Branch FollowBranch(const BranchInputs& inputs)
             break;
         }
         const BranchPoint before = branch.points.back();
-        const BranchPoint after = PointOf(*next);
+        const BranchPoint after = PointOf(b, *next);
         // Each test function that changed sign: its zero, by the secant
         // rule (Illinois) along the arclength from the point before.
         const L arc = Length<3>({L(next->state[0]) - s[0], L(next->state[1]) - s[1], L(next->state[2]) - s[2]});
@@ -234,7 +240,7 @@ Branch FollowBranch(const BranchInputs& inputs)
                 const std::optional<Corrected> c = Correct(b, Along(s, *t, at), *t);
                 if (!c)
                     break;
-                found = PointOf(*c);
+                found = PointOf(b, *c);
                 const L value = Test(kind, found);
                 if ((value < 0) == (lowTest < 0)) {
                     lowArc = at;

@@ -30,6 +30,8 @@ struct BranchPoint {
     Extended trace;
     Extended determinant;
     bool stable;
+    // x of the orbit's q points, the first point's first.
+    std::vector<double> xs;
 };
 
 enum class BifurcationKind { fold, doubling, torus };

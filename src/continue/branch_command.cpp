@@ -2,6 +2,9 @@
 
 #include "compute/compute_session.h"
 #include "continuation/branch.h"
+#include "continuation/branch_picture.h"
+#include "explore/picture_frame.h"
+#include "plot/qt/raster_image.h"
 #include "continuation/orbit.h"
 #include "continue/orbit_command.h"
 #include "explore/sweep_inputs.h"
@@ -10,6 +13,16 @@
 #include "run/number_text.h"
 
 namespace {
+
+// The inputs the diagram holds fixed: "A1 = 3  A2 = 5  M = 256".
+std::string Caption(const MapInputs& map, Field along)
+{
+    std::string caption;
+    for (const Field field : {Field::ea1, Field::ea2, Field::ea3})
+        if (field != along)
+            caption += AxisName(VariedName(field)) + " = " + FewestDigits(InputOf(map, field)) + "  ";
+    return caption + "M = " + std::to_string(map.stepsPerPeriod);
+}
 
 std::string BranchTable(const Branch& branch, const std::string& name)
 {
@@ -37,13 +50,16 @@ std::string BifurcationTable(const Branch& branch, const std::string& name)
 
 BranchReport WriteBranch(const ContinueOptions& options, const std::string& separator)
 {
-    if (const auto clash = SameFileTwice({{"--branch", options.branchFile}, {"--bifurcations", options.bifurcationsFile}}))
+    if (const auto clash = SameFileTwice({{"--branch", options.branchFile},
+                                          {"--bifurcations", options.bifurcationsFile},
+                                          {"--png", options.pngFile}}))
         throw UsageError{*clash};
     // The files are opened first: one that cannot be written is said before
     // anything is read or computed.
-    std::optional<OutputFile> branchFile, bifurcationsFile;
+    std::optional<OutputFile> branchFile, bifurcationsFile, pngFile;
     for (const auto& [path, file] : {std::pair{&options.branchFile, &branchFile},
-                                     std::pair{&options.bifurcationsFile, &bifurcationsFile}})
+                                     std::pair{&options.bifurcationsFile, &bifurcationsFile},
+                                     std::pair{&options.pngFile, &pngFile}})
         if (*path) {
             file->emplace(**path);
             if (!(*file)->Failure().empty())
@@ -66,6 +82,10 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
             if (const std::string failure = (*file)->Commit(); !failure.empty())
                 return {exitOutputFailed, CannotWrite(**path, failure)};
         }
+    if (options.pngFile)
+        if (const std::string failure = WritePng(BranchPicture(branch, along, Caption(start.map, along)), *pngFile);
+            !failure.empty())
+            return {exitOutputFailed, CannotWrite(*options.pngFile, failure)};
     if (branch.stopped)
         return {exitComputeFailed, "the branch ends before " + options.along + " = " + options.to + ": " +
                                        *branch.stopped};

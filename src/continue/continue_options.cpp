@@ -29,6 +29,7 @@ struct Raw {
     std::vector<std::string> along;
     std::string branchFile;
     std::string bifurcationsFile;
+    std::string pngFile;
     std::string kind;
     std::vector<std::string> second;
     std::string curveFile;
@@ -69,6 +70,7 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
     if (branch) {
         app.add_option("--branch", raw.branchFile);
         app.add_option("--bifurcations", raw.bifurcationsFile);
+        app.add_option("--png", raw.pngFile);
     } else if (curve) {
         app.add_option("--kind", raw.kind);
         app.add_option("--second", raw.second)->expected(3);
@@ -133,8 +135,9 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
     }
     options.branchFile = file("--branch", raw.branchFile);
     options.bifurcationsFile = file("--bifurcations", raw.bifurcationsFile);
-    if (!options.branchFile && !options.bifurcationsFile)
-        throw UsageError{"nothing to write: give --branch or --bifurcations"};
+    options.pngFile = file("--png", raw.pngFile);
+    if (!options.branchFile && !options.bifurcationsFile && !options.pngFile)
+        throw UsageError{"nothing to write: give --branch, --bifurcations or --png"};
     return options;
 }
 
@@ -167,7 +170,9 @@ std::string ContinueUsage(const std::string& separator)
                                           "a point, x and y its orbit's first point, stable 1 or 0"},
                         {"--bifurcations FILE", "the bifurcations located on it, to 1e-10 in the input, as CSV "
                                                 "kind,NAME,x,y,period: fold (a multiplier through +1), doubling "
-                                                "(through -1), torus (a complex pair through the unit circle)"}}) +
+                                                "(through -1), torus (a complex pair through the unit circle)"},
+                        {"--png FILE", "the bifurcation diagram as PNG: the input across, x of the orbit's "
+                                       "points up, stable solid, unstable dashed, the bifurcations marked"}}) +
            HelpSection("curve:",
                        {{"--along NAME TO", "the branch on which the bifurcation is found first, as for branch"},
                         {"--kind KIND", "fold or doubling: the first of that kind on the branch"},

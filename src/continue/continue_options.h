@@ -23,6 +23,7 @@ struct ContinueOptions {
     std::string to;
     std::optional<std::string> branchFile;
     std::optional<std::string> bifurcationsFile;
+    std::optional<std::string> pngFile;
     // curve: the bifurcation's kind (fold, doubling), the second input and
     // its range as typed, the file.
     std::string kind;

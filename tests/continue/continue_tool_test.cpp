@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
+#include "plot/label_font.h"
+#include "plot/qt/raster_image.h"
+#include "plot/raster_surface.h"
 #include "support/run_tool.h"
 
 namespace {
@@ -128,7 +133,7 @@ TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
         {{"branch", "--bifurcations", "-"}, 2, {"kelvora-continue: option --along NAME TO is required", tryHelp}},
         {{"branch", "--along", "x0", "1", "--bifurcations", "-"}, 2,
          {"kelvora-continue: option --along: 'x0' is not one of a1 a2 a3", tryHelp}},
-        {{"branch", "--along", "a3", "1"}, 2, {"kelvora-continue: nothing to write: give --branch or --bifurcations", tryHelp}},
+        {{"branch", "--along", "a3", "1"}, 2, {"kelvora-continue: nothing to write: give --branch, --bifurcations or --png", tryHelp}},
         {{"branch", "--along", "a3", "1", "--branch", "-", "--bifurcations", "-"}, 2,
          {"kelvora-continue: options --branch and --bifurcations both write to standard output", tryHelp}},
         {{"branch", "--along", "a3", "1", "--bifurcations", "-", "--starts", "3"}, 2,
@@ -316,4 +321,41 @@ TEST(ContinueTool, TheFoldCurvesOfThe1To3TongueBoundItOnTheMap)
         const std::vector<std::string> last = Cells(followed.out.back());
         EXPECT_EQ(last[3] + " " + last[4] + " " + last[8], "periodic 3 1") << "A3 = " << a3 << ", A2 = " << a2;
     }
+}
+
+TEST(ContinueTool, TheBifurcationDiagramDrawsStableSolidUnstableDashedAndMarksTheTorus)
+{
+    QTemporaryDir dir;
+    const Outcome branch = RunTool(KELVORA_CONTINUE,
+                                   {"branch", "--separator", ".", "--a1", "3", "--a2", "5", "--a3", "1.5", "--along",
+                                    "a3", "2", "--png", "b.png"},
+                                   "C.UTF-8", {}, dir.path());
+    ASSERT_EQ(branch.exitCode, 0);
+    const QImage picture = QImage(dir.filePath("b.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(800, 500));
+    // The plot area, the orbit diagram's: x from 90 to 780, y from 20 to 460.
+    const auto inked = [&](int x) {
+        for (int y = 21; y < 459; ++y)
+            if (picture.pixel(x, y) == qRgb(0, 0, 0))
+                return true;
+        return false;
+    };
+    // Left of the torus (A3 = 1.77, x ≈ 466) every column has the curve;
+    // right of it the dashes leave columns empty.
+    for (int x = 95; x < 440; ++x)
+        EXPECT_TRUE(inked(x)) << x;
+    int empty = 0;
+    for (int x = 520; x < 775; ++x)
+        empty += !inked(x);
+    EXPECT_GT(empty, 60);
+    EXPECT_LT(empty, 200);
+    // The torus is written beside its mark.
+    RasterSurface label(LabelWidth("torus"), labelCellHeight);
+    label.TextOut(0, 0, "torus");
+    const QImage text = ImageOf(label).convertToFormat(QImage::Format_RGB32);
+    bool found = false;
+    for (int y = 20; y + text.height() < 460 && !found; ++y)
+        for (int x = 440; x + text.width() < 600 && !found; ++x)
+            found = picture.copy(x, y, text.width(), text.height()) == text;
+    EXPECT_TRUE(found);
 }
