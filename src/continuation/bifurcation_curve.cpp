@@ -22,23 +22,15 @@ MapInputs With(const CurveInputs& c, const State& s)
     return map;
 }
 
-// The test function at a state: (μ1 − 1)(μ2 − 1) or (μ1 + 1)(μ2 + 1).
 L Test(const CurveInputs& c, const MapImage& image)
 {
     const Tangent<2>& j = image.jacobian;
-    const L trace = L(j[0].dx) + j[1].dy;
-    return c.kind == BifurcationKind::fold ? image.determinant - trace + 1 : image.determinant + trace + 1;
-}
-
-L Scale(const State& s)
-{
-    return 1 + SquareRoot(L(s[0]) * s[0] + L(s[1]) * s[1]);
+    return TestFunction(c.kind, L(j[0].dx) + j[1].dy, image.determinant);
 }
 
 // The equations at a state and their Jacobian: the map's for the point,
-// central differences for the inputs and for the test function (small
-// ones for the map, whose orbits may have a large multiplier; wider ones
-// for the test function, built of the Jacobian's entries).
+// central differences for the inputs (ImageByInput's) and for the test
+// function (wider ones: it is built of the Jacobian's entries).
 Equations<4> Evaluate(const CurveInputs& c, const State& s)
 {
     const MapImage image = ApplyPeriods(With(c, s), {s[0], s[1]}, c.period);
@@ -56,11 +48,9 @@ Equations<4> Evaluate(const CurveInputs& c, const State& s)
             return ApplyPeriods(With(c, t), {t[0], t[1]}, c.period);
         };
         if (k >= 2) {
-            const double small = 1e-9 * (1 + std::fabs(s[k]));
-            const MapImage up = moved(small), down = moved(-small);
-            const L width = L(s[k] + small) - (s[k] - small);
-            e.rows[0][k] = (L(up.point.x) - down.point.x) / width;
-            e.rows[1][k] = (L(up.point.y) - down.point.y) / width;
+            const std::array<L, 2> byInput = ImageByInput(With(c, s), k == 2 ? c.first : c.second, {s[0], s[1]}, c.period);
+            e.rows[0][k] = byInput[0];
+            e.rows[1][k] = byInput[1];
         }
         const double wide = 1e-6 * (1 + std::fabs(s[k]));
         const L width = L(s[k] + wide) - (s[k] - wide);
@@ -68,8 +58,8 @@ Equations<4> Evaluate(const CurveInputs& c, const State& s)
     }
     const L residual = SquareRoot(fx * fx + fy * fy);
     const L testScale = 1 + Magnitude(image.determinant);
-    e.solved = residual <= orbitTolerance * Scale(s) && Magnitude(test) <= L(1e-11) * testScale;
-    e.closeEnough = residual <= roundingTolerance * Scale(s) && Magnitude(test) <= L(1e-8) * testScale;
+    e.solved = residual <= orbitTolerance * OrbitScale({s[0], s[1]}) && Magnitude(test) <= L(1e-11) * testScale;
+    e.closeEnough = residual <= roundingTolerance * OrbitScale({s[0], s[1]}) && Magnitude(test) <= L(1e-8) * testScale;
     return e;
 }
 

@@ -31,6 +31,37 @@ const char* KindName(BifurcationKind kind)
     return "torus";
 }
 
+Extended TestFunction(BifurcationKind kind, Extended trace, Extended determinant)
+{
+    switch (kind) {
+    case BifurcationKind::fold:
+        return determinant - trace + 1;
+    case BifurcationKind::doubling:
+        return determinant + trace + 1;
+    case BifurcationKind::torus:
+        break;
+    }
+    return determinant - 1;
+}
+
+// A small difference: near an orbit with a large multiplier the map bends
+// sharply with the input, and a wider one leaves Newton's method converging
+// slowly (measured: 1e-7 gave a factor of a hundred a step at a multiplier
+// of 10^4, 1e-9 two digits more a step).
+std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePoint u, std::int32_t period)
+{
+    using L = Extended;
+    const double value = InputOf(map, input);
+    const double step = 1e-9 * (1 + std::fabs(value));
+    MapInputs moved = map;
+    InputOf(moved, input) = value + step;
+    const StrobePoint up = ApplyPeriods(moved, u, period).point;
+    InputOf(moved, input) = value - step;
+    const StrobePoint down = ApplyPeriods(moved, u, period).point;
+    const L width = L(value + step) - (value - step);
+    return {(L(up.x) - down.x) / width, (L(up.y) - down.y) / width};
+}
+
 namespace {
 
 using L = Extended;
@@ -45,25 +76,6 @@ MapInputs With(const BranchInputs& b, double value)
     return map;
 }
 
-// The equations' derivative by the input, by central differences (the
-// orbit's own equations are solved to the last digits all the same; this
-// steers Newton's steps only). A small difference: near an orbit with a
-// large multiplier the map bends sharply with the input, and a wider one
-// leaves Newton's method converging slowly (measured: 1e-7 gave a factor of
-// a hundred a step at a multiplier of 10^4, 1e-9 two digits more a step).
-std::array<L, 2> ByInput(const BranchInputs& b, const State& s)
-{
-    const double step = 1e-9 * (1 + std::fabs(s[2]));
-    const StrobePoint up = ApplyPeriods(With(b, s[2] + step), {s[0], s[1]}, b.period).point;
-    const StrobePoint down = ApplyPeriods(With(b, s[2] - step), {s[0], s[1]}, b.period).point;
-    const L width = L(s[2] + step) - (s[2] - step);
-    return {(L(up.x) - down.x) / width, (L(up.y) - down.y) / width};
-}
-
-L Scale(const State& s)
-{
-    return 1 + SquareRoot(L(s[0]) * s[0] + L(s[1]) * s[1]);
-}
 
 // The orbit's equations P^q(u) − u = 0 at a state, and the map's image
 // there (for its multipliers).
@@ -76,13 +88,13 @@ Evaluated Evaluate(const BranchInputs& b, const State& s)
 {
     const MapImage image = ApplyPeriods(With(b, s[2]), {s[0], s[1]}, b.period);
     const L fx = L(image.point.x) - s[0], fy = L(image.point.y) - s[1];
-    const std::array<L, 2> byInput = ByInput(b, s);
+    const std::array<L, 2> byInput = ImageByInput(With(b, s[2]), b.along, {s[0], s[1]}, b.period);
     const Tangent<2>& j = image.jacobian;
     const L residual = SquareRoot(fx * fx + fy * fy);
     Equations<3> e{{fx, fy},
                    {{{L(j[0].dx) - 1, L(j[1].dx), byInput[0]}, {L(j[0].dy), L(j[1].dy) - 1, byInput[1]}}},
-                   residual <= orbitTolerance * Scale(s),
-                   residual <= roundingTolerance * Scale(s)};
+                   residual <= orbitTolerance * OrbitScale({s[0], s[1]}),
+                   residual <= roundingTolerance * OrbitScale({s[0], s[1]})};
     return {e, image};
 }
 
@@ -130,18 +142,9 @@ bool Complex(const BranchPoint& p)
     return p.trace * p.trace < 4 * p.determinant;
 }
 
-// The test function of a kind: zero where it bifurcates.
 L Test(BifurcationKind kind, const BranchPoint& p)
 {
-    switch (kind) {
-    case BifurcationKind::fold:
-        return p.determinant - p.trace + 1;  // (μ1 − 1)(μ2 − 1)
-    case BifurcationKind::doubling:
-        return p.determinant + p.trace + 1;  // (μ1 + 1)(μ2 + 1)
-    case BifurcationKind::torus:
-        break;
-    }
-    return p.determinant - 1;  // |μ|² − 1 of a complex pair
+    return TestFunction(kind, p.trace, p.determinant);
 }
 
 std::string ValueText(Field along, double value)

@@ -7,6 +7,7 @@
 // multipliers locate folds (a multiplier through +1), period doublings
 // (through −1) and tori (a complex pair through the unit circle).
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,16 @@ struct BranchPoint {
 
 enum class BifurcationKind { fold, doubling, torus };
 const char* KindName(BifurcationKind kind);  // "fold", "doubling", "torus"
+
+// The test function of a kind from the Jacobian's trace and determinant,
+// zero where the orbit bifurcates so: (μ1 − 1)(μ2 − 1) for a fold,
+// (μ1 + 1)(μ2 + 1) for a doubling, |μ|² − 1 (of a complex pair) for a torus.
+Extended TestFunction(BifurcationKind kind, Extended trace, Extended determinant);
+
+// The derivative by an input of P^q at u, by central differences (the
+// orbit's own equations are solved to the last digits all the same; this
+// steers Newton's steps only).
+std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePoint u, std::int32_t period);
 
 struct Bifurcation {
     BifurcationKind kind;

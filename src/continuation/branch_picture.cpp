@@ -51,7 +51,7 @@ RasterSurface BranchPicture(const Branch& branch, Field along, const std::string
         values.Include(0);
     xs = xs.Margined();
     const Axis across{values.low, values.high, 0, area.Width() - 1, AxisName(VariedName(along))};
-    const Axis up{xs.low, xs.high, 0, area.Height() - 1, "x once a forcing period"};
+    const Axis up{xs.low, xs.high, 0, area.Height() - 1, xOnceAPeriod};
     const auto X = [&](double value) { return area.left + across.At(value); };
     const auto Y = [&](double x) { return area.bottom - 1 - up.At(x); };
     surface.SetPenColor(colorBlack);

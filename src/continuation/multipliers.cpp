@@ -5,7 +5,7 @@
 
 namespace {
 
-Extended Magnitude(double re, double im)
+Extended SquaredModulus(double re, double im)
 {
     return Extended(re) * re + Extended(im) * im;
 }
@@ -30,8 +30,8 @@ Multipliers MultipliersOf(const Tangent<2>& j, Extended determinant)
 
 OrbitType TypeOf(const Multipliers& m)
 {
-    const bool firstOutside = Magnitude(m.re1, m.im1) > 1;
-    const bool secondOutside = Magnitude(m.re2, m.im2) > 1;
+    const bool firstOutside = SquaredModulus(m.re1, m.im1) > 1;
+    const bool secondOutside = SquaredModulus(m.re2, m.im2) > 1;
     const bool focus = m.im1 != 0;
     if (firstOutside && secondOutside)
         return focus ? OrbitType::unstableFocus : OrbitType::unstableNode;

@@ -34,6 +34,11 @@ MapImage Image(const MapInputs& inputs, StrobePoint u, std::int32_t period)
 
 }  // namespace
 
+Extended OrbitScale(StrobePoint u)
+{
+    return 1 + Length(u.x, u.y);
+}
+
 Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
 {
     Orbit orbit;
@@ -44,7 +49,7 @@ Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
         const L gx = L(image.point.x) - u.x;
         const L gy = L(image.point.y) - u.y;
         const L residual = Length(gx, gy);
-        const L scale = 1 + Length(u.x, u.y);
+        const L scale = OrbitScale(u);
         const auto finish = [&](bool roundingStopped) {
             orbit.newtonSteps = step;
             orbit.residual = RoundToDouble(residual);
@@ -99,7 +104,7 @@ bool SameOrbit(const Orbit& a, const Orbit& b)
     if (a.period != b.period || b.points.empty())
         return false;
     const StrobePoint first = b.points.front();
-    const L scale = 1 + Length(first.x, first.y);
+    const L scale = OrbitScale(first);
     for (const StrobePoint& p : a.points)
         if (Length(L(p.x) - first.x, L(p.y) - first.y) <= L(1e-8) * scale)
             return true;

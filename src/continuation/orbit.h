@@ -32,6 +32,9 @@ struct OrbitFailure {
     std::string message;
 };
 
+// What the tolerances are relative to: 1 + |u|.
+Extended OrbitScale(StrobePoint u);
+
 // The residual counted converged: |P^q(u) − u| ≤ tolerance·(1 + |u|).
 inline constexpr double orbitTolerance = 1e-12;
 // Rounding may stop the steps above it, but not above this: where a

@@ -62,9 +62,9 @@ void OrbitDiagram::Draw(RasterSurface& surface) const
         for (double value : column.values)
             range.Include(value);
     range = range.Margined();
-    const Axis across{varied_.Lowest(), varied_.Highest(), 0, area.Width() - 1, AxisName(VariedName(varied_.field))};
+    const Axis across = AcrossAxis(area, varied_);
     const Axis up{range.low, range.high, 0, area.Height() - 1,
-                  plotted_ == Coordinate::x ? "x once a forcing period" : "y once a forcing period"};
+                  plotted_ == Coordinate::x ? xOnceAPeriod : "y once a forcing period"};
     for (const Column& column : columns_) {
         const int x = area.left + across.At(column.value);
         for (double value : column.values)

@@ -12,6 +12,8 @@
 
 inline constexpr int orbitDiagramWidth = 800;
 inline constexpr int orbitDiagramHeight = 500;
+// What its vertical axis is called where it draws x.
+inline constexpr const char* xOnceAPeriod = "x once a forcing period";
 // Its frame, which the staircase shares.
 inline constexpr PlotArea orbitDiagramArea{90, 20, orbitDiagramWidth - 20, orbitDiagramHeight - 40};
 

@@ -188,9 +188,14 @@ std::optional<std::vector<Variation>> AcrossWithin(const PlotArea& area, const V
     return std::vector<Variation>{Between(varied, from, to)};
 }
 
+Axis AcrossAxis(const PlotArea& area, const Variation& varied)
+{
+    return {varied.Lowest(), varied.Highest(), 0, area.Width() - 1, AxisName(VariedName(varied.field))};
+}
+
 PlotArea ColumnPlace(const PlotArea& area, const Variation& varied, double value)
 {
-    const int x = area.left + PixelAlong(value, varied.Lowest(), varied.Highest(), area.Width());
+    const int x = area.left + AcrossAxis(area, varied).At(value);
     return {x - 1, area.top, x + 2, area.bottom};
 }
 

@@ -112,8 +112,9 @@ double RoundedValue(double low, double high, double fraction, double resolution)
 Variation Between(const Variation& like, double a, double b);
 
 // For the pictures with the varied input across the whole of `area` (from
-// its lowest value to its highest): the variation over the columns from x0
-// to x1, and the strip of the column a value is drawn in.
+// its lowest value to its highest): that axis, the variation over the
+// columns from x0 to x1, and the strip of the column a value is drawn in.
+Axis AcrossAxis(const PlotArea& area, const Variation& varied);
 std::optional<std::vector<Variation>> AcrossWithin(const PlotArea& area, const Variation& varied, int x0, int x1);
 PlotArea ColumnPlace(const PlotArea& area, const Variation& varied, double value);
 

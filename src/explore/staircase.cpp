@@ -70,7 +70,7 @@ void Staircase::Draw(RasterSurface& surface) const
         if (step.rotation)
             range.Include(*step.rotation);
     range = range.Margined();
-    const Axis acrossAxis{varied_.Lowest(), varied_.Highest(), 0, area.Width() - 1, AxisName(VariedName(varied_.field))};
+    const Axis acrossAxis = AcrossAxis(area, varied_);
     const Axis upAxis{range.low, range.high, 0, area.Height() - 1, "rotation number: turns a forcing period"};
     const auto across = [&](double value) { return area.left + acrossAxis.At(value); };
     const auto up = [&](double rotation) { return area.bottom - 1 - upAxis.At(rotation); };
