@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "continuation/branch.h"
 #include "continuation/orbit.h"
 #include "explore/rotation.h"
 #include "explore/run_class.h"
@@ -139,4 +140,30 @@ TEST(Orbit, NewtonsFailuresAreSaid)
     } catch (const OrbitFailure& failure) {
         EXPECT_EQ(failure.message.rfind("the map fails from (1e+200, 1e+200): ", 0), 0u) << failure.message;
     }
+}
+
+TEST(Orbit, TheBranchsTorusIsWhereNewtonAtFixedInputsFindsTheMultipliersCrossTheUnitCircle)
+{
+    // The torus the branch locates, against another method: the orbit found
+    // at fixed A3 by Newton's method alone, bisected on whether its complex
+    // pair lies inside the unit circle.
+    BranchInputs inputs{{3, 5, 1.5, 256}, Field::ea3, 2.0, 1, {-1.8, 0.9}, {}};
+    const Branch branch = FollowBranch(inputs);
+    ASSERT_EQ(branch.bifurcations.size(), 1u);
+    ASSERT_EQ(branch.bifurcations[0].kind, BifurcationKind::torus);
+    const double located = branch.bifurcations[0].at.value;
+    StrobePoint start = branch.bifurcations[0].at.point;
+    const auto inside = [&](double a3) {
+        const Orbit orbit = FindOrbit({3, 5, a3, 256}, start, 1);
+        start = orbit.points[0];
+        return std::hypot(orbit.multipliers.re1, orbit.multipliers.im1) < 1;
+    };
+    double low = located - 1e-6, high = located + 1e-6;
+    ASSERT_TRUE(inside(low));
+    ASSERT_FALSE(inside(high));
+    while (high - low > 1e-12) {
+        const double middle = (low + high) / 2;
+        (inside(middle) ? low : high) = middle;
+    }
+    EXPECT_NEAR(located, low, 1e-10);
 }
