@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELVORA_BUILD_TESTS=OFF
 fi
-cmake --build build -j"$(nproc)" --target kelvora kelvora-batch kelvora-explore kelvora-sweep
+cmake --build build -j"$(nproc)" --target kelvora kelvora-batch kelvora-explore kelvora-sweep kelvora-continue
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/kelvora
 fi
