@@ -46,10 +46,10 @@ _kelvora_tool()
             ;;
         kelvora-continue)
             options='--x0 --y0 --a1 --a2 --a3 --steps-per-period --transient-periods
-                     --period --starts --along --branch --bifurcations --png --kind --second --curve
+                     --period --starts --along --branch --bifurcations --png --doublings --kind --second --curve
                      --separator --help --version'
             files='--branch|--bifurcations|--png|--curve'
-            typed='--x0|--y0|--a1|--a2|--a3|--steps-per-period|--transient-periods|--period|--starts|--separator'
+            typed='--x0|--y0|--a1|--a2|--a3|--steps-per-period|--transient-periods|--period|--starts|--doublings|--separator'
             # --along NAME TO and --second NAME FROM TO: the name is
             # offered, the values typed.
             if [[ $prev == @(--along|--second) ]]; then

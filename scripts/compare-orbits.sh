@@ -2,7 +2,7 @@
 # Finds orbits with two kelvora-continue builds and compares what they write
 # byte for byte: a stable 1:3 orbit, every period-3 orbit from a grid of
 # starts (a saddle among them), the linear oscillator's, and a branch with
-# its torus.
+# its torus, and a cascade of doublings.
 #   compare-orbits.sh REFERENCE CANDIDATE  (each a command: "qemu-aarch64 PROGRAM" too)
 set -euo pipefail
 reference="$1"
@@ -12,6 +12,7 @@ searches=(
   "orbit --a1 3 --a2 7 --a3 2.1 --period 3 --starts 12 --steps-per-period 128"
   "orbit --a1 0 --a2 1.5 --a3 1.3 --period 1 --transient-periods 0 --steps-per-period 64"
   "branch --a1 3 --a2 5 --a3 1.5 --along a3 2 --steps-per-period 128 --branch -"
+  "branch --a1 5 --a2 5 --a3 2.457 --transient-periods 1000 --along a3 2.4625 --doublings 2 --branch -"
 )
 failed=0
 for search in "${searches[@]}"; do

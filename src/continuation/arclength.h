@@ -100,13 +100,19 @@ struct Reached {
 
 // Newton's method on the equations and the plane through `predicted`
 // across `normal`, at most ten steps; `evaluate` gives the equations at a
-// state (and may throw: no state then). Steps within `roundingStep`
-// relative to the state stop it where the equations are close enough.
+// state (and may throw: no state then). Where the equations are close
+// enough, rounding stops it: a step within `roundingStep` relative to the
+// state, or a step that leaves the equations no smaller (the state then is
+// the one before it: the noise of the map's rounding, amplified where the
+// input is ill determined, as near a branch's own doubling, keeps the steps
+// moving it by that noise).
 template <std::size_t N, typename Evaluate>
 std::optional<Reached<N>> CorrectOnPlane(const std::array<double, N>& predicted, const Vector<N>& normal,
                                          Evaluate&& evaluate, double roundingStep)
 {
     std::array<double, N> s = predicted;
+    std::optional<Reached<N>> before;
+    Extended residualBefore = 0;
     try {
         for (int step = 0; step <= 10; ++step) {
             const Equations<N> e = evaluate(s);
@@ -115,8 +121,20 @@ std::optional<Reached<N>> CorrectOnPlane(const std::array<double, N>& predicted,
                 along = along + normal[i] * (Extended(s[i]) - predicted[i]);
                 size = size + Magnitude(Extended(s[i]));
             }
-            if (e.solved && Magnitude(along) <= Extended(1e-12) * size)
+            const bool onPlane = Magnitude(along) <= Extended(1e-12) * size;
+            if (e.solved && onPlane)
                 return Reached<N>{s, e, step};
+            Vector<N - 1> values{};
+            for (std::size_t i = 0; i + 1 < N; ++i)
+                values[i] = e.values[i];
+            const Extended residual = Length<N - 1>(values);
+            if (before && before->equations.closeEnough && residual >= residualBefore)
+                return before;
+            if (onPlane)
+                before = Reached<N>{s, e, step};
+            else
+                before.reset();
+            residualBefore = residual;
             Vector<N> r{};
             for (std::size_t i = 0; i + 1 < N; ++i)
                 r[i] = -e.values[i];

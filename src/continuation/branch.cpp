@@ -10,7 +10,6 @@
 #include "explore/sweep_inputs.h"
 #include "failure.h"
 #include "numeric/checked.h"
-#include "continuation/arclength.h"
 #include "numeric/square_root.h"
 
 double& InputOf(MapInputs& inputs, Field along)
@@ -65,8 +64,7 @@ std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePo
 namespace {
 
 using L = Extended;
-// A point of the branch's space: the orbit's first point and the input.
-using State = std::array<double, 3>;
+using State = BranchState;
 using Direction = Vector<3>;
 
 MapInputs With(const BranchInputs& b, double value)
@@ -137,6 +135,21 @@ BranchPoint PointOf(const BranchInputs& b, const Corrected& c)
     return p;
 }
 
+// The least period of the orbit at a state, where it is less than the
+// branch's: a branch of P^q that meets one of P^d, d dividing q (as a
+// doubled branch meets the orbit it was born of), may go on along it.
+std::optional<std::int32_t> LesserPeriod(const BranchInputs& b, const State& s)
+{
+    const StrobePoint first{s[0], s[1]};
+    StrobePoint u = first;
+    for (std::int32_t d = 1; d < b.period; ++d) {
+        u = ApplyPeriods(With(b, s[2]), u, 1, d - 1).point;
+        if (b.period % d == 0 && Length<2>({L(u.x) - first.x, L(u.y) - first.y}) <= roundingTolerance * OrbitScale(first))
+            return d;
+    }
+    return std::nullopt;
+}
+
 bool Complex(const BranchPoint& p)
 {
     return p.trace * p.trace < 4 * p.determinant;
@@ -160,6 +173,13 @@ State Along(const State& s, const Direction& t, L arc)
 
 }  // namespace
 
+std::optional<BranchState> CorrectOnBranch(const BranchInputs& inputs, const BranchState& predicted,
+                                           const Vector<3>& normal)
+{
+    const std::optional<Corrected> c = Correct(inputs, predicted, normal);
+    return c ? std::optional(c->state) : std::nullopt;
+}
+
 Branch FollowBranch(const BranchInputs& inputs)
 {
     BranchInputs b = inputs;
@@ -180,8 +200,14 @@ Branch FollowBranch(const BranchInputs& inputs)
     if (span == 0)
         return branch;
     const L initial = (*t)[2];  // the way the input went at the start
-    double step = span / 50;
     const double longest = span / 10;
+    double step = span / 50;
+    // The step along the arclength that moves the input by at most its bound.
+    const auto bounded = [&](double arc, const Direction& d) {
+        const double across = std::fabs(RoundToDouble(d[2]));
+        return b.longestInputStep > 0 && across * arc > b.longestInputStep ? b.longestInputStep / across : arc;
+    };
+    step = bounded(step, *t);
     const double shortest = 1e-9 * (1 + std::fabs(from));
     constexpr std::size_t mostPoints = 20000;
     // Through folds the branch may turn back, but not beyond its range by
@@ -220,6 +246,11 @@ Branch FollowBranch(const BranchInputs& inputs)
         const std::optional<Direction> nextDirection = DirectionAt<3>(next->equations, *t);
         if (!nextDirection) {
             branch.stopped = "the branch has no direction at " + ValueText(b.along, next->state[2]);
+            break;
+        }
+        if (const std::optional<std::int32_t> d = LesserPeriod(b, next->state)) {
+            branch.stopped = "the branch meets the orbit of period " + std::to_string(*d) + " at " +
+                             ValueText(b.along, next->state[2]);
             break;
         }
         const BranchPoint before = branch.points.back();
@@ -285,7 +316,7 @@ Branch FollowBranch(const BranchInputs& inputs)
         here = next;
         t = nextDirection;
         if (next->steps <= 3)
-            step = std::min(longest, step * 1.5);
+            step = bounded(std::min(longest, step * 1.5), *t);
     }
     return branch;
 }

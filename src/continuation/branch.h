@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "continuation/arclength.h"
 #include "continuation/multipliers.h"
 #include "continuation/period_map.h"
 #include "run/run_inputs.h"
@@ -70,7 +71,20 @@ struct BranchInputs {
     StrobePoint start{};  // near an orbit of that period at the start
     // Where the branch is followed only to its first bifurcation of a kind.
     std::optional<BifurcationKind> until;
+    // The longest step in the input, where what is looked for may lie
+    // closer together than the steps along the arclength (0: no bound but
+    // theirs, a tenth of the range).
+    double longestInputStep = 0;
 };
+
+// A point of the branch's space: the orbit's first point and the input.
+using BranchState = std::array<double, 3>;
+
+// The branch's point on the plane through `predicted` across `normal`, by
+// Newton's method on P^q(u) − u = 0 and the plane; none where it does not
+// converge.
+std::optional<BranchState> CorrectOnBranch(const BranchInputs& inputs, const BranchState& predicted,
+                                           const Vector<3>& normal);
 
 // Where a located bifurcation lies in the input: within this.
 inline constexpr double locatedWithin = 1e-10;

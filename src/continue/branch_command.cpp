@@ -2,6 +2,7 @@
 
 #include "compute/compute_session.h"
 #include "continuation/branch.h"
+#include "continuation/cascade.h"
 #include "continuation/branch_picture.h"
 #include "explore/picture_frame.h"
 #include "plot/qt/raster_image.h"
@@ -24,25 +25,28 @@ std::string Caption(const MapInputs& map, Field along)
     return caption + "M = " + std::to_string(map.stepsPerPeriod);
 }
 
-std::string BranchTable(const Branch& branch, const std::string& name)
+std::string BranchTable(const std::vector<Branch>& branches, const std::string& name)
 {
-    std::string table = name + ",x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable\n";
-    for (const BranchPoint& p : branch.points) {
-        const Multipliers& m = p.multipliers;
-        table += SeventeenDigits(p.value) + ',' + SeventeenDigits(p.point.x) + ',' + SeventeenDigits(p.point.y) + ',' +
-                 SeventeenDigits(m.re1) + ',' + SeventeenDigits(m.im1) + ',' + SeventeenDigits(m.re2) + ',' +
-                 SeventeenDigits(m.im2) + ',' + (p.stable ? "1" : "0") + '\n';
-    }
+    std::string table = name + ",x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable,period\n";
+    for (const Branch& branch : branches)
+        for (const BranchPoint& p : branch.points) {
+            const Multipliers& m = p.multipliers;
+            table += SeventeenDigits(p.value) + ',' + SeventeenDigits(p.point.x) + ',' + SeventeenDigits(p.point.y) +
+                     ',' + SeventeenDigits(m.re1) + ',' + SeventeenDigits(m.im1) + ',' + SeventeenDigits(m.re2) +
+                     ',' + SeventeenDigits(m.im2) + ',' + (p.stable ? "1" : "0") + ',' +
+                     std::to_string(branch.period) + '\n';
+        }
     return table;
 }
 
-std::string BifurcationTable(const Branch& branch, const std::string& name)
+std::string BifurcationTable(const std::vector<Branch>& branches, const std::string& name)
 {
     std::string table = "kind," + name + ",x,y,period\n";
-    for (const Bifurcation& b : branch.bifurcations)
-        table += std::string(KindName(b.kind)) + ',' + SeventeenDigits(b.at.value) + ',' +
-                 SeventeenDigits(b.at.point.x) + ',' + SeventeenDigits(b.at.point.y) + ',' +
-                 std::to_string(b.period) + '\n';
+    for (const Branch& branch : branches)
+        for (const Bifurcation& b : branch.bifurcations)
+            table += std::string(KindName(b.kind)) + ',' + SeventeenDigits(b.at.value) + ',' +
+                     SeventeenDigits(b.at.point.x) + ',' + SeventeenDigits(b.at.point.y) + ',' +
+                     std::to_string(b.period) + '\n';
     return table;
 }
 
@@ -68,26 +72,34 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
     const Field along = *VariedField(options.along);
     const OrbitStart start = StartOfOrbit(options, separator);
     BranchInputs inputs{start.map, along, ReadFieldValue(options.to, separator), start.period, start.start, {}};
-    Branch branch;
+    Cascade cascade;
     try {
-        branch = FollowBranch(inputs);
+        cascade = FollowCascade(inputs, options.doublings.value_or(0));
     } catch (const OrbitFailure& failure) {
         throw CommandFailure{failure.message};
     }
     for (const auto& [path, file, text] :
-         {std::tuple{&options.branchFile, &branchFile, BranchTable(branch, options.along)},
-          std::tuple{&options.bifurcationsFile, &bifurcationsFile, BifurcationTable(branch, options.along)}})
+         {std::tuple{&options.branchFile, &branchFile, BranchTable(cascade.branches, options.along)},
+          std::tuple{&options.bifurcationsFile, &bifurcationsFile, BifurcationTable(cascade.branches, options.along)}})
         if (*path) {
             (*file)->Write(text);
             if (const std::string failure = (*file)->Commit(); !failure.empty())
                 return {exitOutputFailed, CannotWrite(**path, failure)};
         }
     if (options.pngFile)
-        if (const std::string failure = WritePng(BranchPicture(branch, along, Caption(start.map, along)), *pngFile);
+        if (const std::string failure = WritePng(BranchPicture(cascade.branches, along, Caption(start.map, along)), *pngFile);
             !failure.empty())
             return {exitOutputFailed, CannotWrite(*options.pngFile, failure)};
-    if (branch.stopped)
+    const Branch& first = cascade.branches.front();
+    if (first.stopped)
         return {exitComputeFailed, "the branch ends before " + options.along + " = " + options.to + ": " +
-                                       *branch.stopped};
+                                       *first.stopped};
+    for (const Branch& doubled : cascade.branches)
+        if (doubled.stopped)
+            return {exitComputeFailed, "the branch of period " + std::to_string(doubled.period) +
+                                           " ends before its doubling: " + *doubled.stopped};
+    if (cascade.stopped)
+        return {exitComputeFailed, "the cascade ends after " + std::to_string(cascade.branches.size() - 1) +
+                                       " doublings: " + *cascade.stopped};
     return {};
 }

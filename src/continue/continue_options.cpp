@@ -30,6 +30,7 @@ struct Raw {
     std::string branchFile;
     std::string bifurcationsFile;
     std::string pngFile;
+    std::string doublings;
     std::string kind;
     std::vector<std::string> second;
     std::string curveFile;
@@ -71,6 +72,7 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
         app.add_option("--branch", raw.branchFile);
         app.add_option("--bifurcations", raw.bifurcationsFile);
         app.add_option("--png", raw.pngFile);
+        app.add_option("--doublings", raw.doublings);
     } else if (curve) {
         app.add_option("--kind", raw.kind);
         app.add_option("--second", raw.second)->expected(3);
@@ -136,6 +138,8 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
     options.branchFile = file("--branch", raw.branchFile);
     options.bifurcationsFile = file("--bifurcations", raw.bifurcationsFile);
     options.pngFile = file("--png", raw.pngFile);
+    if (app.get_option("--doublings")->count() > 0)
+        options.doublings = ReadCountOption(raw.doublings, 1, "--doublings");
     if (!options.branchFile && !options.bifurcationsFile && !options.pngFile)
         throw UsageError{"nothing to write: give --branch, --bifurcations or --png"};
     return options;
@@ -166,13 +170,17 @@ std::string ContinueUsage(const std::string& separator)
                        {{"--along NAME TO", "follow the orbit in the input NAME (a1, a2 or a3) from its field's "
                                             "value to TO, a field text, through folds"},
                         {"--period Q", "as for orbit"},
-                        {"--branch FILE", "the branch as CSV NAME,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable: a row "
-                                          "a point, x and y its orbit's first point, stable 1 or 0"},
+                        {"--branch FILE", "the branch as CSV NAME,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable,period: "
+                                          "a row a point, x and y its orbit's first point, stable 1 or 0, period "
+                                          "q (the doubled branches' twice the one before)"},
                         {"--bifurcations FILE", "the bifurcations located on it, to 1e-10 in the input, as CSV "
                                                 "kind,NAME,x,y,period: fold (a multiplier through +1), doubling "
                                                 "(through -1), torus (a complex pair through the unit circle)"},
                         {"--png FILE", "the bifurcation diagram as PNG: the input across, x of the orbit's "
-                                       "points up, stable solid, unstable dashed, the bifurcations marked"}}) +
+                                       "points up, stable solid, unstable dashed, the bifurcations marked"},
+                        {"--doublings K", "a period-doubling cascade: at the branch's first doubling follow the "
+                                          "orbit of twice the period to its own first doubling, and so on, K "
+                                          "times; the branch files and the diagram hold every branch"}}) +
            HelpSection("curve:",
                        {{"--along NAME TO", "the branch on which the bifurcation is found first, as for branch"},
                         {"--kind KIND", "fold or doubling: the first of that kind on the branch"},

@@ -28,18 +28,6 @@ Outcome Continue(const QStringList& arguments)
     return RunTool(KELVORA_CONTINUE, arguments);
 }
 
-std::vector<std::string> Cells(const std::string& row)
-{
-    std::vector<std::string> cells(1);
-    for (const char c : row) {
-        if (c == ',')
-            cells.emplace_back();
-        else
-            cells.back() += c;
-    }
-    return cells;
-}
-
 const std::string header = "period,turns,j,x,y,mu1_re,mu1_im,mu2_re,mu2_im,type,newton,residual,converged";
 
 }  // namespace
@@ -198,7 +186,7 @@ TEST(ContinueTool, TheLockedBranchLosesItsStabilityToATorusWhereTheSweepStopsLoc
     // same).
     const Lines points = SplitLines(Contents(dir.filePath("b.csv")));
     ASSERT_GT(points.size(), 20u);
-    EXPECT_EQ(points[0], "a3,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable");
+    EXPECT_EQ(points[0], "a3,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable,period");
     int compared = 0;
     for (std::size_t i = 1; i < points.size(); i += 9) {
         const std::vector<std::string> cells = Cells(points[i]);

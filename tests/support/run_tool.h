@@ -40,6 +40,19 @@ inline std::vector<std::string> SplitLines(const QByteArray& bytes)
     return lines;
 }
 
+// The cells of a CSV row (the tools quote nothing).
+inline std::vector<std::string> Cells(const std::string& row)
+{
+    std::vector<std::string> cells(1);
+    for (const char c : row) {
+        if (c == ',')
+            cells.emplace_back();
+        else
+            cells.back() += c;
+    }
+    return cells;
+}
+
 // How the tool's standard output is set up, when not as a pipe to the test.
 struct Stdout {
     QString file;                             // written to this file instead

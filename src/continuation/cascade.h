@@ -1,0 +1,34 @@
+#pragma once
+// A period-doubling cascade: at a branch's period doubling (a multiplier
+// through −1) the orbit of twice the period branches off it, a fixed point
+// of P^(2q) on either side of the first orbit along the multiplier's
+// eigenvector; that branch is followed to its own doubling, and so on.
+
+#include <string>
+#include <vector>
+
+#include "continuation/branch.h"
+
+// Where the doubled branch starts: the inputs, its point and its period.
+struct DoubledStart {
+    MapInputs map;
+    StrobePoint start;
+    std::int32_t period;
+};
+
+// The orbit of twice the period just past `doubling`, on the plane a small
+// offset along the eigenvector of −1 from the doubling's point. Throws
+// OrbitFailure where Newton's method finds none, or finds the first orbit.
+DoubledStart StartOfDoubled(const BranchInputs& inputs, const Bifurcation& doubling);
+
+struct Cascade {
+    // The first branch to `to`, then each doubled branch from its doubling
+    // to its own first doubling.
+    std::vector<Branch> branches;
+    // Why fewer doublings were followed than asked for.
+    std::optional<std::string> stopped;
+};
+
+// The branch from `inputs`, then `doublings` doubled branches, each born at
+// the doubling the one before ended at.
+Cascade FollowCascade(const BranchInputs& inputs, int doublings);

@@ -1,0 +1,130 @@
+// A period-doubling cascade of the forced oscillator followed with
+// kelvora-continue's --doublings, against kelvora-sweep's runs between the
+// doublings and against Feigenbaum's constant, which every such cascade
+// approaches whatever the system.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include "support/run_tool.h"
+
+namespace {
+
+double Number(const std::string& cell)
+{
+    return std::strtod(cell.c_str(), nullptr);
+}
+
+// The last run's recorded points (x, y) of a sweep followed up from
+// A3 = 2.45, where the run from x0, y0 settles on the 1:4 orbit the cascade
+// starts from, each run starting where the one before ended: the attractor
+// the cascade's branches are, doubling after doubling.
+std::vector<std::pair<double, double>> FollowedUpTo(const QStringList& inputs, const QString& a3)
+{
+    constexpr int recorded = 256;
+    const Outcome sweep = RunTool(KELVORA_SWEEP, inputs + QStringList{"--vary", "a3", "2.45", a3, "50", "--follow",
+                                                                       "--transient-periods", "1000", "--periods",
+                                                                       QString::number(recorded), "--points", "-"});
+    EXPECT_EQ(sweep.exitCode, 0);
+    std::vector<std::pair<double, double>> points;
+    for (std::size_t i = sweep.out.size() >= recorded ? sweep.out.size() - recorded : 0; i < sweep.out.size(); ++i) {
+        const std::vector<std::string> cells = Cells(sweep.out[i]);
+        points.emplace_back(Number(cells[3]), Number(cells[4]));
+    }
+    return points;
+}
+
+// The largest distance between a recorded point and the one `shift` periods
+// before it.
+double Repeats(const std::vector<std::pair<double, double>>& points, std::size_t shift)
+{
+    double largest = 0;
+    for (std::size_t j = shift; j < points.size(); ++j)
+        largest = std::fmax(largest, std::hypot(points[j].first - points[j - shift].first,
+                                                points[j].second - points[j - shift].second));
+    return largest;
+}
+
+}  // namespace
+
+TEST(ContinueTool, APeriodDoublingCascadeIsFollowedDoublingAfterDoublingAsTheSweepSeesIt)
+{
+    // The 1:4 response at A1 = 5, A2 = 5 doubles its period five times
+    // between A3 = 2.458 and 2.4623, on the way to the chaos beyond.
+    QTemporaryDir dir;
+    const QStringList inputs = {"--separator", ".", "--a1", "5", "--a2", "5"};
+    const Outcome cascade = RunTool(KELVORA_CONTINUE,
+                                    QStringList{"branch"} + inputs +
+                                        QStringList{"--a3", "2.45", "--transient-periods", "1000", "--along", "a3",
+                                                    "2.47", "--doublings", "4", "--branch", "b.csv",
+                                                    "--bifurcations", "f.csv"},
+                                    "C.UTF-8", {}, dir.path());
+    ASSERT_EQ(cascade.exitCode, 0) << (cascade.err.empty() ? "" : cascade.err.back());
+    EXPECT_EQ(cascade.err, Lines{});
+    const Lines bifurcations = SplitLines(Contents(dir.filePath("f.csv")));
+    ASSERT_EQ(bifurcations.size(), 6u);
+    std::vector<double> at;
+    for (std::size_t k = 1; k < bifurcations.size(); ++k) {
+        const std::vector<std::string> cells = Cells(bifurcations[k]);
+        EXPECT_EQ(cells[0], "doubling");
+        EXPECT_EQ(cells[4], std::to_string(2 << k)) << bifurcations[k];
+        at.push_back(Number(cells[1]));
+    }
+    EXPECT_NEAR(at[0], 2.45826, 1e-5);
+    // From another start of the range (and so other steps, and the orbit's
+    // other point first), the same doublings.
+    const Outcome closer = RunTool(KELVORA_CONTINUE, QStringList{"branch"} + inputs +
+                                                         QStringList{"--a3", "2.457", "--transient-periods", "1000",
+                                                                     "--along", "a3", "2.4625", "--doublings", "4",
+                                                                     "--bifurcations", "-"});
+    ASSERT_EQ(closer.exitCode, 0) << (closer.err.empty() ? "" : closer.err.back());
+    ASSERT_EQ(closer.out.size(), bifurcations.size());
+    for (std::size_t k = 1; k < closer.out.size(); ++k)
+        EXPECT_NEAR(Number(Cells(closer.out[k])[1]), at[k - 1], 1e-10) << closer.out[k];
+    // Each interval between doublings about δ = 4.6692 times the next.
+    for (std::size_t k = 2; k + 1 < at.size(); ++k)
+        EXPECT_NEAR((at[k] - at[k - 1]) / (at[k + 1] - at[k]), 4.6692, 0.1) << k;
+
+    // The sweep from x0, y0: period 4 before the first doubling. Followed
+    // up from there, its points between each two doublings repeat after the
+    // period of the branch born at the first of them and not after half of
+    // it, and hold that branch's point.
+    const QString below = QString::number(at[0] - 1e-3, 'g', 17);
+    const Outcome before = RunTool(KELVORA_SWEEP, inputs + QStringList{"--vary", "a3", below, below, "1",
+                                                                        "--transient-periods", "3000", "--runs", "-"});
+    ASSERT_EQ(before.exitCode, 0);
+    ASSERT_EQ(before.out.size(), 2u);
+    EXPECT_EQ(Cells(before.out[1])[3], "periodic");
+    EXPECT_EQ(Cells(before.out[1])[4], "4");
+    const Lines branch = SplitLines(Contents(dir.filePath("b.csv")));
+    for (std::size_t k = 0; k + 1 < at.size(); ++k) {
+        const int period = 8 << k;
+        // The doubled branch's stable point nearest the middle of its
+        // interval, and the sweep there.
+        const double middle = (at[k] + at[k + 1]) / 2;
+        std::vector<std::string> nearest;
+        for (std::size_t i = 1; i < branch.size(); ++i) {
+            const std::vector<std::string> cells = Cells(branch[i]);
+            if (cells[8] == std::to_string(period) && cells[7] == "1" &&
+                (nearest.empty() || std::fabs(Number(cells[0]) - middle) < std::fabs(Number(nearest[0]) - middle)))
+                nearest = cells;
+        }
+        ASSERT_FALSE(nearest.empty()) << period;
+        EXPECT_GT(Number(nearest[0]), at[k]);
+        EXPECT_LT(Number(nearest[0]), at[k + 1]);
+        const std::vector<std::pair<double, double>> points = FollowedUpTo(inputs, QString::fromStdString(nearest[0]));
+        ASSERT_EQ(points.size(), 256u);
+        EXPECT_LT(Repeats(points, period), 1e-9) << period;
+        EXPECT_GT(Repeats(points, period / 2), 1e-3) << period;
+        double closest = INFINITY;
+        for (const auto& [x, y] : points)
+            closest = std::fmin(closest, std::hypot(x - Number(nearest[1]), y - Number(nearest[2])));
+        EXPECT_LT(closest, 1e-9) << period << " at a3 = " << nearest[0];
+    }
+}
