@@ -1,13 +1,17 @@
 #pragma once
-// The bifurcation diagram of branches (a branch, or a cascade's), on the project's raster, with the
-// orbit diagram's size and frame: the input across, x of the orbit's points
-// up (each of its q points a curve), stable solid and unstable dashed, and
-// each bifurcation marked with a square and its kind.
+// The bifurcation diagram of branches (a branch, or a cascade's): the input
+// across, x of the orbit's points up (each of its q points a curve), stable
+// solid and unstable dashed, each bifurcation marked with a square about
+// each of the orbit's points and its kind beside the first; on its own, with
+// the orbit diagram's size and frame, or over an orbit diagram.
 
 #include <string>
 #include <vector>
 
 #include "continuation/branch.h"
+#include "explore/picture_overlay.h"
 #include "plot/raster_surface.h"
+
+Overlay BranchOverlay(const std::vector<Branch>& branches);
 
 RasterSurface BranchPicture(const std::vector<Branch>& branches, Field along, const std::string& caption);

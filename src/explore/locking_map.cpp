@@ -247,6 +247,7 @@ void LockingMap::Draw(RasterSurface& surface) const
     const auto axis = [&](const Variation& v) {
         return Axis{v.Lowest(), v.Highest(), cell_ / 2, cell_ * (v.count - 1) + cell_ / 2, AxisName(VariedName(v.field))};
     };
+    DrawOverlay(surface, area, axis(across_), axis(up_), overlay_);
     DrawFrame(surface, area, axis(across_), axis(up_), caption_);
 
     // The legend: the periods or the ratios present, then not periodic,

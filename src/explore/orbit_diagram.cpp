@@ -61,6 +61,7 @@ void OrbitDiagram::Draw(RasterSurface& surface) const
     for (const Column& column : columns_)
         for (double value : column.values)
             range.Include(value);
+    IncludeUp(overlay_, range);
     range = range.Margined();
     const Axis across = AcrossAxis(area, varied_);
     const Axis up{range.low, range.high, 0, area.Height() - 1,
@@ -70,5 +71,6 @@ void OrbitDiagram::Draw(RasterSurface& surface) const
         for (double value : column.values)
             surface.SetPixel(x, area.bottom - 1 - up.At(value), colorBlack);
     }
+    DrawOverlay(surface, area, across, up, overlay_);
     DrawFrame(surface, area, across, up, caption_);
 }

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "explore/picture_frame.h"
+#include "explore/picture_overlay.h"
 
 #include "explore/sweep_result.h"
 #include "plot/raster_surface.h"
@@ -37,6 +39,13 @@ public:
 
     // What has been added, drawn on a surface of its own.
     RasterSurface Drawn() const;
+
+    // Curves and marks drawn over the picture in its coordinates (an orbit
+    // diagram widens its range up to hold them; the staircase has none).
+    void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+
+protected:
+    Overlay overlay_;
 };
 
 // The sweep's picture, with nothing added yet.
