@@ -17,9 +17,9 @@ _kelvora_tool()
         kelvora-sweep)
             options='--x0 --y0 --a1 --a2 --a3 --vary --steps-per-period
                      --transient-periods --periods --lyapunov --follow --threads --points
-                     --runs --png --picture --plot --colour --resume --restart --separator
+                     --runs --png --with-branches --picture --plot --colour --resume --restart --separator
                      --config --help --version'
-            files='--points|--runs|--png|--config'
+            files='--points|--runs|--png|--with-branches|--config'
             typed='--x0|--y0|--a1|--a2|--a3|--steps-per-period|--transient-periods|--periods|--threads|--separator'
             case $prev in
                 --colour)

@@ -20,6 +20,7 @@
 #include "platform/thread_memory.h"
 #include "platform/vector_state.h"
 #include "platform/qt/regional_separator.h"
+#include "sweep/branch_overlays.h"
 #include "sweep/job.h"
 #include "sweep/signal_stop.h"
 #include "sweep/sweep_command.h"
@@ -83,10 +84,17 @@ int main(int argc, char** argv)
     ClearUpperVectorState();
     const std::string separator = options.separator.value_or(RegionalDecimalSeparator());
     SweepInputs sweep;
+    Overlay overlay;
     try {
         sweep = SweepOf(options, separator);
+        // On every rank, as the command line: each fails alike.
+        overlay = ReadBranchOverlays(options, sweep);
     } catch (const UsageError& error) {
         return speaks ? Usage(error) : exitUsageError;
+    } catch (const BranchFileFailure& failure) {
+        if (speaks)
+            std::fprintf(stderr, "kelvora-sweep: %s\n", EscapeControlCharacters(failure.message).c_str());
+        return exitComputeFailed;
     } catch (...) {
         if (speaks)
             std::fprintf(stderr, "%s\n", EscapeControlCharacters(FailureBoxText(CurrentFailure().Message())).c_str());
@@ -104,11 +112,11 @@ int main(int argc, char** argv)
             return exitSuccess;
         }
         if (job.Size() > 1)
-            report = RunSweepOnRanks(options, sweep, threads, job.Size(), SweepFitsInMemory(options, sweep, threads),
+            report = RunSweepOnRanks(options, sweep, overlay, threads, job.Size(), SweepFitsInMemory(options, sweep, threads),
                                      signals->Token());
         else
 #endif
-            report = RunSweepCommand(options, sweep, threads, signals->Token());
+            report = RunSweepCommand(options, sweep, overlay, threads, signals->Token());
     } catch (const std::bad_alloc&) {
         // Memory the runs or the files could not get.
         report.Fail(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()), exitComputeFailed);

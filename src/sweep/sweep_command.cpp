@@ -67,14 +67,14 @@ bool SweepFitsInMemory(const SweepOptions& options, const SweepInputs& sweep, in
     return held <= headroom && journal <= headroom - held;
 }
 
-SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,
-                            StopToken stop)
+SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, const Overlay& overlay,
+                            int threads, StopToken stop)
 {
     SweepReport report;
     if (!SweepFitsInMemory(options, sweep, threads))
         return report.Fail(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()), exitComputeFailed);
     try {
-        SweepOutputs outputs(options, sweep);
+        SweepOutputs outputs(options, sweep, overlay);
         SweepJournal* journal = outputs.Journal();
         const FinishedRuns finished{[&](std::int64_t i) { return journal->Holds(i); },
                                     [&](std::int64_t i) { return journal->Replay(i); }};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "explore/picture_overlay.h"
 #include "explore/sweep_inputs.h"
 #include "explore/stop_request.h"
 #include "platform/qt/output_file.h"
@@ -32,8 +33,8 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator);
 // a progress line on stderr when it is a terminal. The runs are kept in a
 // journal (JournalPath) until every output is written; when `stop` becomes true no further run starts, and the
 // journal keeps those done for --resume.
-SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, int threads,
-                            StopToken stop);
+SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, const Overlay& overlay,
+                            int threads, StopToken stop);
 
 // The three outputs, in the order in which the first file of its own holds
 // the journal.

@@ -46,7 +46,7 @@ std::vector<std::unique_ptr<OutputLock>> LockOutputs(const SweepOptions& options
 
 }  // namespace
 
-SweepOutputs::SweepOutputs(const SweepOptions& options, const SweepInputs& sweep)
+SweepOutputs::SweepOutputs(const SweepOptions& options, const SweepInputs& sweep, const Overlay& overlay)
     : options_(options), runCount_(sweep.RunCount()), locks_(LockOutputs(options)),
       points_(options.pointsFile), runs_(options.runsFile),
       gatherer_(sweep, {options.pngFile.has_value(), options.pointsFile.has_value(), options.runsFile.has_value()}),
@@ -54,6 +54,8 @@ SweepOutputs::SweepOutputs(const SweepOptions& options, const SweepInputs& sweep
 {
     if (options.pngFile)
         png_ = std::make_unique<OutputFile>(*options.pngFile);
+    if (SweepPicture* picture = gatherer_.Picture())
+        picture->SetOverlay(overlay);
     const std::pair<const std::optional<std::string>&, std::string> opened[] = {
         {options.pointsFile, points_.Failure()},
         {options.runsFile, runs_.Failure()},

@@ -41,8 +41,8 @@ public:
     // Takes every output file for this process (a second sweep writing one
     // of them is refused), opens them, then the journal beside the first
     // one, fresh or resumed (options.resume); throws OutputError, then
-    // JournalError.
-    SweepOutputs(const SweepOptions& options, const SweepInputs& sweep);
+    // JournalError. The picture gets `overlay` drawn over it.
+    SweepOutputs(const SweepOptions& options, const SweepInputs& sweep, const Overlay& overlay);
 
     // None when the sweep writes no file.
     SweepJournal* Journal() { return journal_ ? &*journal_ : nullptr; }

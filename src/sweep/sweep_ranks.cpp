@@ -109,8 +109,8 @@ void SendEveryRankAway(int ranks)
 
 }  // namespace
 
-SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& sweep, int threads, int ranks,
-                            bool fits, StopToken stop)
+SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& sweep, const Overlay& overlay,
+                            int threads, int ranks, bool fits, StopToken stop)
 {
     SweepReport report;
     if (!fits) {
@@ -119,7 +119,7 @@ SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& swee
     }
     std::optional<SweepOutputs> outputs;
     try {
-        outputs.emplace(options, sweep);
+        outputs.emplace(options, sweep, overlay);
     } catch (const OutputError& error) {
         SendEveryRankAway(ranks);
         return report.Fail("kelvora-sweep: " + error.message, exitOutputFailed);

@@ -11,8 +11,8 @@
 
 // Rank 0 of `ranks` (at least 2). `fits` is false when the sweep does not
 // fit in rank 0's memory: the other ranks are sent away and the report says so.
-SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& sweep, int threads, int ranks,
-                            bool fits, StopToken stop);
+SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& sweep, const Overlay& overlay,
+                            int threads, int ranks, bool fits, StopToken stop);
 
 // Any other rank: runs chunks until rank 0 has no more.
 void ServeSweep(const SweepInputs& sweep, int threads);

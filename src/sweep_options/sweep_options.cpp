@@ -33,6 +33,7 @@ struct Raw {
     std::string pointsFile;
     std::string runsFile;
     std::string pngFile;
+    std::vector<std::string> branchFiles;
     std::string colour = "ratio";
     std::string picture;
     std::string plot = "x";
@@ -65,6 +66,7 @@ std::unique_ptr<CLI::App> MakeApp(Raw& raw)
     app->add_option("--points", raw.pointsFile);
     app->add_option("--runs", raw.runsFile);
     app->add_option("--png", raw.pngFile);
+    app->add_option("--with-branches", raw.branchFiles)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app->add_option("--colour", raw.colour);
     app->add_option("--picture", raw.picture);
     app->add_option("--plot", raw.plot);
@@ -239,6 +241,20 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
                                                              PictureKind::orbitDiagram;
     if (app->get_option("--plot")->count() > 0 && !orbitDiagram)
         throw UsageError{"option --plot is for the orbit diagram: no other picture draws x or y"};
+    options.branchFiles = raw.branchFiles;
+    if (!options.branchFiles.empty()) {
+        if (std::find(options.branchFiles.begin(), options.branchFiles.end(), std::string()) != options.branchFiles.end())
+            throw UsageError{"option --with-branches needs a FILE"};
+        if (!options.pngFile)
+            throw UsageError{"option --with-branches draws over the picture: give --png"};
+        if (!orbitDiagram && options.vary.size() == 1)
+            throw UsageError{"option --with-branches draws over the orbit diagram or the map, not the staircase"};
+        if (options.plotted == Coordinate::y)
+            throw UsageError{"option --with-branches draws the orbits' x: not over --plot y"};
+        for (const VaryOption& vary : options.vary)
+            if (vary.name != "a1" && vary.name != "a2" && vary.name != "a3")
+                throw UsageError{"option --with-branches draws over a sweep of a1, a2 or a3, not of " + vary.name};
+    }
     options.resume = raw.resume;
     options.restart = raw.restart;
 
@@ -309,7 +325,12 @@ std::string SweepUsage(const std::string& separator)
                                         "rotation,turns,lyapunov2: the rotation number (turns of (x, y) "
                                         "around the origin a forcing period), p of a run locked p:q, and "
                                         "the second exponent"},
-                        {"--png FILE", "the picture as PNG"}}) +
+                        {"--png FILE", "the picture as PNG"},
+                        {"--with-branches FILE", "draw a table of kelvora-continue's over the picture (again for "
+                                                 "more): over the orbit diagram a branch (its --branch file) in "
+                                                 "red, stable solid, unstable dashed, or its bifurcations "
+                                                 "(--bifurcations) marked; over the map a fold's or a doubling's "
+                                                 "curve (--curve) in black"}}) +
            HelpSection("Other options:",
                        {{"--picture WHAT", "for one input the orbit diagram (orbit, the default) or the "
                                            "devil's staircase of the rotation numbers (staircase); for two "

@@ -29,6 +29,8 @@ struct SweepOptions {
     std::optional<std::string> pointsFile;
     std::optional<std::string> runsFile;
     std::optional<std::string> pngFile;
+    // kelvora-continue's tables drawn over the picture.
+    std::vector<std::string> branchFiles;
     bool lyapunov = false;
     bool follow = false;
     MapColouring colouring = MapColouring::ratio;

@@ -1,0 +1,228 @@
+#include "continuation/continuation_tables.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "continuation/branch.h"
+#include "continuation/branch_picture.h"
+#include "continuation/orbit.h"
+#include "explore/picture_frame.h"
+#include "explore/sweep_inputs.h"
+#include "failure.h"
+#include "numeric/square_root.h"
+#include "run/number_text.h"
+
+namespace {
+
+using L = Extended;
+
+std::vector<std::string_view> Split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+// A cell as a message quotes it (built by appending: GCC 12 warns falsely
+// of an overlapping copy in "'" + std::string(cell) + "'").
+std::string Quoted(std::string_view cell)
+{
+    std::string quoted = "'";
+    quoted.append(cell);
+    quoted += '\'';
+    return quoted;
+}
+
+class Rows {
+public:
+    explicit Rows(std::string_view text)
+    {
+        lines_ = Split(text, '\n');
+        if (!lines_.empty() && lines_.back().empty())
+            lines_.pop_back();
+    }
+    std::size_t Count() const { return lines_.size(); }
+    std::vector<std::string_view> Cells(std::size_t i) const { return Split(lines_[i], ','); }
+    [[noreturn]] void Fail(std::size_t i, const std::string& what) const
+    {
+        throw TableFailure{"line " + std::to_string(i + 1) + ": " + what};
+    }
+    double Number(std::size_t i, std::string_view cell) const
+    {
+        try {
+            const double value = ReadFieldValue(cell, ".");
+            if (std::isfinite(value))
+                return value;
+        } catch (const Exception&) {
+        }
+        Fail(i, Quoted(cell) + " is not a number");
+    }
+    std::int32_t Period(std::size_t i, std::string_view cell) const
+    {
+        const double value = Number(i, cell);
+        if (!(value >= 1 && value <= 1e6 && value == std::floor(value)))
+            Fail(i, Quoted(cell) + " is no period");
+        return static_cast<std::int32_t>(value);
+    }
+
+private:
+    std::vector<std::string_view> lines_;
+};
+
+std::string AtText(Field along, double value)
+{
+    return std::string(VariedName(along)) + " = " + FewestDigits(value);
+}
+
+// x of the orbit's q points from its first by the picture's map, which must
+// bring it back after q periods as the tool's did.
+std::vector<double> OrbitXs(const Rows& rows, std::size_t i, const OverlayPlace& place, double value,
+                            StrobePoint first, std::int32_t period)
+{
+    MapInputs map = place.map;
+    InputOf(map, place.across) = value;
+    std::vector<double> xs{first.x};
+    StrobePoint u = first;
+    try {
+        for (std::int32_t k = 1; k <= period; ++k) {
+            u = ApplyPeriods(map, u, 1, k - 1).point;
+            if (k < period)
+                xs.push_back(u.x);
+        }
+    } catch (...) {
+        u = {NAN, NAN};
+    }
+    const L gap = SquareRoot((L(u.x) - first.x) * (L(u.x) - first.x) + (L(u.y) - first.y) * (L(u.y) - first.y));
+    if (!(gap <= roundingTolerance * OrbitScale(first)))
+        rows.Fail(i, "(" + FewestDigits(first.x) + ", " + FewestDigits(first.y) + ") is no orbit of period " +
+                         std::to_string(period) + " of this sweep's map at " + AtText(place.across, value) +
+                         ": the table was made with other inputs held fixed or other steps a period");
+    return xs;
+}
+
+void CheckName(const Rows& rows, std::string_view name, Field wanted)
+{
+    if (name != VariedName(wanted))
+        rows.Fail(0, "the table follows " + std::string(name) + ", the picture varies " +
+                         std::string(VariedName(wanted)));
+}
+
+void CheckWidth(const Rows& rows, std::size_t i, const std::vector<std::string_view>& cells, std::size_t width)
+{
+    if (cells.size() != width)
+        rows.Fail(i, std::to_string(cells.size()) + " cells, not " + std::to_string(width));
+}
+
+Overlay BranchTable(const Rows& rows, const OverlayPlace& place)
+{
+    std::vector<Branch> branches;
+    for (std::size_t i = 1; i < rows.Count(); ++i) {
+        const std::vector<std::string_view> c = rows.Cells(i);
+        CheckWidth(rows, i, c, 9);
+        if (c[7] != "0" && c[7] != "1")
+            rows.Fail(i, "stable is 1 or 0, not " + Quoted(c[7]));
+        const std::int32_t period = rows.Period(i, c[8]);
+        BranchPoint p{};
+        p.value = rows.Number(i, c[0]);
+        p.point = {rows.Number(i, c[1]), rows.Number(i, c[2])};
+        p.stable = c[7] == "1";
+        p.xs = OrbitXs(rows, i, place, p.value, p.point, period);
+        // A cascade's branches one after another, each of twice the period.
+        if (branches.empty() || branches.back().period != period) {
+            branches.emplace_back();
+            branches.back().period = period;
+        }
+        branches.back().points.push_back(std::move(p));
+    }
+    return BranchOverlay(branches);
+}
+
+Overlay BifurcationTable(const Rows& rows, const OverlayPlace& place)
+{
+    Branch marks;
+    for (std::size_t i = 1; i < rows.Count(); ++i) {
+        const std::vector<std::string_view> c = rows.Cells(i);
+        CheckWidth(rows, i, c, 5);
+        BifurcationKind kind{};
+        if (c[0] == "fold")
+            kind = BifurcationKind::fold;
+        else if (c[0] == "doubling")
+            kind = BifurcationKind::doubling;
+        else if (c[0] == "torus")
+            kind = BifurcationKind::torus;
+        else
+            rows.Fail(i, Quoted(c[0]) + " is no kind: fold, doubling or torus");
+        Bifurcation b{kind, {}, rows.Period(i, c[4])};
+        b.at.value = rows.Number(i, c[1]);
+        b.at.point = {rows.Number(i, c[2]), rows.Number(i, c[3])};
+        b.at.xs = OrbitXs(rows, i, place, b.at.value, b.at.point, b.period);
+        marks.bifurcations.push_back(std::move(b));
+    }
+    return BranchOverlay({marks});
+}
+
+Overlay CurveTable(const Rows& rows, const OverlayPlace& place, const std::vector<std::string_view>& header)
+{
+    const std::string_view across = VariedName(place.across), up = VariedName(*place.up);
+    const bool swapped = header[0] == up && header[1] == across;
+    if (!swapped && !(header[0] == across && header[1] == up))
+        rows.Fail(0, "the curve is in " + std::string(header[0]) + " and " + std::string(header[1]) +
+                         ", the map in " + std::string(across) + " and " + std::string(up));
+    OverlayCurve curve;
+    for (std::size_t i = 1; i < rows.Count(); ++i) {
+        const std::vector<std::string_view> c = rows.Cells(i);
+        CheckWidth(rows, i, c, 4);
+        const double first = rows.Number(i, c[0]), second = rows.Number(i, c[1]);
+        rows.Number(i, c[2]);
+        rows.Number(i, c[3]);
+        if (!curve.points.empty())
+            curve.dashed.push_back(false);
+        curve.points.push_back(swapped ? OverlayPoint{second, first} : OverlayPoint{first, second});
+    }
+    Overlay overlay;
+    overlay.curves.push_back(std::move(curve));
+    return overlay;
+}
+
+}  // namespace
+
+Overlay ReadContinuationTable(std::string_view text, const OverlayPlace& place)
+{
+    const Rows rows(text);
+    if (rows.Count() == 0)
+        throw TableFailure{"it is empty: no table of kelvora-continue's"};
+    const std::vector<std::string_view> header = rows.Cells(0);
+    const auto is = [&](std::initializer_list<std::string_view> tail, std::size_t from) {
+        if (header.size() != from + tail.size())
+            return false;
+        std::size_t k = from;
+        for (const std::string_view cell : tail)
+            if (header[k++] != cell)
+                return false;
+        return true;
+    };
+    if (is({"x", "y", "mu1_re", "mu1_im", "mu2_re", "mu2_im", "stable", "period"}, 1)) {
+        if (place.up)
+            rows.Fail(0, "a branch is drawn over an orbit diagram, not a map: give its curve (--curve)");
+        CheckName(rows, header[0], place.across);
+        return BranchTable(rows, place);
+    }
+    if (header.size() == 5 && header[0] == "kind" && is({"x", "y", "period"}, 2)) {
+        if (place.up)
+            rows.Fail(0, "bifurcations are drawn over an orbit diagram, not a map");
+        CheckName(rows, header[1], place.across);
+        return BifurcationTable(rows, place);
+    }
+    if (is({"x", "y"}, 2)) {
+        if (!place.up)
+            rows.Fail(0, "a bifurcation's curve is drawn over a map, not an orbit diagram: give a branch (--branch)");
+        return CurveTable(rows, place, header);
+    }
+    rows.Fail(0, "no table of kelvora-continue's (--branch, --bifurcations or --curve)");
+}
