@@ -64,6 +64,10 @@ std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePo
 namespace {
 
 using L = Extended;
+// A test function this near zero at a branch's first point: the branch
+// starts on that bifurcation (measured: a doubled branch 2e-6 off its
+// doubling has a multiplier of P^(2q) of 1 + 4e-8, the next point 1 - 1e-6).
+constexpr double startsOnIt = 1e-6;
 using State = BranchState;
 using Direction = Vector<3>;
 
@@ -193,14 +197,14 @@ Branch FollowBranch(const BranchInputs& inputs)
     std::optional<Corrected> here = Correct(b, {first.points[0].x, first.points[0].y, from}, {0, 0, 1});
     if (!here)
         throw OrbitFailure{"the orbit at " + ValueText(b.along, from) + " cannot be corrected"};
-    std::optional<Direction> t = DirectionAt<3>(here->equations, {0, 0, L(sign)});
+    std::optional<Direction> t = DirectionAt<3>(here->equations, b.setOut.value_or(Direction{0, 0, L(sign)}));
     if (!t)
         throw OrbitFailure{"the branch has no direction at " + ValueText(b.along, from)};
     branch.points.push_back(PointOf(b, *here));
     if (span == 0)
         return branch;
     const L initial = (*t)[2];  // the way the input went at the start
-    const double longest = span / 10;
+    const double longest = span / 40;
     double step = span / 50;
     // The step along the arclength that moves the input by at most its bound.
     const auto bounded = [&](double arc, const Direction& d) {
@@ -264,6 +268,11 @@ Branch FollowBranch(const BranchInputs& inputs)
             L lowArc = 0, highArc = arc;
             L lowTest = Test(kind, before), highTest = Test(kind, after);
             if ((lowTest < 0) == (highTest < 0) || lowTest == 0)
+                continue;
+            // A branch that starts on a bifurcation (a doubled branch on
+            // its doubling, where a multiplier of P^(2q) is 1 but for
+            // rounding) does not find it again.
+            if (branch.points.size() == 1 && Magnitude(lowTest) < L(startsOnIt))
                 continue;
             BranchPoint found = after;
             int side = 0;

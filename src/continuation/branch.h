@@ -75,6 +75,10 @@ struct BranchInputs {
     // closer together than the steps along the arclength (0: no bound but
     // theirs, a tenth of the range).
     double longestInputStep = 0;
+    // The way to set out (the orbit's point and the input), where the
+    // input's own way says nothing: off a period doubling the doubled
+    // branch leaves across the input, which barely moves.
+    std::optional<Vector<3>> setOut;
 };
 
 // A point of the branch's space: the orbit's first point and the input.

@@ -52,7 +52,7 @@ DoubledStart StartOfDoubled(const BranchInputs& inputs, const Bifurcation& doubl
     if (orbit.period != doubled.period)
         throw OrbitFailure{"the orbit of period " + std::to_string(doubled.period) + " at " + where +
                            " comes back to the orbit of period " + std::to_string(orbit.period)};
-    return {map, {(*s)[0], (*s)[1]}, doubled.period};
+    return {map, {(*s)[0], (*s)[1]}, doubled.period, {v[0], v[1], 0}};
 }
 
 Cascade FollowCascade(const BranchInputs& inputs, int doublings)
@@ -78,6 +78,7 @@ Cascade FollowCascade(const BranchInputs& inputs, int doublings)
         next.start = start.start;
         next.period = start.period;
         next.until = BifurcationKind::doubling;
+        next.setOut = start.away;
         if (at.size() >= 2)
             next.longestInputStep = std::fabs(at[at.size() - 1] - at[at.size() - 2]) / 10;
         cascade.branches.push_back(FollowBranch(next));

@@ -9,11 +9,13 @@
 
 #include "continuation/branch.h"
 
-// Where the doubled branch starts: the inputs, its point and its period.
+// Where the doubled branch starts: the inputs, its point, its period, and
+// the way away from the doubling.
 struct DoubledStart {
     MapInputs map;
     StrobePoint start;
     std::int32_t period;
+    Vector<3> away;
 };
 
 // The orbit of twice the period just past `doubling`, on the plane a small

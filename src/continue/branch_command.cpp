@@ -71,7 +71,12 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
         }
     const Field along = *VariedField(options.along);
     const OrbitStart start = StartOfOrbit(options, separator);
-    BranchInputs inputs{start.map, along, ReadFieldValue(options.to, separator), start.period, start.start, {}};
+    BranchInputs inputs;
+    inputs.map = start.map;
+    inputs.along = along;
+    inputs.to = ReadFieldValue(options.to, separator);
+    inputs.period = start.period;
+    inputs.start = start.start;
     Cascade cascade;
     try {
         cascade = FollowCascade(inputs, options.doublings.value_or(0));

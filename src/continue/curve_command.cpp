@@ -21,7 +21,13 @@ BranchReport WriteCurve(const ContinueOptions& options, const std::string& separ
     const Field second = *VariedField(options.second);
     const OrbitStart start = StartOfOrbit(options, separator);
     const BifurcationKind kind = options.kind == "fold" ? BifurcationKind::fold : BifurcationKind::doubling;
-    BranchInputs branchInputs{start.map, along, ReadFieldValue(options.to, separator), start.period, start.start, kind};
+    BranchInputs branchInputs;
+    branchInputs.map = start.map;
+    branchInputs.along = along;
+    branchInputs.to = ReadFieldValue(options.to, separator);
+    branchInputs.period = start.period;
+    branchInputs.start = start.start;
+    branchInputs.until = kind;
     CurveInputs inputs;
     inputs.from2 = ReadFieldValue(options.from2, separator);
     inputs.to2 = ReadFieldValue(options.to2, separator);
