@@ -21,6 +21,8 @@ struct CurveInputs {
     StrobePoint point{};  // the orbit's point there
     double from2 = 0;     // the second input's range, either way round
     double to2 = 0;
+    // Asked to stop, the curve ends where it is (said in `stopped`).
+    StopToken stop;
 };
 
 struct CurvePoint {

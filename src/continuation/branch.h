@@ -16,6 +16,7 @@
 #include "continuation/arclength.h"
 #include "continuation/multipliers.h"
 #include "continuation/period_map.h"
+#include "explore/stop_request.h"
 #include "run/run_inputs.h"
 
 // The input a branch is followed in, of the map's inputs.
@@ -79,6 +80,8 @@ struct BranchInputs {
     // input's own way says nothing: off a period doubling the doubled
     // branch leaves across the input, which barely moves.
     std::optional<Vector<3>> setOut;
+    // Asked to stop, the branch ends where it is (said in `stopped`).
+    StopToken stop;
 };
 
 // A point of the branch's space: the orbit's first point and the input.

@@ -28,6 +28,21 @@ Overlay BranchOverlay(const std::vector<Branch>& branches)
     return overlay;
 }
 
+Overlay CurveOverlay(const std::vector<BifurcationCurve>& curves)
+{
+    Overlay overlay;
+    for (const BifurcationCurve& c : curves) {
+        OverlayCurve curve;
+        for (const CurvePoint& p : c.points) {
+            if (!curve.points.empty())
+                curve.dashed.push_back(false);
+            curve.points.push_back({p.first, p.second});
+        }
+        overlay.curves.push_back(std::move(curve));
+    }
+    return overlay;
+}
+
 RasterSurface BranchPicture(const std::vector<Branch>& branches, Field along, const std::string& caption)
 {
     RasterSurface surface(orbitDiagramWidth, orbitDiagramHeight);

@@ -174,20 +174,15 @@ Overlay CurveTable(const Rows& rows, const OverlayPlace& place, const std::vecto
     if (!swapped && !(header[0] == across && header[1] == up))
         rows.Fail(0, "the curve is in " + std::string(header[0]) + " and " + std::string(header[1]) +
                          ", the map in " + std::string(across) + " and " + std::string(up));
-    OverlayCurve curve;
+    BifurcationCurve curve;
     for (std::size_t i = 1; i < rows.Count(); ++i) {
         const std::vector<std::string_view> c = rows.Cells(i);
         CheckWidth(rows, i, c, 4);
         const double first = rows.Number(i, c[0]), second = rows.Number(i, c[1]);
-        rows.Number(i, c[2]);
-        rows.Number(i, c[3]);
-        if (!curve.points.empty())
-            curve.dashed.push_back(false);
-        curve.points.push_back(swapped ? OverlayPoint{second, first} : OverlayPoint{first, second});
+        const StrobePoint point{rows.Number(i, c[2]), rows.Number(i, c[3])};
+        curve.points.push_back(swapped ? CurvePoint{second, first, point} : CurvePoint{first, second, point});
     }
-    Overlay overlay;
-    overlay.curves.push_back(std::move(curve));
-    return overlay;
+    return CurveOverlay({curve});
 }
 
 }  // namespace

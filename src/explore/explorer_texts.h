@@ -33,6 +33,18 @@ inline constexpr const char* saveRuns = "Сохранить прогоны…";
 inline constexpr const char* copyPicture = "Копировать рисунок";
 inline constexpr const char* copied = "Рисунок скопирован";
 inline constexpr const char* wholeRun = "Весь прогон, с переходным процессом";
+// What a locked run offers: its orbit followed along the horizontal input,
+// or on a map its tongue's boundaries.
+inline constexpr const char* followOrbit = "Проследить орбиту";
+inline constexpr const char* traceTongue = "Границы языка";
+inline constexpr const char* following = "Орбита прослеживается…";
+inline constexpr const char* tracing = "Границы языка прослеживаются…";
+inline constexpr const char* continuationCancelled = "Прослеживание отменено";
+// Where no orbit could be followed, the core's reason after.
+inline std::string NoOrbit(const std::string& reason)
+{
+    return "Орбиту не удалось проследить: " + reason + ".";
+}
 inline std::string Saved(const std::string& path)
 {
     return "Сохранено: " + path;

@@ -23,12 +23,17 @@
 
 #include <algorithm>
 
+#include "continuation/branch_picture.h"
+#include "continuation/orbit.h"
+#include "continuation/run_continuation.h"
 #include "explore/explorer_texts.h"
 #include "explore/orbit_diagram.h"
 #include "explore/saturating.h"
 #include "explore/sweep_inputs.h"
 #include "explore/sweep_memory.h"
 #include "sweep_options/read_sweep.h"
+#include "explorer/continuation_in_background.h"
+#include "explorer/continuation_texts.h"
 #include "explorer/picture_view.h"
 #include "explorer/run_in_background.h"
 #include "run_view/run_view.h"
@@ -139,6 +144,14 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     runDescription_->setWordWrap(true);
     timePlot_ = new PictureView;
     phasePortrait_ = new PictureView;
+    followOrbit_ = new QPushButton(texts::followOrbit);
+    followOrbit_->setObjectName("followOrbit");
+    traceTongue_ = new QPushButton(texts::traceTongue);
+    traceTongue_->setObjectName("traceTongue");
+    continuation_ = new QLabel;
+    continuation_->setObjectName("continuation");
+    continuation_->setWordWrap(true);
+    continuing_ = std::make_unique<ContinuationInBackground>();
     ClearRun();
     runPanel_ = new QWidget;
     auto* runLayout = new QVBoxLayout(runPanel_);
@@ -146,6 +159,11 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     wholeRun_ = new QCheckBox(texts::wholeRun);
     wholeRun_->setObjectName("wholeRun");
     runLayout->addWidget(wholeRun_);
+    auto* continuing = new QHBoxLayout;
+    continuing->addWidget(followOrbit_);
+    continuing->addWidget(traceTongue_);
+    runLayout->addLayout(continuing);
+    runLayout->addWidget(continuation_);
     runLayout->addWidget(timePlot_);
     runLayout->addWidget(phasePortrait_);
     runLayout->addStretch(1);
@@ -188,6 +206,8 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     connect(picture_, &PictureView::copyAsked, this, &ExplorerWindow::CopyPicture);
     connect(picture_, &PictureView::dragged, this, &ExplorerWindow::LookCloser);
     connect(back_, &QPushButton::clicked, this, &ExplorerWindow::GoBack);
+    connect(followOrbit_, &QPushButton::clicked, this, &ExplorerWindow::FollowOrbit);
+    connect(traceTongue_, &QPushButton::clicked, this, &ExplorerWindow::TraceTongue);
     connect(picture_, &PictureView::hovered, this, [this](int x, int y) {
         const std::optional<std::string> text = sweep_ ? sweep_->TextAt(x, y) : std::nullopt;
         underPointer_->setText(text ? QString::fromStdString(*text) : QString(texts::lookCloserHint));
@@ -228,6 +248,8 @@ void ExplorerWindow::ClearRun()
 {
     runShown_.reset();
     runDescription_->setText(texts::clickHint);
+    continuation_->clear();
+    EnableContinuation();
     // Blank until a run is shown, at the size its plots will have.
     const auto blank = [](int width, int height) {
         QImage image(width, height, QImage::Format_RGB32);
@@ -272,6 +294,11 @@ bool ExplorerWindow::Running() const
 bool ExplorerWindow::ShowingRun() const
 {
     return runs_->Busy();
+}
+
+bool ExplorerWindow::Continuing() const
+{
+    return continuing_->Busy();
 }
 
 namespace {
@@ -335,7 +362,7 @@ std::unique_ptr<SweepInputs> ExplorerWindow::ReadInputs()
 
 void ExplorerWindow::Compute()
 {
-    if (Running())
+    if (Running() || continuing_->Busy())
         return;
     const std::unique_ptr<SweepInputs> inputs = ReadInputs();
     if (!inputs)
@@ -370,7 +397,9 @@ void ExplorerWindow::Compute()
 
 void ExplorerWindow::Cancel()
 {
-    if (sweep_)
+    if (continuing_->Busy())
+        continuing_->Cancel();
+    else if (sweep_)
         sweep_->Cancel();
 }
 
@@ -395,6 +424,7 @@ void ExplorerWindow::Refresh()
         cancel_->setEnabled(false);
         back_->setEnabled(!looks_.empty());
         EnableSaving(true);
+        EnableContinuation();
         if (const std::optional<Exception> failure = sweep_->Failure())
             ShowFailure(*failure, presenter_);
     }
@@ -408,6 +438,7 @@ void ExplorerWindow::ShowRunAt(int x, int y)
     if (!index)
         return;
     runShown_ = index;
+    EnableContinuation();
     if (const std::optional<PlotArea> place = sweep_->PlaceOf(*index))
         picture_->SetMark(QRect(place->left, place->top, place->Width(), place->Height()));
     runs_->Show(sweep_->Sweep(), *index, wholeRun_->isChecked() ? RunPart::whole : RunPart::settled);
@@ -497,4 +528,73 @@ void ExplorerWindow::GoBack()
     TypeRanges(looks_.back());
     looks_.pop_back();
     Compute();
+}
+
+void ExplorerWindow::EnableContinuation()
+{
+    const bool can = sweep_ && !Running() && runShown_ && !continuing_->Busy() && FollowableSweep(sweep_->Sweep()) &&
+                     sweep_->Locked(*runShown_);
+    const bool map = sweep_ && sweep_->Sweep().varied.size() == 2;
+    followOrbit_->setEnabled(can && !map);
+    traceTongue_->setEnabled(can && map);
+}
+
+void ExplorerWindow::Continue(const char* doing, std::function<Continued(const SweepInputs&, std::int64_t, StopToken)> work)
+{
+    if (!sweep_ || Running() || !runShown_ || continuing_->Busy())
+        return;
+    status_->setText(doing);
+    compute_->setEnabled(false);
+    cancel_->setEnabled(true);
+    continuing_->Start([this, sweep = sweep_->Sweep(), index = *runShown_, work](StopToken stop) {
+        std::function<void()> shown;
+        try {
+            auto done = std::make_shared<Continued>(work(sweep, index, stop));
+            shown = [this, done, stopped = stop.StopRequested()] {
+                if (stopped) {
+                    status_->setText(texts::continuationCancelled);
+                    return;
+                }
+                sweep_->SetOverlay(std::move(done->overlay));
+                picture_->SetImage(ImageOf(sweep_->Picture()));
+                continuation_->setText(QString::fromStdString(done->text));
+                status_->clear();
+            };
+        } catch (const OrbitFailure& failure) {
+            shown = [this, message = failure.message] {
+                status_->clear();
+                ShowFailure(Exception(texts::NoOrbit(message)), presenter_);
+            };
+        } catch (...) {
+            shown = [this, failure = CurrentFailure()] {
+                status_->clear();
+                ShowFailure(failure, presenter_);
+            };
+        }
+        return std::function<void()>([this, shown] {
+            compute_->setEnabled(true);
+            cancel_->setEnabled(false);
+            shown();
+            EnableContinuation();
+        });
+    });
+    EnableContinuation();
+}
+
+void ExplorerWindow::FollowOrbit()
+{
+    Continue(texts::following, [](const SweepInputs& sweep, std::int64_t index, StopToken stop) {
+        const std::vector<Branch> branches = FollowRunsOrbit(sweep, index, stop);
+        Overlay overlay = BranchOverlay(branches);
+        overlay.colour = colorRed;
+        return Continued{overlay, BranchesText(branches, sweep.varied[0].field)};
+    });
+}
+
+void ExplorerWindow::TraceTongue()
+{
+    Continue(texts::tracing, [](const SweepInputs& sweep, std::int64_t index, StopToken stop) {
+        const TongueBoundaries tongue = TraceRunsTongue(sweep, index, stop);
+        return Continued{CurveOverlay(tongue.curves), TongueText(tongue, sweep.varied[0].field, sweep.varied[1].field)};
+    });
 }

@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include "explore/explorer_texts.h"
+#include "explore/picture_overlay.h"
+#include "explore/stop_request.h"
 #include "sweep_options/sweep_options.h"
 #include "window/show_failure.h"
 
@@ -23,6 +25,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTimer;
+class ContinuationInBackground;
 class PictureView;
 class RunInBackground;
 class SweepInBackground;
@@ -49,6 +52,8 @@ public:
     bool Running() const;
     // The run a click asked for is not shown yet.
     bool ShowingRun() const;
+    // A run's orbit is being followed, or its tongue's boundaries traced.
+    bool Continuing() const;
 
 private:
     struct RangeControls {
@@ -80,6 +85,19 @@ private:
     void TypeRanges(const Ranges& ranges);
     // The run's panel as it is before a run is shown.
     void ClearRun();
+    // The shown run's orbit followed along the horizontal input, or on a
+    // map its tongue's boundaries traced, on a worker; drawn over the
+    // picture and said under the run's plots when done.
+    void FollowOrbit();
+    void TraceTongue();
+    // What a continuation gives: drawn over the picture, and said.
+    struct Continued {
+        Overlay overlay;
+        std::string text;
+    };
+    void Continue(const char* doing, std::function<Continued(const SweepInputs&, std::int64_t, StopToken)> work);
+    // What a shown run offers, as far as the sweep and the run allow.
+    void EnableContinuation();
     // The controls of variation `number` ("1" across, "2" up), named after it.
     RangeControls AddRangeControls(QGridLayout& form, int row, const char* number,
                                    const explorer_texts::VariationStart& start);
@@ -113,12 +131,16 @@ private:
     QWidget* runPanel_;
     QLabel* runDescription_;
     QCheckBox* wholeRun_;
+    QPushButton* followOrbit_;
+    QPushButton* traceTongue_;
+    QLabel* continuation_;  // what was followed or traced
     std::optional<std::int64_t> runShown_;  // the run last asked for
     PictureView* timePlot_;
     PictureView* phasePortrait_;
     QTimer* timer_;
     std::unique_ptr<SweepInBackground> sweep_;
     std::unique_ptr<RunInBackground> runs_;
+    std::unique_ptr<ContinuationInBackground> continuing_;
     FailurePresenter presenter_ = ShowFailureBox;
     FileChooser chooser_;
     QString folder_;  // where the last file was saved

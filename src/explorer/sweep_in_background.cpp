@@ -56,6 +56,12 @@ std::optional<std::int64_t> SweepInBackground::RunAt(int x, int y) const
     return run && *run < gathered_.Taken() ? run : std::nullopt;
 }
 
+bool SweepInBackground::Locked(std::int64_t index) const
+{
+    return index >= 0 && index < static_cast<std::int64_t>(summaries_.size()) &&
+           summaries_[static_cast<std::size_t>(index)].runClass.kind == RunClass::Kind::periodic;
+}
+
 std::string SweepInBackground::SavePicture(const std::string& path) const
 {
     return WritePng(Picture(), path);

@@ -53,6 +53,10 @@ public:
         return gathered_.Picture()->Within(x0, y0, x1, y1);
     }
     std::optional<PlotArea> PlaceOf(std::int64_t index) const { return gathered_.Picture()->PlaceOf(index); }
+    // Whether run `index`, gathered, is locked.
+    bool Locked(std::int64_t index) const;
+    // Curves and marks drawn over the picture from now on.
+    void SetOverlay(Overlay overlay) { gathered_.Picture()->SetOverlay(std::move(overlay)); }
     // What it keeps of each run beyond the picture.
     static std::uint64_t MemoryPerRun() { return sizeof(RunSummary); }
 

@@ -633,3 +633,111 @@ TEST(ExplorerWindow, ADraggedRangeLooksCloserNazadGoesBackThePointerSaysWhatItIs
                                 "--steps-per-period", "64", "--transient-periods", "50", "--periods", "30"}));
     EXPECT_EQ(w.failures, std::vector<std::string>{});
 }
+
+namespace {
+
+// kelvora-continue's command with a point for the separator: its exit code.
+int ContinueTable(const QString& command, const QStringList& arguments)
+{
+    return RunTool(KELVORA_CONTINUE, QStringList{command, "--separator", "."} + arguments).exitCode;
+}
+
+}  // namespace
+
+TEST(ExplorerWindow, ALockedRunsOrbitIsFollowedAndItsTonguesBoundariesTracedAsTheToolsDrawThem)
+{
+    Window w;
+    QTemporaryDir dir;
+    const auto file = [&](const char* name) { return dir.filePath(name); };
+    SetUpOrbitSweep(w, "1.5", "2", 60, 50, 30);
+    ASSERT_TRUE(w.Compute());
+    const QStringList sweep = {"--a1", "3", "--a2", "5", "--vary", "a3", "1.5", "2", "60", "--steps-per-period", "64",
+                               "--transient-periods", "50", "--periods", "30"};
+    QPushButton* follow = w.window.findChild<QPushButton*>("followOrbit");
+    QPushButton* tongue = w.window.findChild<QPushButton*>("traceTongue");
+    QLabel* said = w.window.findChild<QLabel*>("continuation");
+    PictureView* picture = &w.window.PictureOfSweep();
+    const QImage plain = picture->Image();
+    EXPECT_FALSE(follow->isEnabled());
+    EXPECT_FALSE(tongue->isEnabled());
+    const auto column = [](double a3) { return 90 + PixelAlong(a3, 1.5, 2, 690); };
+    const auto run = [](int i) { return VariedValue({Field::ea3, 1.5, 2, 60}, i); };
+    // A run that is not locked offers nothing.
+    const Outcome runs = RunTool(KELVORA_SWEEP, QStringList{"--separator", "."} + sweep + QStringList{"--runs", "-"});
+    int unlocked = -1;
+    for (std::size_t i = 1; i < runs.out.size() && unlocked < 0; ++i)
+        if (Cells(runs.out[i])[3] == "not periodic")
+            unlocked = static_cast<int>(i) - 1;
+    ASSERT_GE(unlocked, 0);
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(column(run(unlocked)), 200));
+    EXPECT_FALSE(follow->isEnabled());
+
+    // The 1:1 run at A3 ≈ 1.6 followed down and up: the two branches the
+    // tool follows from the same run, drawn over the tool's diagram.
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(column(run(12)), 200));
+    ASSERT_TRUE(follow->isEnabled());
+    EXPECT_FALSE(tongue->isEnabled());
+    QTest::mouseClick(follow, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Continuing(); }, 60000));
+    const QString a3 = QString::fromStdString(GeneralNumber(run(12), 17));
+    const QStringList from = {"--a1", "3", "--a2", "5", "--a3", a3, "--steps-per-period", "64", "--transient-periods",
+                              "50", "--period", "1"};
+    EXPECT_EQ(ContinueTable("branch", from +
+                            QStringList{"--along", "a3", "1.5", "--branch", file("down.csv"), "--bifurcations",
+                                        file("downf.csv")}),
+              0);
+    EXPECT_EQ(ContinueTable("branch", from +
+                            QStringList{"--along", "a3", "2", "--branch", file("up.csv"), "--bifurcations",
+                                        file("upf.csv")}),
+              0);
+    EXPECT_EQ(picture->Image().convertToFormat(QImage::Format_RGB32),
+              SweepToolPicture(sweep + QStringList{"--with-branches", file("down.csv"), "--with-branches",
+                                                   file("up.csv"), "--with-branches", file("downf.csv"),
+                                                   "--with-branches", file("upf.csv")}));
+    EXPECT_NE(picture->Image(), plain);
+    // Its bifurcations listed: the torus the tool locates.
+    const Lines torus = SplitLines(Contents(file("upf.csv")));
+    ASSERT_EQ(torus.size(), 2u);
+    EXPECT_EQ(said->text().toStdString(),
+              "Орбита периода 1 прослежена вниз до A3 = 1.5, вверх до A3 = 2. Бифуркации:\nтор при A3 = " +
+                  FewestDigits(std::strtod(Cells(torus[1])[1].c_str(), nullptr)));
+
+    // On a map, a 1:3 cell: its tongue's two fold curves, Отмена first.
+    QTest::mouseClick(w.window.findChild<QCheckBox*>("map"), Qt::LeftButton);
+    w.Type(w.Edit("to1"), "3");
+    w.Spin("values1")->setValue(30);
+    w.Type(w.Edit("from2"), "0.5");
+    w.Type(w.Edit("to2"), "4");
+    w.Spin("values2")->setValue(30);
+    ASSERT_TRUE(w.Compute());
+    const QImage map = picture->Image();
+    EXPECT_EQ(said->text(), "");
+    // Cells of 20 pixels from (90, 20): column 14 (A3 ≈ 2.22), row 17 from
+    // the bottom (A2 ≈ 2.55).
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(90 + 14 * 20 + 10, 20 + (29 - 17) * 20 + 10));
+    EXPECT_FALSE(follow->isEnabled());
+    ASSERT_TRUE(tongue->isEnabled());
+    QTest::mouseClick(tongue, Qt::LeftButton);
+    EXPECT_TRUE(w.window.Continuing());
+    EXPECT_FALSE(w.Button("&Вычислить")->isEnabled());
+    QTest::mouseClick(w.Button("&Отмена"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Continuing(); }, 2000));
+    EXPECT_TRUE(w.LabelStartingWith("Прослеживание отменено"));
+    EXPECT_EQ(picture->Image(), map);
+    EXPECT_TRUE(w.Button("&Вычислить")->isEnabled());
+    QTest::mouseClick(tongue, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Continuing(); }, 60000));
+    const QString v1 = QString::fromStdString(GeneralNumber(VariedValue({Field::ea3, 1.5, 3, 30}, 14), 17));
+    const QString v2 = QString::fromStdString(GeneralNumber(VariedValue({Field::ea2, 0.5, 4, 30}, 17), 17));
+    for (const auto& [to, name] : {std::pair{"1.5", "left.csv"}, std::pair{"3", "right.csv"}})
+        EXPECT_EQ(ContinueTable("curve", {"--a1", "3", "--a2", v2, "--a3", v1, "--steps-per-period", "64",
+                                 "--transient-periods", "50", "--period", "3", "--along", "a3", to, "--kind", "fold",
+                                 "--second", "a2", "0.5", "4", "--curve", file(name)}),
+                  0);
+    EXPECT_EQ(picture->Image().convertToFormat(QImage::Format_RGB32),
+              SweepToolPicture({"--a1", "3", "--vary", "a3", "1.5", "3", "30", "--vary", "a2", "0.5", "4", "30",
+                                "--steps-per-period", "64", "--transient-periods", "50", "--periods", "30",
+                                "--with-branches", file("left.csv"), "--with-branches", file("right.csv")}));
+    EXPECT_EQ(said->text().toStdString(), "Границы языка периода 3: 2 кривые складок.");
+    EXPECT_EQ(w.failures, std::vector<std::string>{});
+}

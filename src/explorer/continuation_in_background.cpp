@@ -1,0 +1,30 @@
+#include "explorer/continuation_in_background.h"
+
+ContinuationInBackground::~ContinuationInBackground()
+{
+    stop_.RequestStop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void ContinuationInBackground::Start(std::function<std::function<void()>(StopToken)> work)
+{
+    if (busy_)
+        return;
+    // The one before has delivered its result: its thread has ended.
+    if (thread_.joinable())
+        thread_.join();
+    stop_ = StopSource();
+    busy_ = true;
+    thread_ = std::thread([this, work = std::move(work), token = stop_.Token()] {
+        const std::function<void()> done = work(token);
+        // Queued to this object: dropped with it when the window goes first.
+        QMetaObject::invokeMethod(
+            this,
+            [this, done] {
+                busy_ = false;
+                done();
+            },
+            Qt::QueuedConnection);
+    });
+}
