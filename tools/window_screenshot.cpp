@@ -1,7 +1,8 @@
 // Renders a window into a PNG, for the README: the main window after a
 // Compute with the default inputs (window-screenshot FILE [--details]), or
 // the explorer's after the orbit diagram it starts with, one run shown
-// (window-screenshot FILE --explorer).
+// (window-screenshot FILE --explorer), or a locked run's orbit followed
+// (window-screenshot FILE --explorer-orbit).
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -59,7 +60,18 @@ int MainWindow(const char* file, bool details)
     return window.grab().save(file) ? 0 : 1;
 }
 
-int Explorer(const char* file)
+// The first dot of the first column from A3 = `from` on that has one alone.
+std::optional<QPoint> DotFrom(const QImage& picture, double from)
+{
+    const auto black = [&](int x, int y) { return picture.pixel(x, y) == qRgb(0, 0, 0); };
+    for (int column = 90 + static_cast<int>((from - 1.5) / 0.5 * 689); column + 1 < picture.width(); ++column)
+        for (int y = 25; y < picture.height() - 45; ++y)
+            if (black(column, y) && !black(column - 1, y) && !black(column + 1, y))
+                return QPoint(column, y);
+    return std::nullopt;
+}
+
+int Explorer(const char* file, bool followOrbit)
 {
     ExplorerWindow window;
     if (!EveryControlHasItsFace(window))
@@ -73,16 +85,10 @@ int Explorer(const char* file)
             button->click();
     if (!QTest::qWaitFor([&] { return !window.Running(); }, 120000))
         return 1;
-    // A quasi-periodic run, A3 ≈ 1.773 (its points fill a closed curve): the
-    // first dot of the first column from there that has one, clicked and
-    // pointed at.
-    const QImage& picture = window.PictureOfSweep().Image();
-    const auto black = [&](int x, int y) { return picture.pixel(x, y) == qRgb(0, 0, 0); };
-    std::optional<QPoint> dot;
-    for (int column = 90 + (1.773 - 1.5) / 0.5 * 689; column + 1 < picture.width() && !dot; ++column)
-        for (int y = 25; y < picture.height() - 45 && !dot; ++y)
-            if (black(column, y) && !black(column - 1, y) && !black(column + 1, y))
-                dot = QPoint(column, y);
+    // A quasi-periodic run, A3 ≈ 1.773 (its points fill a closed curve),
+    // clicked and pointed at; or the locked run at A3 ≈ 1.6, its orbit
+    // followed.
+    const std::optional<QPoint> dot = DotFrom(window.PictureOfSweep().Image(), followOrbit ? 1.6 : 1.773);
     if (!dot)
         return 1;
     QTest::mouseClick(&window.PictureOfSweep(), Qt::LeftButton, {}, *dot);
@@ -91,6 +97,11 @@ int Explorer(const char* file)
     QCoreApplication::sendEvent(&window.PictureOfSweep(), &move);
     if (!QTest::qWaitFor([&] { return !window.ShowingRun(); }, 120000))
         return 1;
+    if (followOrbit) {
+        window.findChild<QPushButton*>("followOrbit")->click();
+        if (!QTest::qWaitFor([&] { return !window.Continuing(); }, 120000))
+            return 1;
+    }
     QTest::qWait(200);
     return window.grab().save(file) ? 0 : 1;
 }
@@ -103,6 +114,8 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     if (argc > 2 && std::strcmp(argv[2], "--explorer") == 0)
-        return Explorer(argv[1]);
+        return Explorer(argv[1], false);
+    if (argc > 2 && std::strcmp(argv[2], "--explorer-orbit") == 0)
+        return Explorer(argv[1], true);
     return MainWindow(argv[1], argc > 2);
 }

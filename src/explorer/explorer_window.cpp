@@ -543,14 +543,16 @@ void ExplorerWindow::Continue(const char* doing, std::function<Continued(const S
 {
     if (!sweep_ || Running() || !runShown_ || continuing_->Busy())
         return;
+    // The sweep's own line comes back when the continuation is done.
+    const QString before = status_->text();
     status_->setText(doing);
     compute_->setEnabled(false);
     cancel_->setEnabled(true);
-    continuing_->Start([this, sweep = sweep_->Sweep(), index = *runShown_, work](StopToken stop) {
+    continuing_->Start([this, sweep = sweep_->Sweep(), index = *runShown_, work, before](StopToken stop) {
         std::function<void()> shown;
         try {
             auto done = std::make_shared<Continued>(work(sweep, index, stop));
-            shown = [this, done, stopped = stop.StopRequested()] {
+            shown = [this, done, before, stopped = stop.StopRequested()] {
                 if (stopped) {
                     status_->setText(texts::continuationCancelled);
                     return;
@@ -558,16 +560,16 @@ void ExplorerWindow::Continue(const char* doing, std::function<Continued(const S
                 sweep_->SetOverlay(std::move(done->overlay));
                 picture_->SetImage(ImageOf(sweep_->Picture()));
                 continuation_->setText(QString::fromStdString(done->text));
-                status_->clear();
+                status_->setText(before);
             };
         } catch (const OrbitFailure& failure) {
-            shown = [this, message = failure.message] {
-                status_->clear();
+            shown = [this, before, message = failure.message] {
+                status_->setText(before);
                 ShowFailure(Exception(texts::NoOrbit(message)), presenter_);
             };
         } catch (...) {
-            shown = [this, failure = CurrentFailure()] {
-                status_->clear();
+            shown = [this, before, failure = CurrentFailure()] {
+                status_->setText(before);
                 ShowFailure(failure, presenter_);
             };
         }

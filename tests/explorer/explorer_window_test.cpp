@@ -695,6 +695,7 @@ TEST(ExplorerWindow, ALockedRunsOrbitIsFollowedAndItsTonguesBoundariesTracedAsTh
                                                    file("up.csv"), "--with-branches", file("downf.csv"),
                                                    "--with-branches", file("upf.csv")}));
     EXPECT_NE(picture->Image(), plain);
+    EXPECT_TRUE(w.LabelStartingWith("Готово: 60"));
     // Its bifurcations listed: the torus the tool locates.
     const Lines torus = SplitLines(Contents(file("upf.csv")));
     ASSERT_EQ(torus.size(), 2u);
