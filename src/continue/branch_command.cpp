@@ -71,12 +71,7 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
         }
     const Field along = *VariedField(options.along);
     const OrbitStart start = StartOfOrbit(options, separator);
-    BranchInputs inputs;
-    inputs.map = start.map;
-    inputs.along = along;
-    inputs.to = ReadFieldValue(options.to, separator);
-    inputs.period = start.period;
-    inputs.start = start.start;
+    const BranchInputs inputs = BranchOfOrbit(start, options, separator);
     Cascade cascade;
     try {
         cascade = FollowCascade(inputs, options.doublings.value_or(0));

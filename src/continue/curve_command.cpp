@@ -21,12 +21,7 @@ BranchReport WriteCurve(const ContinueOptions& options, const std::string& separ
     const Field second = *VariedField(options.second);
     const OrbitStart start = StartOfOrbit(options, separator);
     const BifurcationKind kind = options.kind == "fold" ? BifurcationKind::fold : BifurcationKind::doubling;
-    BranchInputs branchInputs;
-    branchInputs.map = start.map;
-    branchInputs.along = along;
-    branchInputs.to = ReadFieldValue(options.to, separator);
-    branchInputs.period = start.period;
-    branchInputs.start = start.start;
+    BranchInputs branchInputs = BranchOfOrbit(start, options, separator);
     branchInputs.until = kind;
     CurveInputs inputs;
     inputs.from2 = ReadFieldValue(options.from2, separator);

@@ -6,6 +6,7 @@
 #include "continuation/orbit.h"
 #include "explore/picture_frame.h"
 #include "explore/run_class.h"
+#include "explore/sweep_inputs.h"
 #include "failure.h"
 #include "run/field_defaults.h"
 #include "run/number_text.h"
@@ -75,6 +76,17 @@ OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separ
     }
     // The run's own state after the transient: the same steps.
     return {map, run, ApplyPeriods(map, {x0, y0}, options.transientPeriods).point, period};
+}
+
+BranchInputs BranchOfOrbit(const OrbitStart& start, const ContinueOptions& options, const std::string& separator)
+{
+    BranchInputs inputs;
+    inputs.map = start.map;
+    inputs.along = *VariedField(options.along);
+    inputs.to = ReadFieldValue(options.to, separator);
+    inputs.period = start.period;
+    inputs.start = start.start;
+    return inputs;
 }
 
 std::string OrbitTable(const ContinueOptions& options, const std::string& separator)

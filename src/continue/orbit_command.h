@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "continuation/branch.h"
 #include "continuation/period_map.h"
 #include "continue/continue_options.h"
 
@@ -24,6 +25,9 @@ struct OrbitStart {
     std::int32_t period;
 };
 OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separator);
+
+// The branch from that start along --along to its TO.
+BranchInputs BranchOfOrbit(const OrbitStart& start, const ContinueOptions& options, const std::string& separator);
 
 // The table's text, header first. Throws as StartOfOrbit.
 std::string OrbitTable(const ContinueOptions& options, const std::string& separator);
