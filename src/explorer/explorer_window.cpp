@@ -248,7 +248,11 @@ void ExplorerWindow::ClearRun()
 {
     runShown_.reset();
     runDescription_->setText(texts::clickHint);
-    continuation_->clear();
+    // Cleared only where it says something: clearing relays the run's panel
+    // out, and its repainting fills wide areas with Qt's own threads, which
+    // hang where no thread can start.
+    if (!continuation_->text().isEmpty())
+        continuation_->clear();
     EnableContinuation();
     // Blank until a run is shown, at the size its plots will have.
     const auto blank = [](int width, int height) {

@@ -397,6 +397,11 @@ TEST(ExplorerWindow, ASweepWhoseThreadsCannotStartIsToldAndTheWindowStaysUsable)
         if (child == 0) {
             Window w;
             w.Spin("values1")->setValue(50);
+            // Painted whole before the limit: Qt fills wide areas on threads
+            // of its own, and waits for ever where none can start.
+            if (!QTest::qWaitForWindowExposed(&w.window))
+                std::_Exit(3);
+            w.window.repaint();
             QTest::qWait(50);
             const rlimit limit{Threads() + more, Threads() + more};
             if (setgid(65534) != 0 || setuid(65534) != 0 || setrlimit(RLIMIT_NPROC, &limit) != 0)
