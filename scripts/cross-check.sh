@@ -19,8 +19,8 @@ cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-linux-g
 cmake --build build-arm64 -j"$jobs"
 # Left out under emulation, with the reason:
 #  - Batch.*, FullTargets.*, ExplorerAgainstTheBatchTool.*, SweepTool.*,
-#    ContinueTool.*, ExplorerWindow.*, ExplorerClipboard.*, the tools'
-#    conventions and completion (Tools.Help*, Tools.Version*, Tools.Dash*,
+#    ContinueTool.*, BranchOverlay.*, ExplorerWindow.*, ExplorerClipboard.*,
+#    the tools' conventions and completion (Tools.Help*, Tools.Version*, Tools.Dash*,
 #    Tools.BashCompletes*): they start the batch tool, kelvora-sweep or
 #    kelvora-continue (with
 #    QProcess, whose clone() with CLONE_PIDFD qemu-user rejects, or through a
@@ -34,7 +34,7 @@ cmake --build build-arm64 -j"$jobs"
 #  - WindowSmoke.*, Program.*, ExplorerProgram.*: they drive the real X11
 #    platform; the window tests run offscreen like every other test here.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-arm64 --output-on-failure -j"$jobs" \
-  -E '^(Batch|FullTargets|ExplorerAgainstTheBatchTool|SweepTool|ContinueTool|ExplorerWindow|ExplorerClipboard)\.|^Tools\.(Help|Version|Dash|BashCompletes)|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^Sweep\.ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould$|^WindowSmoke\.|^(Explorer)?Program\.'
+  -E '^(Batch|FullTargets|ExplorerAgainstTheBatchTool|SweepTool|ContinueTool|BranchOverlay|ExplorerWindow|ExplorerClipboard)\.|^Tools\.(Help|Version|Dash|BashCompletes)|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^Sweep\.ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould$|^WindowSmoke\.|^(Explorer)?Program\.'
 scripts/compare-runs.sh build/kelvora-batch "qemu-aarch64 build-arm64/kelvora-batch"
 scripts/compare-orbits.sh build/kelvora-continue "qemu-aarch64 build-arm64/kelvora-continue"
 
