@@ -123,35 +123,22 @@ std::optional<Corrected> Correct(const BranchInputs& b, const State& predicted, 
     return Corrected{reached->state, reached->equations, last, reached->steps};
 }
 
-BranchPoint PointOf(const BranchInputs& b, const Corrected& c)
+// The orbit's q points at a state.
+std::vector<StrobePoint> OrbitAt(const BranchInputs& b, const State& s)
+{
+    return PointsOfOrbit(With(b, s[2]), {s[0], s[1]}, b.period);
+}
+
+BranchPoint PointOf(const Corrected& c, const std::vector<StrobePoint>& points)
 {
     const Tangent<2>& j = c.image.jacobian;
     BranchPoint p{c.state[2], {c.state[0], c.state[1]}, MultipliersOf(j, c.image.determinant),
-                  L(j[0].dx) + j[1].dy, c.image.determinant, false, {c.state[0]}};
+                  L(j[0].dx) + j[1].dy, c.image.determinant, false, {}};
     const OrbitType type = TypeOf(p.multipliers);
     p.stable = type == OrbitType::stableNode || type == OrbitType::stableFocus;
-    // The orbit's other points, a period after another on P^q's own steps.
-    StrobePoint u = p.point;
-    for (std::int32_t k = 1; k < b.period; ++k) {
-        u = ApplyPeriods(With(b, c.state[2]), u, 1, k - 1).point;
+    for (const StrobePoint& u : points)
         p.xs.push_back(u.x);
-    }
     return p;
-}
-
-// The least period of the orbit at a state, where it is less than the
-// branch's: a branch of P^q that meets one of P^d, d dividing q (as a
-// doubled branch meets the orbit it was born of), may go on along it.
-std::optional<std::int32_t> LesserPeriod(const BranchInputs& b, const State& s)
-{
-    const StrobePoint first{s[0], s[1]};
-    StrobePoint u = first;
-    for (std::int32_t d = 1; d < b.period; ++d) {
-        u = ApplyPeriods(With(b, s[2]), u, 1, d - 1).point;
-        if (b.period % d == 0 && Length<2>({L(u.x) - first.x, L(u.y) - first.y}) <= roundingTolerance * OrbitScale(first))
-            return d;
-    }
-    return std::nullopt;
 }
 
 bool Complex(const BranchPoint& p)
@@ -200,7 +187,7 @@ Branch FollowBranch(const BranchInputs& inputs)
     std::optional<Direction> t = DirectionAt<3>(here->equations, b.setOut.value_or(Direction{0, 0, L(sign)}));
     if (!t)
         throw OrbitFailure{"the branch has no direction at " + ValueText(b.along, from)};
-    branch.points.push_back(PointOf(b, *here));
+    branch.points.push_back(PointOf(*here, OrbitAt(b, here->state)));
     if (span == 0)
         return branch;
     const L initial = (*t)[2];  // the way the input went at the start
@@ -256,13 +243,16 @@ Branch FollowBranch(const BranchInputs& inputs)
             branch.stopped = "the branch has no direction at " + ValueText(b.along, next->state[2]);
             break;
         }
-        if (const std::optional<std::int32_t> d = LesserPeriod(b, next->state)) {
-            branch.stopped = "the branch meets the orbit of period " + std::to_string(*d) + " at " +
+        // A branch of P^q that meets an orbit of P^d, d dividing q (as a
+        // doubled branch meets the orbit it was born of), may go on along it.
+        const std::vector<StrobePoint> points = OrbitAt(b, next->state);
+        if (const std::int32_t d = LeastPeriod(points); d < b.period) {
+            branch.stopped = "the branch meets the orbit of period " + std::to_string(d) + " at " +
                              ValueText(b.along, next->state[2]);
             break;
         }
         const BranchPoint before = branch.points.back();
-        const BranchPoint after = PointOf(b, *next);
+        const BranchPoint after = PointOf(*next, points);
         // Each test function that changed sign: its zero, by the secant
         // rule (Illinois) along the arclength from the point before.
         const L arc = Length<3>({L(next->state[0]) - s[0], L(next->state[1]) - s[1], L(next->state[2]) - s[2]});
@@ -287,7 +277,7 @@ Branch FollowBranch(const BranchInputs& inputs)
                 const std::optional<Corrected> c = Correct(b, Along(s, *t, at), *t);
                 if (!c)
                     break;
-                found = PointOf(b, *c);
+                found = PointOf(*c, OrbitAt(b, c->state));
                 const L value = Test(kind, found);
                 if ((value < 0) == (lowTest < 0)) {
                     lowArc = at;

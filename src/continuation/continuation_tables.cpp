@@ -87,16 +87,14 @@ std::vector<double> OrbitXs(const Rows& rows, std::size_t i, const OverlayPlace&
 {
     MapInputs map = place.map;
     InputOf(map, place.across) = value;
-    std::vector<double> xs{first.x};
-    StrobePoint u = first;
+    std::vector<double> xs;
+    StrobePoint u{NAN, NAN};
     try {
-        for (std::int32_t k = 1; k <= period; ++k) {
-            u = ApplyPeriods(map, u, 1, k - 1).point;
-            if (k < period)
-                xs.push_back(u.x);
-        }
+        const std::vector<StrobePoint> points = PointsOfOrbit(map, first, period);
+        for (const StrobePoint& p : points)
+            xs.push_back(p.x);
+        u = ApplyPeriods(map, points.back(), 1, period - 1).point;
     } catch (...) {
-        u = {NAN, NAN};
     }
     const L gap = SquareRoot((L(u.x) - first.x) * (L(u.x) - first.x) + (L(u.y) - first.y) * (L(u.y) - first.y));
     if (!(gap <= roundingTolerance * OrbitScale(first)))

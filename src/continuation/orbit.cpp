@@ -39,6 +39,26 @@ Extended OrbitScale(StrobePoint u)
     return 1 + Length(u.x, u.y);
 }
 
+std::vector<StrobePoint> PointsOfOrbit(const MapInputs& inputs, StrobePoint u, std::int32_t period)
+{
+    std::vector<StrobePoint> points{u};
+    for (std::int32_t j = 1; j < period; ++j)
+        points.push_back(ApplyPeriods(inputs, points.back(), 1, j - 1).point);
+    return points;
+}
+
+std::int32_t LeastPeriod(const std::vector<StrobePoint>& points)
+{
+    const auto period = static_cast<std::int32_t>(points.size());
+    const StrobePoint u = points.front();
+    for (std::int32_t d = 1; d < period; ++d) {
+        const StrobePoint back = points[static_cast<std::size_t>(d)];
+        if (period % d == 0 && Length(L(back.x) - u.x, L(back.y) - u.y) <= L(roundingTolerance) * OrbitScale(u))
+            return d;
+    }
+    return period;
+}
+
 Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
 {
     Orbit orbit;
@@ -54,21 +74,10 @@ Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
             orbit.newtonSteps = step;
             orbit.residual = RoundToDouble(residual);
             orbit.roundingStopped = roundingStopped;
-            // Each point from the one before with the next period's steps:
-            // the very steps of P^q, the state being all they carry.
-            orbit.points.push_back(u);
-            for (std::int32_t j = 1; j < period; ++j)
-                orbit.points.push_back(ApplyPeriods(inputs, orbit.points.back(), 1, j - 1).point);
-            // A fixed point of P^d for a d dividing q is an orbit of period
-            // d: its d points, its multipliers those of P^d.
-            for (std::int32_t d = 1; d < period; ++d) {
-                const StrobePoint back = orbit.points[static_cast<std::size_t>(d)];
-                if (period % d == 0 && Length(L(back.x) - u.x, L(back.y) - u.y) <= L(roundingTolerance) * scale) {
-                    orbit.period = d;
-                    orbit.points.resize(static_cast<std::size_t>(d));
-                    break;
-                }
-            }
+            // Of a lesser period d: its d points, its multipliers those of P^d.
+            orbit.points = PointsOfOrbit(inputs, u, period);
+            orbit.period = LeastPeriod(orbit.points);
+            orbit.points.resize(static_cast<std::size_t>(orbit.period));
             const MapImage own = orbit.period == period ? image : Image(inputs, u, orbit.period);
             orbit.multipliers = MultipliersOf(own.jacobian, own.determinant);
             orbit.type = TypeOf(orbit.multipliers);

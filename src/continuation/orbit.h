@@ -45,6 +45,15 @@ inline constexpr double roundingTolerance = 1e-8;
 inline constexpr double roundingStep = 1e-15;
 inline constexpr int mostNewtonSteps = 50;
 
+// u, P(u), …, P^(q−1)(u): each from the one before with the next period's
+// steps (the very steps of P^q, the state being all they carry).
+std::vector<StrobePoint> PointsOfOrbit(const MapInputs& inputs, StrobePoint u, std::int32_t period);
+
+// The least d dividing q (the points' count) whose point P^d(u) is u within
+// rounding, roundingTolerance·(1 + |u|): a fixed point of P^q that is one
+// of P^d is an orbit of period d. q where there is none.
+std::int32_t LeastPeriod(const std::vector<StrobePoint>& points);
+
 // Newton's method on G(u) = P^q(u) − u from `start`, the Jacobian the
 // tangent matrix's minus the identity, solved in extended precision; the
 // orbit found with its least period (a divisor of q). Throws OrbitFailure
