@@ -164,6 +164,17 @@ State Along(const State& s, const Direction& t, L arc)
 
 }  // namespace
 
+BranchInputs BranchOf(const MapInputs& map, Field along, double to, std::int32_t period, StrobePoint start)
+{
+    BranchInputs inputs;
+    inputs.map = map;
+    inputs.along = along;
+    inputs.to = to;
+    inputs.period = period;
+    inputs.start = start;
+    return inputs;
+}
+
 std::optional<BranchState> CorrectOnBranch(const BranchInputs& inputs, const BranchState& predicted,
                                            const Vector<3>& normal)
 {

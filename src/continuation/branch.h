@@ -93,6 +93,10 @@ using BranchState = std::array<double, 3>;
 std::optional<BranchState> CorrectOnBranch(const BranchInputs& inputs, const BranchState& predicted,
                                            const Vector<3>& normal);
 
+// The branch of the orbit of period q near `start`, at `map`, followed in
+// `along` to `to`, the rest as they come.
+BranchInputs BranchOf(const MapInputs& map, Field along, double to, std::int32_t period, StrobePoint start);
+
 // Where a located bifurcation lies in the input: within this.
 inline constexpr double locatedWithin = 1e-10;
 

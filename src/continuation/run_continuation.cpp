@@ -15,12 +15,7 @@ bool Parameter(Field field)
 
 BranchInputs BranchFrom(const SweepInputs& sweep, const RunsOrbit& orbit, double to, StopToken stop)
 {
-    BranchInputs inputs;
-    inputs.map = orbit.map;
-    inputs.along = sweep.varied[0].field;
-    inputs.to = to;
-    inputs.period = orbit.period;
-    inputs.start = orbit.start;
+    BranchInputs inputs = BranchOf(orbit.map, sweep.varied[0].field, to, orbit.period, orbit.start);
     inputs.stop = std::move(stop);
     return inputs;
 }

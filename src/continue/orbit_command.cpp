@@ -80,13 +80,8 @@ OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separ
 
 BranchInputs BranchOfOrbit(const OrbitStart& start, const ContinueOptions& options, const std::string& separator)
 {
-    BranchInputs inputs;
-    inputs.map = start.map;
-    inputs.along = *VariedField(options.along);
-    inputs.to = ReadFieldValue(options.to, separator);
-    inputs.period = start.period;
-    inputs.start = start.start;
-    return inputs;
+    return BranchOf(start.map, *VariedField(options.along), ReadFieldValue(options.to, separator), start.period,
+                    start.start);
 }
 
 std::string OrbitTable(const ContinueOptions& options, const std::string& separator)

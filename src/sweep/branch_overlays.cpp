@@ -1,26 +1,19 @@
 #include "sweep/branch_overlays.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
+#include <optional>
 
 #include "continuation/continuation_tables.h"
 #include "plot/drawing_surface.h"
 
 namespace {
 
-// The file's text; only a regular file is read (a FIFO would block for
-// ever, a device may never end).
+// The file's text; only a regular file is read.
 std::string ReadTable(const std::string& path)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
-        throw BranchFileFailure{"cannot read '" + path +
-                                "': " + (error ? error.message() : std::string("No such file or directory"))};
-    if (!std::filesystem::is_regular_file(status))
-        throw BranchFileFailure{"'" + path + "' is not a regular file"};
+    if (const std::optional<std::string> refused = NotARegularFile(path))
+        throw BranchFileFailure{*refused};
     std::ifstream file(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (!file.good() && !file.eof())

@@ -108,8 +108,7 @@ std::vector<VaryOption> VaryOnTheCommandLine(std::vector<std::string>& arguments
     return vary;
 }
 
-// The file --config names is read only when it is a regular file: a FIFO
-// would block for ever, a device may never end.
+// The file --config names is read only when it is a regular file.
 void CheckConfigFile(const std::vector<std::string>& arguments)
 {
     std::optional<std::string> path;
@@ -123,13 +122,8 @@ void CheckConfigFile(const std::vector<std::string>& arguments)
         return;
     if (path->empty())
         throw UsageError{"option --config needs a FILE"};
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(*path, error);
-    if (!std::filesystem::exists(status))
-        throw UsageError{"option --config: cannot read '" + *path +
-                         "': " + (error ? error.message() : std::string("No such file or directory"))};
-    if (!std::filesystem::is_regular_file(status))
-        throw UsageError{"option --config: '" + *path + "' is not a regular file"};
+    if (const std::optional<std::string> refused = NotARegularFile(*path))
+        throw UsageError{"option --config: " + *refused};
 }
 
 // CLI11's word for a key of the config file that is no option: "INI was not
@@ -261,6 +255,17 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     if (app->get_option("--threads")->count() > 0)
         options.threads = ReadCountOption(raw.threads, 1, "--threads");
     return options;
+}
+
+std::optional<std::string> NotARegularFile(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        return "cannot read '" + path + "': " + (error ? error.message() : std::string("No such file or directory"));
+    if (!std::filesystem::is_regular_file(status))
+        return "'" + path + "' is not a regular file";
+    return std::nullopt;
 }
 
 std::string ClippedInput(const std::string& text)

@@ -48,6 +48,11 @@ struct SweepOptions {
 // option on anything it cannot take. `help` and `version` end the reading.
 SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments);
 
+// Why a file an option names is not read, where it is not: it does not
+// exist ("cannot read 'PATH': No such file or directory") or is no regular
+// file (a FIFO would block for ever, a device may never end).
+std::optional<std::string> NotARegularFile(const std::string& path);
+
 // What was typed, as a usage message quotes it: at most 200 bytes of it,
 // "…" for the rest.
 std::string ClippedInput(const std::string& text);

@@ -147,11 +147,7 @@ TEST(Orbit, TheBranchsTorusIsWhereNewtonAtFixedInputsFindsTheMultipliersCrossThe
     // The torus the branch locates, against another method: the orbit found
     // at fixed A3 by Newton's method alone, bisected on whether its complex
     // pair lies inside the unit circle.
-    BranchInputs inputs;
-    inputs.map = {3, 5, 1.5, 256};
-    inputs.to = 2.0;
-    inputs.start = {-1.8, 0.9};
-    const Branch branch = FollowBranch(inputs);
+    const Branch branch = FollowBranch(BranchOf({3, 5, 1.5, 256}, Field::ea3, 2.0, 1, {-1.8, 0.9}));
     ASSERT_EQ(branch.bifurcations.size(), 1u);
     ASSERT_EQ(branch.bifurcations[0].kind, BifurcationKind::torus);
     const double located = branch.bifurcations[0].at.value;
