@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <string>
 
 #include "explore/picture_frame.h"
+#include "explore/ratio_colours.h"
 #include "explore/saturating.h"
 #include "plot/label_font.h"
 
@@ -20,7 +22,7 @@ constexpr std::array<Color, longestPeriod> periodColors{
     0x98DF8A, 0xAEC7E8, 0xC5B0D5, 0x637939, 0x7B4173, 0x9EDAE5, 0xFFBB78, 0x006D2C};
 constexpr Color notPeriodicColor = 0xD9D9D9;
 constexpr Color failedColor = 0x606060;
-constexpr Color palest = 0xFFF5B0;
+constexpr Color palest = quasiPeriodicColour;
 constexpr Color darkest = 0x5A0000;
 constexpr Color unset = colorWhite;
 
@@ -119,7 +121,7 @@ LockingMap::LockingMap(const SweepInputs& sweep)
     : across_(sweep.varied[0]), up_(sweep.varied[1]), lyapunov_(sweep.base.lyapunov), colouring_(sweep.colouring),
       caption_(FixedInputsCaption(sweep)), cell_(CellSide(across_, up_)), width_(static_cast<int>(Width(sweep))),
       height_(static_cast<int>(Height(sweep))),
-      cells_(static_cast<std::size_t>(across_.count) * static_cast<std::size_t>(up_.count), Cell{unset, 0, 0, false})
+      cells_(static_cast<std::size_t>(across_.count) * static_cast<std::size_t>(up_.count), Cell{unset, 0, 0, 0})
 {
 }
 
@@ -149,12 +151,15 @@ std::uint64_t LockingMap::Memory(const SweepInputs& sweep)
 
 void LockingMap::Add(const SweepResult& result)
 {
-    Cell cell{CellColor(result), 0, 0, false};
+    Cell cell{CellColor(result), 0, 0, 0};
     if (colouring_ == MapColouring::ratio && result.runClass.kind == RunClass::Kind::periodic) {
-        // A locked run whose turns did not come out whole is "other".
+        // A locked run whose turns did not come out whole, or whose orbit
+        // has no colour of its own, is "other".
         cell.color = otherLockedColor;
-        if (const std::optional<Ratio> ratio = result.rotation.ratio)
-            cell = {otherLockedColor, static_cast<std::int16_t>(ratio->p), static_cast<std::uint8_t>(ratio->q), true};
+        if (const std::optional<LockedOrbit> orbit = LockedOrbitOf(result.runClass, result.rotation))
+            if (const std::optional<Color> colour = OrbitColour(*orbit))
+                cell = {*colour, static_cast<std::int16_t>(orbit->ratio.p), static_cast<std::uint8_t>(orbit->ratio.q),
+                        static_cast<std::uint8_t>(orbit->multiple)};
     }
     cells_[static_cast<std::size_t>(result.point.index)] = cell;
 }
@@ -205,43 +210,33 @@ std::optional<PlotArea> LockingMap::PlaceOf(std::int64_t index) const
     return PlotArea{left, top, left + cell_, top + cell_};
 }
 
-std::vector<LockingMap::RatioColour> LockingMap::RatioColours() const
+std::vector<LockingMap::OrbitArea> LockingMap::OrbitsPresent() const
 {
-    std::map<std::pair<std::int16_t, std::uint8_t>, std::int64_t> areas;
+    std::map<std::tuple<int, int, int>, std::int64_t> areas;
     for (const Cell& cell : cells_)
-        if (cell.byRatio)
-            ++areas[{cell.p, cell.q}];
-    std::vector<RatioColour> ratios;
-    for (const auto& [ratio, cells] : areas)
-        ratios.push_back({ratio.first, ratio.second, cells, otherLockedColor});
-    // The largest areas first (the smaller ratio first among equal ones);
-    // the first sixteen get colours in the order of their ratios.
-    const auto below = [](const RatioColour& a, const RatioColour& b) { return a.p * b.q < b.p * a.q; };
-    std::stable_sort(ratios.begin(), ratios.end(), below);
-    std::stable_sort(ratios.begin(), ratios.end(), [](const RatioColour& a, const RatioColour& b) { return a.cells > b.cells; });
-    const std::size_t coloured = std::min(ratios.size(), periodColors.size());
-    std::vector<RatioColour*> byRatio;
-    for (std::size_t i = 0; i < coloured; ++i)
-        byRatio.push_back(&ratios[i]);
-    std::sort(byRatio.begin(), byRatio.end(), [&](const RatioColour* a, const RatioColour* b) { return below(*a, *b); });
-    for (std::size_t i = 0; i < byRatio.size(); ++i)
-        byRatio[i]->color = periodColors[i];
-    return ratios;
+        if (cell.q != 0)
+            ++areas[{cell.p, cell.q, cell.multiple}];
+    // In the palette's order, then the largest areas first.
+    std::vector<OrbitArea> orbits;
+    for (const RatioColours& entry : ColouredRatios())
+        for (const int multiple : {1, 2, 4})
+            if (const auto area = areas.find({entry.ratio.p, entry.ratio.q, multiple}); area != areas.end()) {
+                const LockedOrbit orbit{entry.ratio, multiple};
+                orbits.push_back({orbit, area->second, *OrbitColour(orbit)});
+            }
+    std::stable_sort(orbits.begin(), orbits.end(), [](const OrbitArea& a, const OrbitArea& b) { return a.cells > b.cells; });
+    return orbits;
 }
 
 void LockingMap::Draw(RasterSurface& surface) const
 {
     surface.FillRect(0, 0, surface.Width(), surface.Height());
-    const std::vector<RatioColour> ratios = colouring_ == MapColouring::ratio ? RatioColours() : std::vector<RatioColour>{};
-    std::map<std::pair<std::int16_t, std::uint8_t>, Color> colourOf;
-    for (const RatioColour& ratio : ratios)
-        colourOf[{ratio.p, ratio.q}] = ratio.color;
     const PlotArea area{leftMargin, topMargin, leftMargin + cell_ * across_.count, topMargin + cell_ * up_.count};
     for (std::int32_t j = 0; j < up_.count; ++j)
         for (std::int32_t i = 0; i < across_.count; ++i) {
             const Cell& cell = cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(across_.count) + i];
             Fill(surface, area.left + across_.Rank(i) * cell_, area.bottom - (up_.Rank(j) + 1) * cell_, cell_, cell_,
-                 cell.byRatio ? colourOf[{cell.p, cell.q}] : cell.color);
+                 cell.color);
         }
     // The values at the cells' middles.
     const auto axis = [&](const Variation& v) {
@@ -270,17 +265,20 @@ void LockingMap::Draw(RasterSurface& surface) const
     } else {
         header("locked p:q: p turns");
         header("in q forcing periods");
-        bool others = false;
-        for (std::size_t i = 0; i < ratios.size(); ++i) {
-            if (i < periodColors.size())
-                entry(ratios[i].color, std::to_string(ratios[i].p) + ":" + std::to_string(ratios[i].q));
-            else
-                others = true;
+        // As many orbits as the legend has rows; a line says how many more.
+        const std::vector<OrbitArea> orbits = OrbitsPresent();
+        const std::size_t rows = longestPeriod;
+        const std::size_t listed = orbits.size() <= rows ? orbits.size() : rows - 1;
+        for (std::size_t i = 0; i < listed; ++i)
+            entry(orbits[i].color, OrbitLabel(orbits[i].orbit));
+        if (listed < orbits.size()) {
+            std::string more(1, '+');
+            more += std::to_string(orbits.size() - listed);
+            more += " more";
+            surface.TextOut(left + swatch + 4, top, more);
+            top += legendRow;
         }
-        others = others || std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) {
-                     return !c.byRatio && c.color == otherLockedColor;
-                 });
-        if (others)
+        if (std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.q == 0 && c.color == otherLockedColor; }))
             entry(otherLockedColor, "other locked");
     }
     if (lyapunov_) {

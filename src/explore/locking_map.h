@@ -1,18 +1,19 @@
 #pragma once
 // The locking map: one cell per run of a two-input sweep, the first input
-// across and the second up, coloured by the run's class: a locked run by the
-// ratio p:q it is locked to (a colour a ratio present, the sixteen largest
-// in area, in the order of the ratios so that neighbouring tongues differ,
-// the others in one) or by its period alone; not periodic graded by its
-// Lyapunov exponent, below zero blue, about zero pale yellow, above it red (or in
-// one colour when it was not worked out); failed in dark grey; a legend
-// beside it.
+// across and the second up, coloured by the run's class: a locked run by its
+// orbit, the ratio p:q it is locked to and the multiple of its period (each
+// its own colour, the same in every map: ratio_colours.h; the legend lists
+// those present, the largest in area first), or by its period alone; not
+// periodic graded by its Lyapunov exponent, below zero blue, about zero pale
+// yellow, above it red (or in one colour when it was not worked out); failed
+// in dark grey; a legend beside it.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "explore/locked_orbit.h"
 #include "explore/sweep_picture.h"
 #include "plot/drawing_surface.h"
 
@@ -43,22 +44,22 @@ public:
     std::optional<PlotArea> PlaceOf(std::int64_t index) const override;
 
 private:
-    // A run's cell: its colour, unless it is locked and coloured by its
-    // ratio, p:q reduced (q 0 for a cell not added yet).
+    // A run's cell: its colour and, for a locked run coloured by its
+    // orbit, that orbit (q 0 otherwise).
     struct Cell {
         Color color;
         std::int16_t p;
         std::uint8_t q;
-        bool byRatio;
+        std::uint8_t multiple;
     };
-    // The colours of the ratios present, the largest areas first.
-    struct RatioColour {
-        std::int16_t p;
-        std::uint8_t q;
+    // The orbits present with a colour of their own, the largest areas
+    // first.
+    struct OrbitArea {
+        LockedOrbit orbit;
         std::int64_t cells;
         Color color;
     };
-    std::vector<RatioColour> RatioColours() const;
+    std::vector<OrbitArea> OrbitsPresent() const;
 
     Variation across_;
     Variation up_;

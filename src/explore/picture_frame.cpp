@@ -19,7 +19,12 @@ int PixelAlong(double value, double low, double high, int count)
 {
     if (!(high > low))
         return count / 2;
-    const double at = std::floor((value - low) / (high - low) * (count - 1) + 0.5);
+    // A range wider than the doubles hold (-1e308 to 1e308) in halves, which
+    // are exact and give the same pixels.
+    const bool wide = !std::isfinite(high - low);
+    const double from = wide ? value / 2 - low / 2 : value - low;
+    const double width = wide ? high / 2 - low / 2 : high - low;
+    const double at = std::floor(from / width * (count - 1) + 0.5);
     return at < 0 ? 0 : at > count - 1 ? count - 1 : static_cast<int>(at);
 }
 
@@ -151,7 +156,8 @@ std::vector<Tick> RoundTicks(double low, double high, int most)
     const int digits = std::clamp(std::max(largest - chosen.e, largest < 17 ? largest : 0) + 1, 1, 17);
     std::vector<Tick> ticks;
     for (double n = chosen.first; n <= chosen.last; ++n) {
-        const double value = Decimal(n * chosen.m, chosen.e);
+        // Zero is 0, not the -0 of a multiple counted up from below.
+        const double value = n == 0 ? 0 : Decimal(n * chosen.m, chosen.e);
         ticks.push_back({value, GeneralNumber(value, digits)});
     }
     return ticks;
@@ -213,6 +219,8 @@ constexpr int tickLength = 4;
 // The least room between two ticks' values, across and up.
 constexpr int acrossSpacing = 80;
 constexpr int upSpacing = 40;
+// The least room between a line over the frame and the picture's edge.
+constexpr int captionMargin = 2;
 
 void Text(RasterSurface& surface, std::int64_t x, std::int64_t y, std::string_view text)
 {
@@ -251,9 +259,11 @@ void DrawFrame(RasterSurface& surface, const PlotArea& area, const Axis& across,
     }
     Text(surface, area.left + (area.Width() - LabelWidth(across.name)) / 2, b + tickLength + 4 + labelCellHeight,
          across.name);
-    const int upLeft = std::max(0, l - LabelWidth(up.name) / 2);
+    // Centred over the frame's left side, but never closer to the picture's
+    // edge than the caption keeps to the other.
+    const int upLeft = std::max(captionMargin, l - LabelWidth(up.name) / 2);
     Text(surface, upLeft, t - 3 - labelCellHeight, up.name);
-    const int captionLeft = std::max(0, std::min(upLeft + LabelWidth(up.name) + 16, surface.Width() - 2 - LabelWidth(caption)));
+    const int captionLeft = std::max(0, std::min(upLeft + LabelWidth(up.name) + 16, surface.Width() - captionMargin - LabelWidth(caption)));
     Text(surface, captionLeft, t - 3 - labelCellHeight, caption);
 }
 

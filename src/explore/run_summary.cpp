@@ -1,5 +1,6 @@
 #include "explore/run_summary.h"
 
+#include "explore/locked_orbit.h"
 #include "run/number_text.h"
 
 RunSummary SummaryOf(const SweepResult& result)
@@ -11,10 +12,10 @@ std::string ClassText(const RunSummary& summary, const std::optional<std::string
 {
     switch (summary.runClass.kind) {
     case RunClass::Kind::periodic:
-        // With the ratio it is locked to, reduced.
-        if (const std::optional<Ratio> ratio = summary.rotation.ratio)
-            return "период " + std::to_string(summary.runClass.period) + ", захват " + std::to_string(ratio->p) +
-                   ":" + std::to_string(ratio->q);
+        // With the orbit it is locked to: the ratio reduced, and the
+        // multiple of its period where it is one.
+        if (const std::optional<LockedOrbit> orbit = LockedOrbitOf(summary.runClass, summary.rotation))
+            return "период " + std::to_string(summary.runClass.period) + ", захват " + OrbitLabel(*orbit);
         return "период " + std::to_string(summary.runClass.period);
     case RunClass::Kind::notPeriodic:
         return "не периодичен" +

@@ -18,7 +18,8 @@ struct RunSummary {
 
 RunSummary SummaryOf(const SweepResult& result);
 
-// The class as the explorer says it: "период 3, захват 1:3", "не
+// The class as the explorer says it: "период 3, захват 1:3", "период 8,
+// захват 1:4 ×2" (turning 2 times in 8 periods), "не
 // периодичен, вращение 0.345678", "сбой" (with ": " and the failure's text
 // where given).
 std::string ClassText(const RunSummary& summary, const std::optional<std::string>& failure);

@@ -38,8 +38,8 @@ int Staircase::Height() const
 
 void Staircase::Add(const SweepResult& result)
 {
-    const Ratio ratio = result.rotation.ratio.value_or(Ratio{0, 0});
-    steps_.push_back({result.point.index, result.point.v1, result.rotation.number, ratio.p, ratio.q});
+    steps_.push_back({result.point.index, result.point.v1, result.rotation.number,
+                      LockedOrbitOf(result.runClass, result.rotation)});
 }
 
 std::optional<std::int64_t> Staircase::RunAt(int x, int y) const
@@ -78,20 +78,21 @@ void Staircase::Draw(RasterSurface& surface) const
         if (step.rotation)
             surface.SetPixel(across(step.value), up(*step.rotation), colorBlack);
     DrawFrame(surface, area, acrossAxis, upAxis, caption_);
-    // Each plateau, consecutive runs locked to one ratio, marked above its
+    // Each plateau, consecutive runs locked to one orbit, marked above its
     // middle (runs are added in the order of the runs, one after another
     // along the values).
     for (std::size_t first = 0; first < steps_.size();) {
+        const std::optional<LockedOrbit>& orbit = steps_[first].orbit;
         std::size_t end = first + 1;
-        while (end < steps_.size() && steps_[first].q != 0 && steps_[end].p == steps_[first].p &&
-               steps_[end].q == steps_[first].q && steps_[end].index == steps_[end - 1].index + 1)
+        while (end < steps_.size() && orbit && steps_[end].orbit == orbit &&
+               steps_[end].index == steps_[end - 1].index + 1)
             ++end;
-        if (steps_[first].q != 0 && end - first >= markedPlateau) {
+        if (orbit && end - first >= markedPlateau) {
             const Step& middle = steps_[(first + end - 1) / 2];
-            const std::string ratio = std::to_string(middle.p) + ":" + std::to_string(middle.q);
-            const int x = std::clamp(across(middle.value) - LabelWidth(ratio) / 2, area.left, area.right - LabelWidth(ratio));
+            const std::string label = OrbitLabel(*orbit);
+            const int x = std::clamp(across(middle.value) - LabelWidth(label) / 2, area.left, area.right - LabelWidth(label));
             const int y = std::max(area.top, up(*middle.rotation) - labelCellHeight - 2);
-            surface.TextOut(x, y, ratio);
+            surface.TextOut(x, y, label);
         }
         first = end;
     }

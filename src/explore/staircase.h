@@ -1,13 +1,15 @@
 #pragma once
 // The devil's staircase: for a sweep of one input, each run's rotation
 // number (turns a forcing period) against the input, one black dot a run,
-// and the plateaus where the response locks marked with their ratio p:q.
+// and the plateaus where the response locks marked with their orbit: the
+// ratio p:q, and the multiple of its period where it is one ("1:1 ×2").
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "explore/locked_orbit.h"
 #include "explore/sweep_picture.h"
 
 class Staircase : public SweepPicture {
@@ -30,8 +32,7 @@ private:
         std::int64_t index;
         double value;
         std::optional<double> rotation;  // none for a failed run
-        std::int32_t p;                  // p:q reduced, q 0 where the run is not locked
-        std::int32_t q;
+        std::optional<LockedOrbit> orbit;  // none where the run is not locked
     };
     Variation varied_;
     std::string caption_;

@@ -327,9 +327,11 @@ std::string SweepUsage(const std::string& separator)
            HelpSection("Outputs, one at least (a FILE of - is standard output, for one of them):",
                        {{"--points FILE", "every recorded point as CSV v1,v2,j,x,y"},
                         {"--runs FILE", "every run as CSV v1,v2,h,class,period,lyapunov,failure, "
-                                        "rotation,turns,lyapunov2: the rotation number (turns of (x, y) "
-                                        "around the origin a forcing period), p of a run locked p:q, and "
-                                        "the second exponent"},
+                                        "rotation,turns,lyapunov2: period is q, the least number of "
+                                        "forcing periods after which a locked run repeats, turns p, the "
+                                        "turns (x, y) makes around the origin in them, not reduced (2 in "
+                                        "8 periods is the 1:4 orbit with its period doubled, 1:4 Ã" "2), "
+                                        "rotation the turns a forcing period, and the second exponent"},
                         {"--png FILE", "the picture as PNG"},
                         {"--with-branches FILE", "draw a table of kelvora-continue's over the picture (again for "
                                                  "more): over the orbit diagram a branch (its --branch file) in "
@@ -342,8 +344,10 @@ std::string SweepUsage(const std::string& separator)
                                            "the map (map)"},
                         {"--plot WHAT", "the orbit diagram draws x once a forcing period (x, the "
                                         "default) or y (y)"},
-                        {"--colour WHAT", "a map's locked runs coloured by their ratio p:q (ratio, the "
-                                          "default) or by their period (period)"},
+                        {"--colour WHAT", "a map's locked runs coloured by their orbit, the ratio p:q "
+                                          "reduced and a shade for its period doubled or doubled twice, "
+                                          "the same colours in every map (ratio, the default), or by their "
+                                          "period (period)"},
                         {"--resume", "go on with a sweep that was stopped, from the journal beside its first "
                                      "output file"},
                         {"--restart", "start a sweep that was stopped over: its journal is replaced, its runs "

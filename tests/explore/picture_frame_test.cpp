@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "explore/orbit_diagram.h"
 #include "explore/picture_frame.h"
+#include "explore/run_summary.h"
 #include "explore/sweep_picture.h"
 #include "explore/sweep_runner.h"
 #include "plot/label_font.h"
@@ -118,4 +121,111 @@ TEST(PictureFrame, TheOrbitDiagramSaysWhatItDrawsAndTheInputsHeldFixed)
         dots.emplace_back(drawn.Pixels() + area.top * drawn.Width(), drawn.Pixels() + area.bottom * drawn.Width());
     }
     EXPECT_NE(dots[0], dots[1]);  // y is not x
+}
+
+TEST(PictureFrame, ARangeWiderThanTheDoublesHoldIsDrawnAcrossTheFrameAndZeroHasNoSign)
+{
+    // -1e308 to 1e308: the ends at the area's ends, 0 in its middle.
+    EXPECT_EQ(PixelAlong(-1e308, -1e308, 1e308, 691), 0);
+    EXPECT_EQ(PixelAlong(0, -1e308, 1e308, 691), 345);
+    EXPECT_EQ(PixelAlong(1e308, -1e308, 1e308, 691), 690);
+    EXPECT_EQ(PixelAlong(-1.7976931348623157e308, -1.7976931348623157e308, 1.7976931348623157e308, 11), 0);
+    EXPECT_EQ(Texts(RoundTicks(-0.3, 1, 3)), (std::vector<std::string>{"0", "0.5", "1"}));
+    EXPECT_FALSE(std::signbit(RoundTicks(-0.3, 1, 3)[0].value));
+    // The orbit diagram's ticks of such a range, each under its pixel and
+    // within the picture.
+    SweepInputs sweep;
+    sweep.base = {0.01, 0.01, 3, 5, 5, 16, 0, 2, false};
+    sweep.varied = {{Field::ea2, -1e308, 1e308, 3}};
+    const std::unique_ptr<SweepPicture> diagram = MakeSweepPicture(sweep);
+    RunSweepInOrder(sweep, {0, sweep.RunCount()}, 1, [&](SweepResult&& result) { diagram->Add(result); });
+    const RasterSurface drawn = diagram->Drawn();
+    const PlotArea& area = orbitDiagramArea;
+    for (const auto& [value, text] : {std::pair{-1e308, "-1e+308"}, {0.0, "0"}, {1e308, "1e+308"}}) {
+        const int left = area.left + PixelAlong(value, -1e308, 1e308, area.Width()) - LabelWidth(text) / 2;
+        const int right = std::min(left + LabelWidth(text) + 1, drawn.Width());
+        RasterSurface under(right - (left - 1), drawn.Height() - area.bottom);
+        for (int y = 0; y < under.Height(); ++y)
+            for (int x = 0; x < under.Width(); ++x)
+                under.SetPixel(x, y, drawn.Pixels()[(area.bottom + y) * drawn.Width() + left - 1 + x] & 0xFFFFFF);
+        EXPECT_TRUE(FindText(under, text, 0, under.Height())) << text;
+    }
+}
+
+TEST(PictureFrame, TheStaircaseNamesAMultipliedOrbitAndItsTitleKeepsOffTheEdge)
+{
+    // At A1 = 3, A2 = 5 the 1:1 response doubles twice and thrice near
+    // A3 = 1.777 (periods 4 and 8, turning 4 and 8 times): "1:1 ×4" and
+    // "1:1 ×8" over their plateaus, not "1:1".
+    SweepInputs sweep;
+    sweep.base = {0.01, 0.01, 3, 5, 0, 256, 1000, 200, false};
+    sweep.varied = {{Field::ea3, 1.7755, 1.7785, 31}};
+    sweep.picture = PictureKind::staircase;
+    const std::unique_ptr<SweepPicture> staircase = MakeSweepPicture(sweep);
+    std::map<int, int> periods;
+    RunSweepInOrder(sweep, {0, sweep.RunCount()}, 4, [&](SweepResult&& result) {
+        if (result.runClass.kind == RunClass::Kind::periodic) {
+            ++periods[result.runClass.period];
+            EXPECT_EQ(result.rotation.turns, result.runClass.period);
+        }
+        staircase->Add(result);
+    });
+    EXPECT_GE(periods[4], 3);
+    EXPECT_GE(periods[8], 3);
+    const RasterSurface drawn = staircase->Drawn();
+    const PlotArea& area = orbitDiagramArea;
+    EXPECT_TRUE(FindText(drawn, "1:1 \xC3\x97" "4", area.top, area.bottom));
+    EXPECT_TRUE(FindText(drawn, "1:1 \xC3\x97" "8", area.top, area.bottom));
+    const std::optional<int> title = FindText(drawn, "rotation number: turns a forcing period", 0, area.top);
+    ASSERT_TRUE(title);
+    EXPECT_GE(*title, 2);
+}
+
+TEST(PictureFrame, TheMapShadesAndListsADoubledOrbitAndTheTextsNameIt)
+{
+    // The 1:4 tongue's period doubling cascade at A1 = 5: runs of period 8
+    // turning twice and of period 16 four times are the 1:4 orbit doubled
+    // and doubled twice, each in a shade of its own, listed in the legend.
+    SweepInputs sweep;
+    sweep.base = {0.01, 0.01, 5, 0, 0, 256, 1000, 128, false};
+    sweep.varied = {{Field::ea3, 2.452, 2.462, 12}, {Field::ea2, 4.95, 5.0, 4}};
+    const std::unique_ptr<SweepPicture> map = MakeSweepPicture(sweep);
+    std::vector<SweepResult> results;
+    RunSweepInOrder(sweep, {0, sweep.RunCount()}, 4, [&](SweepResult&& result) {
+        map->Add(result);
+        results.push_back(std::move(result));
+    });
+    const RasterSurface drawn = map->Drawn();
+    const int side = 600 / 12;
+    const auto colourOf = [&](std::int64_t i) {
+        const int x = 90 + static_cast<int>(i % 12) * side + side / 2, y = 20 + (3 - static_cast<int>(i / 12)) * side + side / 2;
+        return drawn.Pixels()[y * drawn.Width() + x] & 0xFFFFFF;
+    };
+    std::map<int, std::set<std::uint32_t>> coloursOfPeriod;
+    for (const SweepResult& r : results)
+        if (r.runClass.kind == RunClass::Kind::periodic) {
+            ASSERT_EQ(r.rotation.turns, r.runClass.period / 4);
+            coloursOfPeriod[r.runClass.period].insert(colourOf(r.point.index));
+            const std::string text = ClassText(SummaryOf(r), std::nullopt);
+            EXPECT_EQ(text, r.runClass.period == 4 ? "период 4, захват 1:4"
+                                                   : "период " + std::to_string(r.runClass.period) + ", захват 1:4 \xC3\x97" +
+                                                         std::to_string(r.runClass.period / 4));
+        }
+    std::set<std::uint32_t> all;
+    for (const int period : {4, 8, 16}) {
+        ASSERT_EQ(coloursOfPeriod[period].size(), 1u) << period;
+        all.insert(*coloursOfPeriod[period].begin());
+    }
+    EXPECT_EQ(all.size(), 3u);
+    // Each in the legend beside its swatch.
+    const int legend = 90 + 12 * side + 20;
+    for (const auto& [period, label] : {std::pair{4, "1:4"}, {8, "1:4 \xC3\x97" "2"}, {16, "1:4 \xC3\x97" "4"}}) {
+        std::optional<int> row;
+        for (int y = 20; y < drawn.Height() && !row; ++y)
+            if (FindText(drawn, label, y, y + labelCellHeight) == legend + 16)
+                row = y;
+        ASSERT_TRUE(row) << label;
+        EXPECT_EQ(drawn.Pixels()[(*row + 5) * drawn.Width() + legend + 5] & 0xFFFFFF, *coloursOfPeriod[period].begin())
+            << label;
+    }
 }

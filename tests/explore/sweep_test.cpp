@@ -19,6 +19,7 @@
 
 #include "explore/explorer_texts.h"
 #include "explore/picture_frame.h"
+#include "explore/ratio_colours.h"
 #include "numeric/checked.h"
 #include "explore/sweep_picture.h"
 #include "plot/label_font.h"
@@ -370,29 +371,16 @@ TEST(LockingMap, EachRatioHasAColourOfItsOwnAndTheExponentsSignIsSeen)
     ASSERT_TRUE(coloursOfRatio.count(std::pair{1, 3}) && coloursOfRatio.count(std::pair{2, 3}))
         << coloursOfRatio.size();
     EXPECT_GT(positive + negative, 0);
-    // A ratio has one colour; the sixteen largest in area a colour each, the
-    // rest (here 18 are present) one "other" colour, never that of a larger.
-    std::map<std::pair<int, int>, int> area;
-    for (const SweepResult& result : results)
-        if (result.runClass.kind == RunClass::Kind::periodic) {
-            const int common = std::gcd(*result.rotation.turns, result.runClass.period);
-            ++area[{*result.rotation.turns / common, result.runClass.period / common}];
-        }
+    // A ratio has one colour, its own where the palette gives it one (here
+    // some of the 18 present are beyond it, in one "other locked" colour).
     for (const auto& [ratio, colours] : coloursOfRatio)
         EXPECT_EQ(colours.size(), 1u) << ratio.first << ":" << ratio.second;
     EXPECT_GT(coloursOfRatio.size(), 16u);
     int shared = 0;
     for (const auto& [colour, ratios] : ratiosOfColour) {
-        if (ratios.size() == 1)
-            continue;
-        ++shared;
-        EXPECT_EQ(ratios.size(), coloursOfRatio.size() - 16);
-        for (const auto& other : ratios)
-            for (const auto& [ratio, colours] : coloursOfRatio) {
-                if (ratiosOfColour[*colours.begin()].size() == 1) {
-                    EXPECT_LE(area[other], area[ratio]);
-                }
-            }
+        for (const auto& [p, q] : ratios)
+            EXPECT_EQ(ratios.size() == 1, OrbitColour({Ratio{p, q}, 1}).has_value()) << p << ":" << q;
+        shared += ratios.size() > 1;
     }
     EXPECT_EQ(shared, 1);
     const std::uint32_t oneThird = *coloursOfRatio[std::pair{1, 3}].begin();
