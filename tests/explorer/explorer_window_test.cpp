@@ -155,6 +155,52 @@ TEST(ExplorerWindow, TheMapWithLyapunovExponentsIsTheSweepToolsPixelForPixel)
                                 "--lyapunov"}));
 }
 
+TEST(ExplorerWindow, ARatiosColourStaysPutWhileTheMapFillsIn)
+{
+    // A map of 60 × 40 runs over the tongues at A1 = 3, looked at as it
+    // fills in: a cell, once coloured, keeps its colour to the end.
+    Window w;
+    w.Type(w.Edit("ea1"), "3");
+    w.Type(w.Edit("from1"), "1");
+    w.Type(w.Edit("to1"), "2.4");
+    w.Spin("values1")->setValue(60);
+    QTest::mouseClick(w.window.findChild<QCheckBox*>("map"), Qt::LeftButton);
+    w.Type(w.Edit("from2"), "0.2");
+    w.Type(w.Edit("to2"), "3");
+    w.Spin("values2")->setValue(40);
+    w.Spin("stepsPerPeriod")->setValue(128);
+    std::vector<QRgb> seen(60 * 40, qRgb(255, 255, 255));
+    int partial = 0, changed = 0;
+    const auto look = [&] {
+        const QImage picture = w.window.PictureOfSweep().Image().convertToFormat(QImage::Format_RGB32);
+        int coloured = 0;
+        for (int j = 0; j < 40; ++j)
+            for (int i = 0; i < 60; ++i) {
+                // Cells of 10 pixels from (90, 20), the first row at the bottom.
+                const QRgb colour = picture.pixel(90 + i * 10 + 5, 20 + (39 - j) * 10 + 5);
+                QRgb& before = seen[static_cast<std::size_t>(j * 60 + i)];
+                if (colour == qRgb(255, 255, 255))
+                    continue;
+                ++coloured;
+                changed += before != qRgb(255, 255, 255) && before != colour;
+                before = colour;
+            }
+        return coloured;
+    };
+    QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
+    QElapsedTimer waited;
+    waited.start();
+    while (w.window.Running() && waited.elapsed() < 120000) {
+        QTest::qWait(20);
+        const int coloured = look();
+        partial += coloured > 0 && coloured < 60 * 40;
+    }
+    ASSERT_FALSE(w.window.Running());
+    EXPECT_EQ(look(), 60 * 40);
+    EXPECT_GE(partial, 2);
+    EXPECT_EQ(changed, 0);
+}
+
 TEST(ExplorerWindow, CancelStopsTheSweepAndKeepsWhatIsDone)
 {
     // Many short runs, cancelled at moments spread over their first second;
