@@ -141,8 +141,9 @@ TEST(PictureFrame, ARangeWiderThanTheDoublesHoldIsDrawnAcrossTheFrameAndZeroHasN
     RunSweepInOrder(sweep, {0, sweep.RunCount()}, 1, [&](SweepResult&& result) { diagram->Add(result); });
     const RasterSurface drawn = diagram->Drawn();
     const PlotArea& area = orbitDiagramArea;
-    for (const auto& [value, text] : {std::pair{-1e308, "-1e+308"}, {0.0, "0"}, {1e308, "1e+308"}}) {
-        const int left = area.left + PixelAlong(value, -1e308, 1e308, area.Width()) - LabelWidth(text) / 2;
+    const int last = area.Width() - 1;
+    for (const auto& [pixel, text] : {std::pair{0, "-1e+308"}, {last / 2, "0"}, {last, "1e+308"}}) {
+        const int left = area.left + pixel - LabelWidth(text) / 2;
         const int right = std::min(left + LabelWidth(text) + 1, drawn.Width());
         RasterSurface under(right - (left - 1), drawn.Height() - area.bottom);
         for (int y = 0; y < under.Height(); ++y)
