@@ -219,7 +219,7 @@ std::vector<LockingMap::OrbitArea> LockingMap::OrbitsPresent() const
     // In the palette's order, then the largest areas first.
     std::vector<OrbitArea> orbits;
     for (const RatioColours& entry : ColouredRatios())
-        for (const int multiple : {1, 2, 4})
+        for (const int multiple : shadedMultiples)
             if (const auto area = areas.find({entry.ratio.p, entry.ratio.q, multiple}); area != areas.end()) {
                 const LockedOrbit orbit{entry.ratio, multiple};
                 orbits.push_back({orbit, area->second, *OrbitColour(orbit)});

@@ -8,20 +8,25 @@
 // dark red above zero, pale to dark blue below it), and a ratio's from the
 // white of a cell not computed yet.
 
+#include <array>
+#include <iterator>
 #include <optional>
 #include <span>
 
 #include "explore/locked_orbit.h"
 #include "plot/drawing_surface.h"
 
-// A ratio with colours: the orbit's own (×1), and for the first eight
-// ratios the doubled orbit's (×2) and the twice doubled's (×4), lighter
-// with each doubling, so that a cascade shows; 0 where there is none.
+// The multiples of a ratio's period that have shades of their own: the
+// orbit itself, doubled and doubled twice.
+inline constexpr int shadedMultiples[] = {1, 2, 4};
+
+// A ratio with colours: a shade for each of the shaded multiples (×1, ×2,
+// ×4), lighter with each doubling, so that a cascade shows; the first
+// eight ratios have all three, the others the first alone (0 where there is
+// none).
 struct RatioColours {
     Ratio ratio;
-    Color own;
-    Color doubled;
-    Color twiceDoubled;
+    std::array<Color, std::size(shadedMultiples)> shades;
 };
 
 // The ratios with colours, in the fixed order: by the larger of p and q,
@@ -30,8 +35,8 @@ struct RatioColours {
 std::span<const RatioColours> ColouredRatios();
 
 // The orbit's colour; none for an orbit the palette has no colour for (a
-// ratio beyond it, or a multiple other than 2 and 4 of the first eight),
-// which the map draws as "other locked".
+// ratio beyond it, or a multiple it has no shade for), which the map draws
+// as "other locked".
 std::optional<Color> OrbitColour(const LockedOrbit& orbit);
 
 // Kept for the quasi-periodic runs: a pale yellow no ratio comes near.

@@ -114,7 +114,7 @@ TEST(RatioColours, EveryTwoMeaningsTheLegendCanHoldAreAtLeast20ApartInCIE76)
     std::vector<std::pair<std::string, std::int64_t>> cells;
     std::int64_t index = 0;
     for (const RatioColours& entry : ColouredRatios())
-        for (const int multiple : {1, 2, 4})
+        for (const int multiple : shadedMultiples)
             if (OrbitColour({entry.ratio, multiple})) {
                 map->Add(Locked(index, entry.ratio.p, entry.ratio.q, multiple));
                 cells.emplace_back("locked " + std::to_string(entry.ratio.p) + ":" + std::to_string(entry.ratio.q) +
