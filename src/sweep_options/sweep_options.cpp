@@ -330,7 +330,7 @@ std::string SweepUsage(const std::string& separator)
                                         "rotation,turns,lyapunov2: period is q, the least number of "
                                         "forcing periods after which a locked run repeats, turns p, the "
                                         "turns (x, y) makes around the origin in them, not reduced (2 in "
-                                        "8 periods is the 1:4 orbit with its period doubled, 1:4 Ã" "2), "
+                                        "8 periods is the 1:4 orbit with its period doubled, 1:4 \xC3\x97" "2), "
                                         "rotation the turns a forcing period, and the second exponent"},
                         {"--png FILE", "the picture as PNG"},
                         {"--with-branches FILE", "draw a table of kelvora-continue's over the picture (again for "

@@ -212,6 +212,27 @@ TEST(SweepTool, UsageErrorsNameTheOption)
     EXPECT_EQ(version.out[0], "kelvora-sweep 1.1.0.0");
 }
 
+TEST(SweepTool, TheHelpSaysWhatARunsPeriodAndTurnsAre)
+{
+    QTemporaryDir dir;
+    const Outcome help = RunSweep({"--help"}, dir.path());
+    // The text as one line, its wrapping undone.
+    std::string text;
+    for (const std::string& line : help.out) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += line.substr(start);
+    }
+    EXPECT_NE(text.find("period is q, the least number of forcing periods after which a locked run repeats, turns p, "
+                        "the turns (x, y) makes around the origin in them, not reduced (2 in 8 periods is the 1:4 "
+                        "orbit with its period doubled, 1:4 \xC3\x97" "2)"),
+              std::string::npos)
+        << text;
+}
+
 TEST(SweepTool, AFieldThatCannotBeReadOrASweepBeyondMemoryFails)
 {
     Outcome outcome = RunSweep({"--separator", ",", "--a1", "1.5", "--vary", "a3", "1", "2", "3"});
