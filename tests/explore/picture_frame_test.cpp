@@ -16,6 +16,7 @@
 #include "explore/sweep_picture.h"
 #include "explore/sweep_runner.h"
 #include "plot/label_font.h"
+#include "support/find_text.h"
 
 namespace {
 
@@ -25,25 +26,6 @@ std::vector<std::string> Texts(const std::vector<Tick>& ticks)
     for (const Tick& tick : ticks)
         texts.push_back(tick.text);
     return texts;
-}
-
-// The left edge of the first place in rows [top, bottom) where `text` is
-// drawn as TextOut draws it, if any.
-std::optional<int> FindText(const RasterSurface& surface, const std::string& text, int top, int bottom)
-{
-    RasterSurface label(LabelWidth(text), labelCellHeight);
-    label.TextOut(0, 0, text);
-    const auto at = [](const RasterSurface& s, int x, int y) { return s.Pixels()[y * s.Width() + x]; };
-    for (int y = top; y + label.Height() <= bottom; ++y)
-        for (int x = 0; x + label.Width() <= surface.Width(); ++x) {
-            bool same = true;
-            for (int v = 0; v < label.Height() && same; ++v)
-                for (int u = 0; u < label.Width() && same; ++u)
-                    same = at(surface, x + u, y + v) == at(label, u, v);
-            if (same)
-                return x;
-        }
-    return std::nullopt;
 }
 
 }  // namespace

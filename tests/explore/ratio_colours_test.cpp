@@ -17,6 +17,7 @@
 #include "explore/ratio_colours.h"
 #include "explore/sweep_picture.h"
 #include "explore/sweep_runner.h"
+#include "support/find_text.h"
 
 namespace {
 
@@ -139,6 +140,10 @@ TEST(RatioColours, EveryTwoMeaningsTheLegendCanHoldAreAtLeast20ApartInCIE76)
         map->Add(run);
     }
     const RasterSurface drawn = map->Drawn();
+    // The legend lists as many as it has rows for and says how many more.
+    const int legend = 90 + 600 + 20 + 16;
+    EXPECT_EQ(FindText(drawn, "+" + std::to_string(cells.size() - 2 - 15) + " more", 20, drawn.Height()), legend);
+    EXPECT_EQ(FindText(drawn, "other locked", 20, drawn.Height()), legend);
     // The meanings and their colours: the grade's above zero and below it
     // are one meaning each, its pale yellow about zero quasi-periodic's.
     std::map<std::string, std::vector<std::uint32_t>> meanings;
