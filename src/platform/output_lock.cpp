@@ -32,6 +32,13 @@ OutputLock::OutputLock(const std::string& output) : path_(output + ".lock")
             refusal_ = "'" + path_ + "' is not a regular file";
             return;
         }
+        // A lock file is empty: a file with something in it is someone's,
+        // and is not removed with the lock.
+        if (opened.st_size > 0) {
+            close(descriptor);
+            refusal_ = "'" + path_ + "' is in the way of its lock and is not one: it is left as it is";
+            return;
+        }
         if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
             close(descriptor);
             refusal_ = errno == EWOULDBLOCK ? "busy" : std::strerror(errno);

@@ -536,6 +536,79 @@ TEST(SweepTool, TheJournalIsAFileOfTheSweepsOwn)
     }
 }
 
+TEST(SweepTool, AnOutputThatIsAnInputByAnyNameIsAUsageErrorAndTheInputStays)
+{
+    QTemporaryDir dir;
+    // The 1:1 branch's point at A3 = 1.5 (kelvora-continue's row), and a
+    // config file that names itself as the runs table.
+    const QByteArray table = "a3,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable,period\n"
+                             "1.5,-1.7966607765618354,0.87385183163807822,0.025438917577638057,0,"
+                             "1.8101754230892503e-07,0,1,1\n";
+    const QByteArray config = "periods = 20\n";
+    const QByteArray selfNaming = "periods = 20\nruns = \"self.toml\"\n";
+    const auto write = [&](const char* name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const QString sweep = "\"$B\" --separator . --a1 3 --a2 5 --vary a3 1.5 1.6 20 ";
+    const std::string clash = "the output would replace the input";
+    struct Case {
+        QString arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--png b.csv --with-branches b.csv",
+         "options --with-branches and --png name the same file 'b.csv': " + clash},
+        {"--png ./b.csv --with-branches b.csv",
+         "options --with-branches and --png name the same file 'b.csv': " + clash},
+        {"--png p.png --with-branches other.csv --with-branches sub/../b.csv --runs b.csv",
+         "options --with-branches and --runs name the same file 'sub/../b.csv': " + clash},
+        {"--png link.csv --with-branches b.csv",
+         "options --with-branches and --png name the same file 'b.csv': " + clash},
+        {"--png hard.csv --with-branches b.csv",
+         "options --with-branches and --png name the same file 'b.csv': " + clash},
+        {"--config c.toml --runs c.toml", "options --config and --runs name the same file 'c.toml': " + clash},
+        {"--config c.toml --points /dev/stdout --runs r.csv >>c.toml",
+         "options --config and --points name the same file 'c.toml': " + clash},
+        {"--config self.toml", "options --config and --runs name the same file 'self.toml': " + clash},
+        {"--png p.png --with-branches p.png.journal",
+         "option --with-branches names 'p.png.journal', the journal of the sweep's first output (--png)"},
+    };
+    for (const Case& c : cases) {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.filePath("sub"));
+        for (const char* name : {"b.csv", "other.csv", "p.png.journal"})
+            write(name, table);
+        write("c.toml", config);
+        write("self.toml", selfNaming);
+        const QString what = c.arguments;
+        const Outcome outcome = RunToolInShell(KELVORA_SWEEP, dir.path(),
+                                               "ln -s b.csv link.csv && ln b.csv hard.csv && " + sweep + c.arguments);
+        EXPECT_EQ(outcome.exitCode, 2) << what.toStdString();
+        EXPECT_EQ(outcome.err, (Lines{"kelvora-sweep: " + c.message, "Try 'kelvora-sweep --help'."}))
+            << what.toStdString();
+        for (const char* name : {"b.csv", "other.csv", "p.png.journal"})
+            EXPECT_EQ(Contents(dir.filePath(name)), table) << name << " " << what.toStdString();
+        EXPECT_EQ(Contents(dir.filePath("c.toml")), config) << what.toStdString();
+        EXPECT_EQ(Contents(dir.filePath("self.toml")), selfNaming) << what.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"b.csv", "c.toml", "hard.csv", "link.csv", "other.csv", "p.png.journal", "self.toml"}))
+            << what.toStdString();
+    }
+    // The lock beside an output is empty: a table in its place is no lock,
+    // and is neither taken nor removed.
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+    write("p.png.lock", table);
+    const Outcome locked = RunToolInShell(KELVORA_SWEEP, dir.path(), sweep + "--png p.png --with-branches p.png.lock");
+    EXPECT_EQ(locked.exitCode, 3);
+    EXPECT_EQ(locked.err, Lines{"kelvora-sweep: cannot write 'p.png': 'p.png.lock' is in the way of its lock and is not "
+                                "one: it is left as it is"});
+    EXPECT_EQ(Contents(dir.filePath("p.png.lock")), table);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.png.lock"});
+}
+
 TEST(SweepTool, AStoppedSweepsJournalIsNeverThrownAwayUnasked)
 {
     QTemporaryDir dir;
