@@ -358,9 +358,21 @@ TEST(SweepTool, ASecondSweepLeavesTheOutputsOfOneRunningAlone)
     QTemporaryDir dir;
     const QStringList sweep = {"--separator", ".", "--vary", "a3", "1.5", "2", "400", "--threads", "1",
                                "--runs", "r.csv"};
+    // r.csv is there before, with a hard link to it; p.csv is not, and a
+    // link to it points nowhere until the sweep has written it.
+    QFile old(dir.filePath("r.csv"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old\n");
+    old.close();
+    QDir(dir.path()).mkdir("sub");
+    ASSERT_EQ(link(QFile::encodeName(dir.filePath("r.csv")).constData(),
+                   QFile::encodeName(dir.filePath("hard.csv")).constData()),
+              0);
+    ASSERT_TRUE(QFile::link("r.csv", dir.filePath("link.csv")));
+    ASSERT_TRUE(QFile::link("sub/../p.csv", dir.filePath("plink.csv")));
     QProcess first;
     first.setWorkingDirectory(dir.path());
-    first.start(KELVORA_SWEEP, sweep);
+    first.start(KELVORA_SWEEP, sweep + QStringList{"--points", "p.csv"});
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(GrowsTo(dir.filePath("r.csv.journal"), 20000, first));
     // The same outputs, or another first output and one of the first
@@ -375,11 +387,22 @@ TEST(SweepTool, ASecondSweepLeavesTheOutputsOfOneRunningAlone)
     const Outcome other = RunSweep({"--separator", ".", "--vary", "a3", "1", "2", "3", "--png", "r.csv"}, dir.path());
     EXPECT_EQ(other.exitCode, 3);
     EXPECT_EQ(other.err, Lines{"kelvora-sweep: 'r.csv' is an output of a sweep that is still running"});
+    // One of its files by another name: a symbolic link, a path through
+    // other folders, a hard link, a link to a file not yet written.
+    for (const QString& name : QStringList{"link.csv", "./r.csv", "sub/../r.csv", dir.filePath("r.csv"), "hard.csv",
+                                           "plink.csv", "sub/../p.csv"}) {
+        const Outcome again = RunSweep({"--separator", ".", "--vary", "a3", "1", "2", "3", "--png", name}, dir.path());
+        EXPECT_EQ(again.exitCode, 3) << name.toStdString();
+        EXPECT_EQ(again.err, Lines{"kelvora-sweep: '" + name.toStdString() + "' is an output of a sweep that is still "
+                                                                             "running"});
+    }
     ASSERT_TRUE(first.waitForFinished(120000));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_EQ(Contents(dir.filePath("r.csv")).count('\n'), 401);
+    EXPECT_EQ(Contents(dir.filePath("hard.csv")), "old\n");
     // Its locks go with it.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"r.csv"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"hard.csv", "link.csv", "p.csv", "plink.csv", "r.csv"}));
 }
 
 TEST(SweepTool, EveryStopFromOutsideEndsItWithinTwoSeconds)
@@ -603,8 +626,9 @@ TEST(SweepTool, AnOutputThatIsAnInputByAnyNameIsAUsageErrorAndTheInputStays)
     write("p.png.lock", table);
     const Outcome locked = RunToolInShell(KELVORA_SWEEP, dir.path(), sweep + "--png p.png --with-branches p.png.lock");
     EXPECT_EQ(locked.exitCode, 3);
-    EXPECT_EQ(locked.err, Lines{"kelvora-sweep: cannot write 'p.png': 'p.png.lock' is in the way of its lock and is not "
-                                "one: it is left as it is"});
+    const std::string folder = QDir(dir.path()).canonicalPath().toStdString();
+    EXPECT_EQ(locked.err, Lines{"kelvora-sweep: cannot write 'p.png': '" + folder +
+                                "/p.png.lock' is in the way of its lock and is not one: it is left as it is"});
     EXPECT_EQ(Contents(dir.filePath("p.png.lock")), table);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.png.lock"});
 }
