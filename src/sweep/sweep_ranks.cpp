@@ -219,6 +219,7 @@ SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& swee
     try {
         int working = ranks - 1;  // other ranks not yet sent away
         int out = 0;              // chunks handed out and not back
+        const std::uint32_t sweepSum = SweepSum(sweep);
         std::vector<char> bytes;
         std::vector<SweepResult> received;
         // Ranks that asked while no chunk could be handed out yet.
@@ -252,7 +253,7 @@ SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& swee
                 MPI_Recv(bytes.data(), size, MPI_BYTE, status.MPI_SOURCE, runsTag, MPI_COMM_WORLD,
                          MPI_STATUS_IGNORE);
                 received.clear();
-                if (!ReadRunRecords(std::string_view(bytes.data(), bytes.size()), sweep, received))
+                if (!ReadRunRecords(std::string_view(bytes.data(), bytes.size()), sweep, sweepSum, received))
                     throw JournalError{"a rank sent runs that are not this sweep's"};
                 std::lock_guard lock(arrivedMutex);
                 for (SweepResult& result : received)
@@ -285,6 +286,7 @@ SweepReport RunSweepOnRanks(const SweepOptions& options, const SweepInputs& swee
 
 void ServeSweep(const SweepInputs& sweep, int threads)
 {
+    const std::uint32_t sweepSum = SweepSum(sweep);
     std::string records;
     for (;;) {
         MPI_Send(nullptr, 0, MPI_BYTE, 0, askTag, MPI_COMM_WORLD);
@@ -296,7 +298,7 @@ void ServeSweep(const SweepInputs& sweep, int threads)
         SweepRange chunk{message.first, message.end};
         if (message.hasStart)
             chunk.start = StrobePoint{message.x, message.y};
-        RunSweepInOrder(sweep, chunk, threads, [&](SweepResult&& result) { AppendRunRecord(records, result); });
+        RunSweepInOrder(sweep, chunk, threads, [&](SweepResult&& result) { AppendRunRecord(records, result, sweepSum); });
         MPI_Send(records.data(), static_cast<int>(records.size()), MPI_BYTE, 0, runsTag, MPI_COMM_WORLD);
     }
 }
