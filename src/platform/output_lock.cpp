@@ -82,7 +82,8 @@ OutputLock::OutputLock(const std::string& output)
 
 void OutputLock::LockFile(const std::string& file)
 {
-    // A file that cannot be opened for reading is locked by its name alone.
+    // Where no file is there yet, or one that cannot be opened for reading,
+    // the lock of its name alone holds it.
     const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0)
         return;
