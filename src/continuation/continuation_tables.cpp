@@ -39,13 +39,21 @@ std::string Quoted(std::string_view cell)
     return quoted;
 }
 
+// The table's lines, as a spreadsheet may also save them: after a byte
+// order mark, ended by CR LF.
 class Rows {
 public:
     explicit Rows(std::string_view text)
     {
+        constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+        if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
+            text.remove_prefix(byteOrderMark.size());
         lines_ = Split(text, '\n');
         if (!lines_.empty() && lines_.back().empty())
             lines_.pop_back();
+        for (std::string_view& line : lines_)
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
     }
     std::size_t Count() const { return lines_.size(); }
     std::vector<std::string_view> Cells(std::size_t i) const { return Split(lines_[i], ','); }
@@ -63,11 +71,16 @@ public:
         }
         Fail(i, Quoted(cell) + " is not a number");
     }
-    std::int32_t Period(std::size_t i, std::string_view cell) const
+    // Each period costs a forcing period of steps before any run: no more
+    // than the sweep records, beyond which its orbit could not show.
+    std::int32_t Period(std::size_t i, std::string_view cell, std::int32_t longest) const
     {
         const double value = Number(i, cell);
-        if (!(value >= 1 && value <= 1e6 && value == std::floor(value)))
+        if (!(value >= 1 && value <= 2147483647 && value == std::floor(value)))
             Fail(i, Quoted(cell) + " is no period");
+        if (value > longest)
+            Fail(i, "period " + FewestDigits(value) + " is longer than the " + std::to_string(longest) +
+                        " periods the sweep records (--periods)");
         return static_cast<std::int32_t>(value);
     }
 
@@ -88,19 +101,22 @@ std::vector<double> OrbitXs(const Rows& rows, std::size_t i, const OverlayPlace&
     MapInputs map = place.map;
     InputOf(map, place.across) = value;
     std::vector<double> xs;
-    StrobePoint u{NAN, NAN};
+    // Built by appending, as Quoted is.
+    std::string noOrbit = "(";
+    noOrbit += FewestDigits(first.x) + ", " + FewestDigits(first.y) + ") is no orbit of period " +
+               std::to_string(period) + " of this sweep's map at " + AtText(place.across, value);
+    StrobePoint u{};
     try {
         const std::vector<StrobePoint> points = PointsOfOrbit(map, first, period);
         for (const StrobePoint& p : points)
             xs.push_back(p.x);
         u = ApplyPeriods(map, points.back(), 1, period - 1).point;
-    } catch (...) {
+    } catch (const Exception& failure) {
+        rows.Fail(i, noOrbit + ": the map fails from it (" + failure.Message() + ")");
     }
     const L gap = SquareRoot((L(u.x) - first.x) * (L(u.x) - first.x) + (L(u.y) - first.y) * (L(u.y) - first.y));
     if (!(gap <= roundingTolerance * OrbitScale(first)))
-        rows.Fail(i, "(" + FewestDigits(first.x) + ", " + FewestDigits(first.y) + ") is no orbit of period " +
-                         std::to_string(period) + " of this sweep's map at " + AtText(place.across, value) +
-                         ": the table was made with other inputs held fixed or other steps a period");
+        rows.Fail(i, noOrbit + ": the table was made with other inputs held fixed or other steps a period");
     return xs;
 }
 
@@ -125,7 +141,7 @@ Overlay BranchTable(const Rows& rows, const OverlayPlace& place)
         CheckWidth(rows, i, c, 9);
         if (c[7] != "0" && c[7] != "1")
             rows.Fail(i, "stable is 1 or 0, not " + Quoted(c[7]));
-        const std::int32_t period = rows.Period(i, c[8]);
+        const std::int32_t period = rows.Period(i, c[8], place.longestPeriod);
         BranchPoint p{};
         p.value = rows.Number(i, c[0]);
         p.point = {rows.Number(i, c[1]), rows.Number(i, c[2])};
@@ -156,7 +172,7 @@ Overlay BifurcationTable(const Rows& rows, const OverlayPlace& place)
             kind = BifurcationKind::torus;
         else
             rows.Fail(i, Quoted(c[0]) + " is no kind: fold, doubling or torus");
-        Bifurcation b{kind, {}, rows.Period(i, c[4])};
+        Bifurcation b{kind, {}, rows.Period(i, c[4], place.longestPeriod)};
         b.at.value = rows.Number(i, c[1]);
         b.at.point = {rows.Number(i, c[2]), rows.Number(i, c[3])};
         b.at.xs = OrbitXs(rows, i, place, b.at.value, b.at.point, b.period);

@@ -5,6 +5,7 @@
 // from its first by the sweep's own map, which must hold it; a fold's or a
 // doubling's curve (--curve) over a map of its two inputs.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ struct OverlayPlace {
     MapInputs map;
     Field across = Field::ea3;
     std::optional<Field> up;
+    // The periods a run of the sweep records: the longest period it shows.
+    std::int32_t longestPeriod = 1;
 };
 
 // What is wrong with a table, naming its line.

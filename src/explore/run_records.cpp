@@ -35,10 +35,10 @@ private:
     std::string_view bytes_;
 };
 
-// The bytes read through it, summed as they pass.
+// The bytes read through it, summed as they pass, from `crc`.
 class Summed {
 public:
-    explicit Summed(RecordBytes& in) : in_(in) {}
+    Summed(RecordBytes& in, std::uint32_t crc) : in_(in), crc_(crc) {}
     bool Read(void* to, std::size_t size)
     {
         if (!in_.Read(to, size))
@@ -50,7 +50,7 @@ public:
 
 private:
     RecordBytes& in_;
-    std::uint32_t crc_ = 0;
+    std::uint32_t crc_;
 };
 
 enum Flags : std::uint8_t { hasStep = 1, hasExponent = 2, hasFailure = 4 };
@@ -81,10 +81,10 @@ bool AgreesWithSweep(const StroboscopicRun& run, const SweepInputs& sweep, std::
 
 // The run's index, its step, exponents and failure where it has them, its
 // points and quarter turns, and the checksum of those bytes.
-bool ReadRunRecord(RecordBytes& raw, const SweepInputs& sweep, std::int64_t& index, StroboscopicRun& run,
-                   std::uint32_t& crc)
+bool ReadRunRecord(RecordBytes& raw, const SweepInputs& sweep, std::uint32_t sweepSum, std::int64_t& index,
+                   StroboscopicRun& run, std::uint32_t& crc)
 {
-    Summed in(raw);
+    Summed in(raw, sweepSum);
     const auto get = [&](auto& value) { return in.Read(&value, sizeof value); };
     std::uint8_t flags = 0;
     double h = 0, exponent = 0, exponent2 = 0;
@@ -124,7 +124,13 @@ std::string SweepKey(const SweepInputs& sweep)
     return key;
 }
 
-void AppendRunRecord(std::string& record, const SweepResult& result)
+std::uint32_t SweepSum(const SweepInputs& sweep)
+{
+    const std::string key = SweepKey(sweep);
+    return Crc32c(0, key.data(), key.size());
+}
+
+void AppendRunRecord(std::string& record, const SweepResult& result, std::uint32_t sweepSum)
 {
     const StroboscopicRun& run = result.run;
     const std::size_t start = record.size();
@@ -141,17 +147,18 @@ void AppendRunRecord(std::string& record, const SweepResult& result)
     record.append(reinterpret_cast<const char*>(run.points.data()), run.points.size() * sizeof(StrobePoint));
     record.append(reinterpret_cast<const char*>(run.quarterTurns.data()),
                   run.quarterTurns.size() * sizeof(std::int32_t));
-    Put(record, Crc32c(0, record.data() + start, record.size() - start));
+    Put(record, Crc32c(sweepSum, record.data() + start, record.size() - start));
 }
 
-bool ReadRunRecords(std::string_view bytes, const SweepInputs& sweep, std::vector<SweepResult>& results)
+bool ReadRunRecords(std::string_view bytes, const SweepInputs& sweep, std::uint32_t sweepSum,
+                    std::vector<SweepResult>& results)
 {
     MemoryBytes in(bytes);
     while (!in.AtEnd()) {
         StroboscopicRun run;
         std::int64_t index = 0;
         std::uint32_t crc = 0;
-        if (!ReadRunRecord(in, sweep, index, run, crc))
+        if (!ReadRunRecord(in, sweep, sweepSum, index, run, crc))
             return false;
         results.push_back(ResultOfRun(sweep, index, std::move(run)));
     }

@@ -1,8 +1,11 @@
 #pragma once
-// An output kept for one process while it writes it: a lock file beside it
-// (FILE.lock), locked for as long as the process holds it, and removed when
-// it lets go. The lock dies with the process, so a lock file a killed
-// process left is taken by the next one.
+// An output kept for one process while it writes it, whatever name it is
+// given: a lock file beside the file it names once symbolic links are
+// followed and its folder's path is made canonical (FILE.lock), and, where
+// the file exists, the file itself (its other hard links), locked for as
+// long as the process holds them; the lock file is removed when it lets go.
+// The locks die with the process, so a lock file a killed process left is
+// taken by the next one.
 
 #include <string>
 
@@ -19,7 +22,10 @@ public:
     const std::string& Refusal() const { return refusal_; }
 
 private:
+    void LockFile(const std::string& file);
+
     std::string path_;
-    int descriptor_ = -1;
+    int descriptor_ = -1;      // the lock file's
+    int fileDescriptor_ = -1;  // the output's, where it exists
     std::string refusal_;
 };

@@ -30,6 +30,7 @@ Overlay ReadBranchOverlays(const SweepOptions& options, const SweepInputs& sweep
     place.across = sweep.varied.at(0).field;
     if (sweep.varied.size() > 1)
         place.up = sweep.varied[1].field;
+    place.longestPeriod = sweep.base.periods;
     Overlay overlay;
     overlay.colour = place.up ? colorBlack : colorRed;
     for (const std::string& path : options.branchFiles) {

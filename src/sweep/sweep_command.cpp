@@ -21,12 +21,20 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator)
                                           {"--runs", options.runsFile},
                                           {"--png", options.pngFile}}))
         throw UsageError{*clash};
+    std::vector<NamedOutput> inputs = {{"--config", options.configFile}};
+    for (const std::string& table : options.branchFiles)
+        inputs.push_back({"--with-branches", table});
     const std::vector<NamedOutput> outputs = NamedOutputs(options);
-    // The journal is replaced and deleted as the sweep goes: no output may be it.
+    if (const auto clash = OutputOverAnInput(inputs, outputs))
+        throw UsageError{*clash};
+    // The journal is replaced and deleted as the sweep goes: no output or
+    // input may be it.
+    std::vector<NamedOutput> files = outputs;
+    files.insert(files.end(), inputs.begin(), inputs.end());
     if (const auto journal = JournalPath(options))
-        for (const NamedOutput& output : outputs)
-            if (output.path && NameTheSameFile(*output.path, *journal))
-                throw UsageError{std::string("option ") + output.option + " names '" + *output.path +
+        for (const NamedOutput& file : files)
+            if (file.path && NameTheSameFile(*file.path, *journal))
+                throw UsageError{std::string("option ") + file.option + " names '" + *file.path +
                                  "', the journal of the sweep's first output (" +
                                  OwnFileOutputs(options).front().option + ")"};
     SweepInputs sweep = ReadSweep(options, separator);

@@ -9,8 +9,9 @@
 
 namespace {
 
-// The journal's first bytes; the last one is the version of its records.
-constexpr char magic[8] = {'K', 'V', 'S', 'W', 'J', 'N', 'L', '3'};
+// The journal's first bytes; the last one is the version of its records
+// (4: their checksums carried on from the sweep's).
+constexpr char magic[8] = {'K', 'V', 'S', 'W', 'J', 'N', 'L', '4'};
 constexpr std::size_t kindLength = 7;  // "KVSWJNL", what any version begins with
 
 // What is written in one go: the records of a second, or this many bytes.
@@ -54,7 +55,8 @@ std::string Quoted(const std::string& path)
 }  // namespace
 
 SweepJournal::SweepJournal(const std::string& path, const SweepInputs& sweep, JournalStart start)
-    : path_(path), sweep_(sweep), offsets_(static_cast<std::size_t>(sweep.RunCount()), -1), syncedAt_(Milliseconds())
+    : path_(path), sweep_(sweep), sweepSum_(SweepSum(sweep)), offsets_(static_cast<std::size_t>(sweep.RunCount()), -1),
+      syncedAt_(Milliseconds())
 {
     const std::string key = SweepKey(sweep);
     std::string header(magic, sizeof magic);
@@ -112,7 +114,12 @@ void SweepJournal::WriteHeader(const std::string& header)
 void SweepJournal::ReadHeld(const std::string& header)
 {
     std::string found(header.size(), '\0');
-    if (std::fread(found.data(), 1, found.size(), file_) != found.size() || found != header)
+    const std::size_t got = std::fread(found.data(), 1, found.size(), file_);
+    if (got >= sizeof magic && found.compare(0, kindLength, magic, kindLength) == 0 &&
+        found[kindLength] != magic[kindLength])
+        throw JournalError{Quoted(path_) + " is the journal of another version of kelvora-sweep, whose records this "
+                                           "one does not read: --restart starts the sweep over"};
+    if (got != found.size() || found != header)
         throw JournalError{Quoted(path_) + " is not the journal of this sweep"};
     if (std::fseek(file_, 0, SEEK_END) != 0)
         throw JournalError{"cannot resume from " + Quoted(path_) + ": " + Reason()};
@@ -127,7 +134,7 @@ void SweepJournal::ReadHeld(const std::string& header)
     std::int64_t index = 0;
     StroboscopicRun run;
     std::uint32_t crc = 0;
-    while (in.At() < size && ReadRunRecord(in, sweep_, index, run, crc)) {
+    while (in.At() < size && ReadRunRecord(in, sweep_, sweepSum_, index, run, crc)) {
         std::int64_t& offset = offsets_[static_cast<std::size_t>(index)];
         if (offset >= 0 && sums[static_cast<std::size_t>(index)] != crc)
             break;
@@ -168,7 +175,7 @@ SweepResult SweepJournal::Replay(std::int64_t index)
     std::uint32_t crc = 0;
     FileBytes in(file_, offset);
     if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0 ||
-        !ReadRunRecord(in, sweep_, read, run, crc) || read != index)
+        !ReadRunRecord(in, sweep_, sweepSum_, read, run, crc) || read != index)
         throw JournalError{"cannot read " + Quoted(path_) + ": " + (errno ? Reason() : "its records have changed")};
     return ResultOfRun(sweep_, index, std::move(run));
 }
@@ -176,7 +183,7 @@ SweepResult SweepJournal::Replay(std::int64_t index)
 void SweepJournal::Add(const SweepResult& result)
 {
     const std::size_t before = pending_.size();
-    AppendRunRecord(pending_, result);
+    AppendRunRecord(pending_, result, sweepSum_);
     offsets_[static_cast<std::size_t>(result.point.index)] = end_;
     end_ += static_cast<std::int64_t>(pending_.size() - before);
     if (pending_.size() >= pendingLimit || Milliseconds() - syncedAt_ >= 1000)

@@ -64,6 +64,7 @@ private:
 
     std::string path_;
     SweepInputs sweep_;
+    std::uint32_t sweepSum_;
     std::FILE* file_ = nullptr;
     std::vector<std::int64_t> offsets_;  // where each run's record starts, or -1
     std::int64_t held_ = 0;

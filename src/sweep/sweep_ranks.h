@@ -2,8 +2,9 @@
 // A sweep spread over the processes of an MPI job (mpirun, srun). Rank 0
 // hands out chunks of consecutive runs to whichever rank asks, runs chunks
 // of its own on its threads, keeps every run that comes back in the journal
-// as it arrives and writes the outputs in the order of the runs, exactly as
-// one process would. The other ranks run the chunks they are given, each on
+// as it arrives (without one, in memory until the runs before it are there)
+// and writes the outputs in the order of the runs, exactly as one process
+// would. The other ranks run the chunks they are given, each on
 // its threads, and send back the chunk's runs in the journal's records.
 
 

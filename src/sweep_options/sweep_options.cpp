@@ -108,8 +108,8 @@ std::vector<VaryOption> VaryOnTheCommandLine(std::vector<std::string>& arguments
     return vary;
 }
 
-// The file --config names is read only when it is a regular file.
-void CheckConfigFile(const std::vector<std::string>& arguments)
+// The file --config names, read only when it is a regular file.
+std::optional<std::string> ConfigFile(const std::vector<std::string>& arguments)
 {
     std::optional<std::string> path;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -119,11 +119,12 @@ void CheckConfigFile(const std::vector<std::string>& arguments)
             path = arguments[i].substr(9);
     }
     if (!path)
-        return;
+        return path;
     if (path->empty())
         throw UsageError{"option --config needs a FILE"};
     if (const std::optional<std::string> refused = NotARegularFile(*path))
         throw UsageError{"option --config: " + *refused};
+    return path;
 }
 
 // CLI11's word for a key of the config file that is no option: "INI was not
@@ -155,7 +156,7 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
         options.version = asked == Asked::version;
         return options;
     }
-    CheckConfigFile(arguments);
+    options.configFile = ConfigFile(arguments);
     std::vector<std::string> rest = arguments;
     options.vary = VaryOnTheCommandLine(rest);
     try {

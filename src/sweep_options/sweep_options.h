@@ -31,6 +31,8 @@ struct SweepOptions {
     std::optional<std::string> pngFile;
     // kelvora-continue's tables drawn over the picture.
     std::vector<std::string> branchFiles;
+    // The file the options were read from, if any.
+    std::optional<std::string> configFile;
     bool lyapunov = false;
     bool follow = false;
     MapColouring colouring = MapColouring::ratio;

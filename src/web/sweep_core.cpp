@@ -140,8 +140,9 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_open(const char* arguments, int length, 
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_run(double first, double count)
 {
     std::string records;
+    const std::uint32_t sweepSum = SweepSum(current->sweep);
     RunRunsOfSweep(current->sweep, static_cast<std::int64_t>(first), static_cast<std::int64_t>(count),
-                   [&](SweepResult&& result) { AppendRunRecord(records, result); });
+                   [&](SweepResult&& result) { AppendRunRecord(records, result, sweepSum); });
     Post("records", records);
 }
 
@@ -151,7 +152,8 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_run(double first, double count)
 EMSCRIPTEN_KEEPALIVE int kelvora_sweep_take(const char* records, int length)
 {
     std::vector<SweepResult> results;
-    if (!ReadRunRecords(std::string_view(records, static_cast<std::size_t>(length)), current->sweep, results)) {
+    if (!ReadRunRecords(std::string_view(records, static_cast<std::size_t>(length)), current->sweep,
+                        SweepSum(current->sweep), results)) {
         Post("sweep-failure", explorer_texts::damagedRuns);
         return -1;
     }

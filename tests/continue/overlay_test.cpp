@@ -170,6 +170,10 @@ TEST(BranchOverlay, ATableThatIsNotThePicturesIsRefusedBeforeAnyRun)
     write("curve.csv", "a3,a2,x,y\n1.6,3,0,0\n");
     write("cut.csv", "a3,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable,period\n1.6,-1.8,0.1,0,0,0,0,1\n");
     write("word.csv", "a3,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable,period\n1.6,abc,0.1,0,0,0,0,1,1\n");
+    // A start the map cannot leave, and a period that would cost a million
+    // forcing periods before any run.
+    write("far.csv", "a3,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable,period\n1.5,1e300,1e300,0,0,0,0,1,1\n");
+    write("long.csv", "kind,a3,x,y,period\nfold,1.5,-1.8,0.9,1000000\n");
     const QStringList diagram = inputs + QStringList{"--vary", "a3", "1.5", "1.6", "20", "--png", "p.png"};
     const std::string tryHelp = "Try 'kelvora-sweep --help'.";
     struct Case {
@@ -188,6 +192,12 @@ TEST(BranchOverlay, ATableThatIsNotThePicturesIsRefusedBeforeAnyRun)
          {"kelvora-sweep: option --with-branches: 'cut.csv' line 2: 8 cells, not 9"}},
         {diagram + QStringList{"--with-branches", "word.csv"}, 1,
          {"kelvora-sweep: option --with-branches: 'word.csv' line 2: 'abc' is not a number"}},
+        {diagram + QStringList{"--with-branches", "far.csv"}, 1,
+         {"kelvora-sweep: option --with-branches: 'far.csv' line 2: (1e+300, 1e+300) is no orbit of period 1 of "
+          "this sweep's map at a3 = 1.5: the map fails from it (Floating point overflow)"}},
+        {diagram + QStringList{"--with-branches", "long.csv"}, 1,
+         {"kelvora-sweep: option --with-branches: 'long.csv' line 2: period 1e+06 is longer than the 100 periods the "
+          "sweep records (--periods)"}},
         // The branch at A2 = 5 over a sweep at A2 = 6.
         {QStringList{"--separator", ".", "--a1", "3", "--a2", "6", "--vary", "a3", "1.5", "1.6", "20", "--png",
                      "p.png", "--with-branches", "b.csv"},
@@ -222,5 +232,35 @@ TEST(BranchOverlay, ATableThatIsNotThePicturesIsRefusedBeforeAnyRun)
         EXPECT_EQ(outcome.err, c.err) << c.arguments.join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath("p.png"))) << c.arguments.join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath("r.csv")));
+    }
+}
+
+TEST(BranchOverlay, ATableSavedWithCrLfOrAByteOrderMarkIsTheSameTable)
+{
+    QTemporaryDir dir;
+    const QStringList inputs = {"--separator", ".", "--a1", "3", "--a2", "5"};
+    ASSERT_EQ(In(dir, KELVORA_CONTINUE,
+                 QStringList{"branch"} + inputs + QStringList{"--a3", "1.5", "--along", "a3", "1.6", "--branch", "b.csv"})
+                  .exitCode,
+              0);
+    QFile plain(dir.filePath("b.csv"));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    const QByteArray table = plain.readAll();
+    const std::pair<const char*, QByteArray> saved[] = {
+        {"crlf.csv", QByteArray(table).replace("\n", "\r\n")},
+        {"bom.csv", "\xEF\xBB\xBF" + table},
+        {"both.csv", "\xEF\xBB\xBF" + QByteArray(table).replace("\n", "\r\n")}};
+    const QStringList diagram = inputs + QStringList{"--vary", "a3", "1.5", "1.6", "20"};
+    ASSERT_EQ(In(dir, KELVORA_SWEEP, diagram + QStringList{"--png", "b.png", "--with-branches", "b.csv"}).exitCode, 0);
+    const QImage drawn = Png(dir, "b.png");
+    for (const auto& [name, text] : saved) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        const Outcome outcome = In(dir, KELVORA_SWEEP, diagram + QStringList{"--png", "p.png", "--with-branches", name});
+        EXPECT_EQ(outcome.exitCode, 0) << name;
+        EXPECT_EQ(outcome.err, Lines{}) << name;
+        EXPECT_TRUE(Png(dir, "p.png") == drawn) << name;
     }
 }

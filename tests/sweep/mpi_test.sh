@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kelvora-sweep over the ranks of an MPI job: the same files as one process,
-# a job stopped or a rank lost and the sweep resumed, one message for a usage
-# error; the same for a sweep whose runs follow each other (followed-PART).
+# to files or to devices, a job stopped or a rank lost and the sweep resumed,
+# one message for a usage error; the same for a sweep whose runs follow each
+# other (followed-PART).
 # Run by ctest, one part at a time: mpi_test.sh KELVORA_SWEEP PART
 set -euo pipefail
 sweep="$1"
@@ -88,6 +89,35 @@ case "$part" in
     wait_for_the_end
     "${job[@]}" --resume
     same_as_reference "resumed after a lost rank"
+    ;;
+  devices)
+    # No journal (no file of its own): the runs wait for those before them.
+    reference
+    "${mpi[@]}" "$sweep" "${inputs[@]}" --runs - --points /dev/stderr >runs.csv 2>points.csv ||
+      fail "to standard output and error: exit $?"
+    "${mpi[@]}" "$sweep" "${inputs[@]}" --png /dev/stdout >map.png || fail "a picture to standard output: exit $?"
+    same_as_reference "to devices"
+    "${mpi[@]}" "$sweep" "${inputs[@]}" --png /dev/null 2>err || fail "to /dev/null: exit $?"
+    [ ! -s err ] || fail "to /dev/null: $(cat err)"
+    # Rank 1 held up for a second: the others run only so far ahead of the
+    # runs it holds, then wait, and every run still comes out in its place.
+    many=(--separator . --a1 3 --a2 5 --vary a3 1.5 2 20000 --transient-periods 5 --periods 5)
+    "$sweep" "${many[@]}" --threads 4 --runs one-many.csv
+    "${mpi[@]}" "$sweep" "${many[@]}" --threads 1 --runs - >many.csv &
+    mpirun=$!
+    for _ in $(seq 1 1000); do
+      [ "$(stat -c %s many.csv)" -gt 100000 ] && break
+      sleep 0.01
+    done
+    for pid in $(pgrep -f -- "--vary a3 1.5 2 20000"); do
+      if tr '\0' '\n' </proc/"$pid"/environ 2>/dev/null | grep -qx OMPI_COMM_WORLD_RANK=1; then
+        kill -STOP "$pid"
+        sleep 1
+        kill -CONT "$pid"
+      fi
+    done
+    wait "$mpirun" || fail "with a rank held up: exit $?"
+    cmp one-many.csv many.csv || fail "with a rank held up: the runs differ"
     ;;
   usage-error)
     set +e

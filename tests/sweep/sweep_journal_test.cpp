@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "explore/crc32c.h"
+#include "explore/run_records.h"
 #include "explore/sweep_csv.h"
 #include "support/small_sweep.h"
 #include "sweep/sweep_journal.h"
@@ -125,11 +126,12 @@ std::vector<RecordAt> RecordsOf(const std::string& bytes)
     return records;
 }
 
-// The checksum made to hold again over a record's edited bytes: what the
-// journal's contents must then be checked for.
-void Resum(std::string& bytes, const RecordAt& r)
+// The checksum made to hold again over a record's edited bytes, carried on
+// from `from` (the sweep's own, as the journal's are: what the journal's
+// contents must then be checked for).
+void Resum(std::string& bytes, const RecordAt& r, std::uint32_t from)
 {
-    const std::uint32_t crc = Crc32c(0, bytes.data() + r.start, r.size - 4);
+    const std::uint32_t crc = Crc32c(from, bytes.data() + r.start, r.size - 4);
     std::memcpy(bytes.data() + r.Crc(), &crc, 4);
 }
 
@@ -156,6 +158,7 @@ TEST(SweepJournal, ADamagedRecordAndAllAfterItAreRunAgainNeverTakenForData)
     ASSERT_EQ(locked.pointCount, 5u);
     ASSERT_EQ(records[0].pointCount, 0u);  // A3 = 0: no step
     const auto flip = [](std::string& b, std::size_t at, unsigned char bit) { b[at] = char(b[at] ^ bit); };
+    const std::uint32_t sum = SweepSum(sweep);
 
     struct Damage {
         const char* name;
@@ -174,6 +177,14 @@ TEST(SweepJournal, ADamagedRecordAndAllAfterItAreRunAgainNeverTakenForData)
         {"the point count", [&](std::string& b) { flip(b, locked.points - 4, 1); }, 3},
         {"the index", [&](std::string& b) { flip(b, locked.Field(0), 1); }, 3},
         {"the checksum", [&](std::string& b) { flip(b, locked.Crc(), 1); }, 3},
+        // A checksum of the record's bytes alone, as one forged without the
+        // sweep would have it.
+        {"a bit of a point, the record's own checksum made good",
+         [&](std::string& b) {
+             flip(b, locked.points + 5, 0x10);
+             Resum(b, locked, 0);
+         },
+         3},
         {"one point fewer, checksum made good",
          [&](std::string& b) {
              const std::uint32_t fewer = 4;
@@ -181,7 +192,7 @@ TEST(SweepJournal, ADamagedRecordAndAllAfterItAreRunAgainNeverTakenForData)
              RecordAt cut = locked;
              cut.size -= 16;
              b.erase(locked.points + 64, 16);
-             Resum(b, cut);
+             Resum(b, cut, sum);
          },
          3},
         {"a record of the last run with no points, checksum made good",
@@ -191,7 +202,7 @@ TEST(SweepJournal, ADamagedRecordAndAllAfterItAreRunAgainNeverTakenForData)
              std::memcpy(extra.data(), &last, 8);
              std::memset(extra.data() + locked.points - locked.start - 4, 0, 4);
              b += extra;
-             Resum(b, {b.size() - extra.size(), extra.size(), 0, 0});
+             Resum(b, {b.size() - extra.size(), extra.size(), 0, 0}, sum);
          },
          records.size()},
         {"a second record of a run, one point edited",
@@ -204,7 +215,7 @@ TEST(SweepJournal, ADamagedRecordAndAllAfterItAreRunAgainNeverTakenForData)
          [&](std::string& b) {
              b += whole.substr(locked.start, locked.size);
              flip(b, b.size() - 4 - 16, 1);
-             Resum(b, {b.size() - locked.size, locked.size, 0, 0});
+             Resum(b, {b.size() - locked.size, locked.size, 0, 0}, sum);
          },
          records.size()},
     };
@@ -235,4 +246,74 @@ TEST(SweepJournal, ADamagedRecordAndAllAfterItAreRunAgainNeverTakenForData)
     EXPECT_EQ(again.HeldCount(), count);
     EXPECT_EQ(again.DroppedBytes(), 0);
     again.Remove();
+}
+
+TEST(SweepJournal, AnotherSweepsRecordsAfterThisSweepsHeaderAreRunAgain)
+{
+    // Another start, the same steps: every record of the one agrees with
+    // the other in all but its checksum, and the points differ.
+    const SweepInputs sweep = SmallSweep(6, 2);
+    SweepInputs other = sweep;
+    other.base.x0 = 0.5;
+    const auto pointsOf = [](const SweepInputs& s, const FinishedRuns* finished, SweepJournal* journal) {
+        std::string points;
+        RunSweepInOrder(
+            s, {0, s.RunCount()}, 2,
+            [&](SweepResult&& result) {
+                if (journal && !journal->Holds(result.point.index))
+                    journal->Add(result);
+                AppendPointRows(points, result);
+            },
+            {.finished = finished});
+        return points;
+    };
+    const std::string fresh = pointsOf(sweep, nullptr, nullptr);
+    ASSERT_NE(pointsOf(other, nullptr, nullptr), fresh);
+    const std::string path = testing::TempDir() + "sweep_spliced.journal";
+    const auto journalOf = [&](const SweepInputs& s, bool withRuns) {
+        {
+            SweepJournal journal(path, s, JournalStart::restart);
+            if (withRuns)
+                RunSweepInOrder(s, {0, s.RunCount()}, 2, [&](SweepResult&& result) { journal.Add(result); });
+            journal.Sync();
+        }
+        return FileBytesOf(path);
+    };
+    const std::string header = journalOf(sweep, false);
+    const std::string others = journalOf(other, true);
+    ASSERT_EQ(others.compare(0, 8, header, 0, 8), 0);
+    const std::size_t otherHeader = RecordsOf(others).front().start;
+    WriteBytes(path, header + others.substr(otherHeader));
+    SweepJournal resumed(path, sweep, JournalStart::resume);
+    EXPECT_EQ(resumed.HeldCount(), 0);
+    EXPECT_EQ(resumed.DroppedBytes(), static_cast<std::int64_t>(others.size() - otherHeader));
+    const FinishedRuns finished{[&](std::int64_t i) { return resumed.Holds(i); },
+                                [&](std::int64_t i) { return resumed.Replay(i); }};
+    EXPECT_EQ(pointsOf(sweep, &finished, &resumed), fresh);
+    resumed.Remove();
+}
+
+TEST(SweepJournal, AJournalOfAnEarlierVersionIsRefusedSayingSo)
+{
+    const SweepInputs sweep = SmallSweep(6, 2);
+    const std::string path = testing::TempDir() + "sweep_version.journal";
+    {
+        SweepJournal journal(path, sweep, JournalStart::restart);
+        RunSweepInOrder(sweep, {0, sweep.RunCount()}, 2, [&](SweepResult&& result) { journal.Add(result); });
+        journal.Sync();
+    }
+    // Its records summed from nothing, as version 3 wrote them.
+    std::string bytes = FileBytesOf(path);
+    bytes[7] = '3';
+    for (const RecordAt& record : RecordsOf(bytes))
+        Resum(bytes, record, 0);
+    WriteBytes(path, bytes);
+    try {
+        SweepJournal journal(path, sweep, JournalStart::resume);
+        ADD_FAILURE() << "resumed a journal of another version";
+    } catch (const JournalError& error) {
+        EXPECT_EQ(error.message, "'" + path + "' is the journal of another version of kelvora-sweep, whose records "
+                                              "this one does not read: --restart starts the sweep over");
+    }
+    std::remove(path.c_str());
 }

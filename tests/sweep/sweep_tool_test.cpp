@@ -379,9 +379,21 @@ TEST(SweepTool, ASecondSweepLeavesTheOutputsOfOneRunningAlone)
     QTemporaryDir dir;
     const QStringList sweep = {"--separator", ".", "--vary", "a3", "1.5", "2", "400", "--threads", "1",
                                "--runs", "r.csv"};
+    // r.csv is there before, with a hard link to it; p.csv is not, and a
+    // link to it points nowhere until the sweep has written it.
+    QFile old(dir.filePath("r.csv"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old\n");
+    old.close();
+    QDir(dir.path()).mkdir("sub");
+    ASSERT_EQ(link(QFile::encodeName(dir.filePath("r.csv")).constData(),
+                   QFile::encodeName(dir.filePath("hard.csv")).constData()),
+              0);
+    ASSERT_TRUE(QFile::link("r.csv", dir.filePath("link.csv")));
+    ASSERT_TRUE(QFile::link("sub/../p.csv", dir.filePath("plink.csv")));
     QProcess first;
     first.setWorkingDirectory(dir.path());
-    first.start(KELVORA_SWEEP, sweep);
+    first.start(KELVORA_SWEEP, sweep + QStringList{"--points", "p.csv"});
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(GrowsTo(dir.filePath("r.csv.journal"), 20000, first));
     // The same outputs, or another first output and one of the first
@@ -396,11 +408,22 @@ TEST(SweepTool, ASecondSweepLeavesTheOutputsOfOneRunningAlone)
     const Outcome other = RunSweep({"--separator", ".", "--vary", "a3", "1", "2", "3", "--png", "r.csv"}, dir.path());
     EXPECT_EQ(other.exitCode, 3);
     EXPECT_EQ(other.err, Lines{"kelvora-sweep: 'r.csv' is an output of a sweep that is still running"});
+    // One of its files by another name: a symbolic link, a path through
+    // other folders, a hard link, a link to a file not yet written.
+    for (const QString& name : QStringList{"link.csv", "./r.csv", "sub/../r.csv", dir.filePath("r.csv"), "hard.csv",
+                                           "plink.csv", "sub/../p.csv"}) {
+        const Outcome again = RunSweep({"--separator", ".", "--vary", "a3", "1", "2", "3", "--png", name}, dir.path());
+        EXPECT_EQ(again.exitCode, 3) << name.toStdString();
+        EXPECT_EQ(again.err, Lines{"kelvora-sweep: '" + name.toStdString() + "' is an output of a sweep that is still "
+                                                                             "running"});
+    }
     ASSERT_TRUE(first.waitForFinished(120000));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_EQ(Contents(dir.filePath("r.csv")).count('\n'), 401);
+    EXPECT_EQ(Contents(dir.filePath("hard.csv")), "old\n");
     // Its locks go with it.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"r.csv"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"hard.csv", "link.csv", "p.csv", "plink.csv", "r.csv"}));
 }
 
 TEST(SweepTool, EveryStopFromOutsideEndsItWithinTwoSeconds)
@@ -555,6 +578,80 @@ TEST(SweepTool, TheJournalIsAFileOfTheSweepsOwn)
                                       "Try 'kelvora-sweep --help'."}));
         EXPECT_EQ(Contents(dir.filePath("r.csv.journal")), "precious\n");
     }
+}
+
+TEST(SweepTool, AnOutputThatIsAnInputByAnyNameIsAUsageErrorAndTheInputStays)
+{
+    QTemporaryDir dir;
+    // The 1:1 branch's point at A3 = 1.5 (kelvora-continue's row), and a
+    // config file that names itself as the runs table.
+    const QByteArray table = "a3,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable,period\n"
+                             "1.5,-1.7966607765618354,0.87385183163807822,0.025438917577638057,0,"
+                             "1.8101754230892503e-07,0,1,1\n";
+    const QByteArray config = "periods = 20\n";
+    const QByteArray selfNaming = "periods = 20\nruns = \"self.toml\"\n";
+    const auto write = [&](const char* name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const QString sweep = "\"$B\" --separator . --a1 3 --a2 5 --vary a3 1.5 1.6 20 ";
+    const std::string clash = "the output would replace the input";
+    struct Case {
+        QString arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--png b.csv --with-branches b.csv",
+         "options --with-branches and --png name the same file 'b.csv': " + clash},
+        {"--png ./b.csv --with-branches b.csv",
+         "options --with-branches and --png name the same file 'b.csv': " + clash},
+        {"--png p.png --with-branches other.csv --with-branches sub/../b.csv --runs b.csv",
+         "options --with-branches and --runs name the same file 'sub/../b.csv': " + clash},
+        {"--png link.csv --with-branches b.csv",
+         "options --with-branches and --png name the same file 'b.csv': " + clash},
+        {"--png hard.csv --with-branches b.csv",
+         "options --with-branches and --png name the same file 'b.csv': " + clash},
+        {"--config c.toml --runs c.toml", "options --config and --runs name the same file 'c.toml': " + clash},
+        {"--config c.toml --points /dev/stdout --runs r.csv >>c.toml",
+         "options --config and --points name the same file 'c.toml': " + clash},
+        {"--config self.toml", "options --config and --runs name the same file 'self.toml': " + clash},
+        {"--png p.png --with-branches p.png.journal",
+         "option --with-branches names 'p.png.journal', the journal of the sweep's first output (--png)"},
+    };
+    for (const Case& c : cases) {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.filePath("sub"));
+        for (const char* name : {"b.csv", "other.csv", "p.png.journal"})
+            write(name, table);
+        write("c.toml", config);
+        write("self.toml", selfNaming);
+        const QString what = c.arguments;
+        const Outcome outcome = RunToolInShell(KELVORA_SWEEP, dir.path(),
+                                               "ln -s b.csv link.csv && ln b.csv hard.csv && " + sweep + c.arguments);
+        EXPECT_EQ(outcome.exitCode, 2) << what.toStdString();
+        EXPECT_EQ(outcome.err, (Lines{"kelvora-sweep: " + c.message, "Try 'kelvora-sweep --help'."}))
+            << what.toStdString();
+        for (const char* name : {"b.csv", "other.csv", "p.png.journal"})
+            EXPECT_EQ(Contents(dir.filePath(name)), table) << name << " " << what.toStdString();
+        EXPECT_EQ(Contents(dir.filePath("c.toml")), config) << what.toStdString();
+        EXPECT_EQ(Contents(dir.filePath("self.toml")), selfNaming) << what.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"b.csv", "c.toml", "hard.csv", "link.csv", "other.csv", "p.png.journal", "self.toml"}))
+            << what.toStdString();
+    }
+    // The lock beside an output is empty: a table in its place is no lock,
+    // and is neither taken nor removed.
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+    write("p.png.lock", table);
+    const Outcome locked = RunToolInShell(KELVORA_SWEEP, dir.path(), sweep + "--png p.png --with-branches p.png.lock");
+    EXPECT_EQ(locked.exitCode, 3);
+    const std::string folder = QDir(dir.path()).canonicalPath().toStdString();
+    EXPECT_EQ(locked.err, Lines{"kelvora-sweep: cannot write 'p.png': '" + folder +
+                                "/p.png.lock' is in the way of its lock and is not one: it is left as it is"});
+    EXPECT_EQ(Contents(dir.filePath("p.png.lock")), table);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.png.lock"});
 }
 
 TEST(SweepTool, AStoppedSweepsJournalIsNeverThrownAwayUnasked)

@@ -39,6 +39,18 @@ std::optional<std::string> SameFileTwice(const std::vector<NamedOutput>& outputs
     return std::nullopt;
 }
 
+std::optional<std::string> OutputOverAnInput(const std::vector<NamedOutput>& inputs,
+                                             const std::vector<NamedOutput>& outputs)
+{
+    for (const NamedOutput& input : inputs)
+        for (const NamedOutput& output : outputs)
+            if (input.path && output.path && !NamesStandardOutput(*output.path) &&
+                NameTheSameFile(*input.path, *output.path))
+                return std::string("options ") + input.option + " and " + output.option + " name the same file '" +
+                       *input.path + "': the output would replace the input";
+    return std::nullopt;
+}
+
 OutputFile::OutputFile(const std::string& path) : path_(path)
 {
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));

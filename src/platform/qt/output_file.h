@@ -23,6 +23,11 @@ struct NamedOutput {
 // two "-"); a device or a pipe takes one after the other.
 std::optional<std::string> SameFileTwice(const std::vector<NamedOutput>& outputs);
 
+// "options I and O name the same file 'F': the output would replace the
+// input" when an output is, by whatever name, a file the tool reads.
+std::optional<std::string> OutputOverAnInput(const std::vector<NamedOutput>& inputs,
+                                             const std::vector<NamedOutput>& outputs);
+
 // A file a command-line tool writes, either completely or with the reason it
 // could not be. A regular file, or a path where nothing exists yet, is
 // written beside its target and renamed over it only when complete, so a
