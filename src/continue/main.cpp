@@ -14,6 +14,7 @@
 #include "continue/orbit_command.h"
 #include "failure.h"
 #include "numeric/utf8_text.h"
+#include "platform/output_files.h"
 #include "platform/qt/regional_separator.h"
 #include "platform/start_memory.h"
 #include "version_text.h"
@@ -41,6 +42,7 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    FailWritesPastTheSizeLimit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     ContinueOptions options;
     try {

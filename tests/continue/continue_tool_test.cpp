@@ -347,3 +347,23 @@ TEST(ContinueTool, TheBifurcationDiagramDrawsStableSolidUnstableDashedAndMarksTh
             found = picture.copy(x, y, text.width(), text.height()) == text;
     EXPECT_TRUE(found);
 }
+
+TEST(ContinueTool, AFileBeyondTheSizeLimitIsSaidNotKilledFor)
+{
+    // The branch's table is 50 kB, beyond 10 blocks; the orbit's rows go to
+    // a file that may hold none.
+    QTemporaryDir dir;
+    const QString inputs = " --separator . --a1 3 --a2 5 --a3 1.5";
+    const std::pair<QString, std::string> cases[] = {
+        {"ulimit -f 10; \"$B\" branch" + inputs + " --along a3 2 --branch big.csv",
+         "kelvora-continue: cannot write 'big.csv': File too large"},
+        {"ulimit -f 0; \"$B\" orbit" + inputs + " > rows.csv",
+         "kelvora-continue: cannot write to standard output: File too large"},
+    };
+    for (const auto& [commandLine, message] : cases) {
+        const Outcome outcome = RunToolInShell(KELVORA_CONTINUE, dir.path(), commandLine);
+        EXPECT_EQ(outcome.exitCode, 3) << commandLine.toStdString();
+        EXPECT_EQ(outcome.err, Lines{message});
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("big.csv")));
+}
