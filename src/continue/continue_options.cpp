@@ -5,6 +5,7 @@
 #include "compute/cli_arguments.h"
 #include "compute/field_options.h"
 #include "compute/help_text.h"
+#include "explore/stroboscopic_run.h"
 #include "run/separator_rule.h"
 #include "sweep_options/sweep_options.h"
 
@@ -92,6 +93,12 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
             options.fields[option.field] = raw.fields[option.field];
     options.stepsPerPeriod = ReadCountOption(raw.stepsPerPeriod, 1, "--steps-per-period");
     options.transientPeriods = ReadCountOption(raw.transientPeriods, 0, "--transient-periods");
+    StroboscopicInputs run;
+    run.stepsPerPeriod = options.stepsPerPeriod;
+    run.transientPeriods = options.transientPeriods;
+    run.periods = classifiedPeriods;
+    if (!StroboscopicPointCount(run))
+        throw TooManySteps("--transient-periods and --steps-per-period", std::to_string(classifiedPeriods));
     if (app.get_option("--separator")->count() > 0) {
         if (!IsUsableSeparator(raw.separator))
             throw UsageError{"option --separator needs " + std::string(separatorRequirement)};

@@ -16,9 +16,6 @@ namespace {
 constexpr const char* orbitHeader =
     "period,turns,j,x,y,mu1_re,mu1_im,mu2_re,mu2_im,type,newton,residual,converged\n";
 
-// The periods a run is classified over: enough to see period 16 repeat.
-constexpr std::int32_t classifiedPeriods = 48;
-
 double FieldValue(const ContinueOptions& options, Field field, const std::string& separator)
 {
     const auto given = options.fields.find(field);

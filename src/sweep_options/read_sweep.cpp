@@ -75,8 +75,7 @@ void RefuseAsUsageError(const SweepCheck& check, const SweepOptions& options)
         throw UsageError{"option " + vary + " is given twice"};
     case SweepProblem::tooManySteps:
     case SweepProblem::noPeriods:
-        throw UsageError{"options --transient-periods, --periods and --steps-per-period: a run of "
-                         "(transient + periods) * M steps needs at most 2147483646"};
+        throw TooManySteps("--transient-periods, --periods and --steps-per-period", "periods");
     case SweepProblem::followsStart:
         throw UsageError{"option --follow: the first --vary cannot vary x0 or y0, since its runs start where the "
                          "one before ended"};

@@ -303,6 +303,12 @@ std::optional<std::int32_t> ReadCountText(const std::string& text, std::int32_t 
     return static_cast<std::int32_t>(count);
 }
 
+UsageError TooManySteps(const std::string& options, const std::string& recorded)
+{
+    return {"options " + options + ": a run of (transient + " + recorded + ") * M steps needs at most " +
+            std::to_string(INT32_MAX - 1)};
+}
+
 std::string SweepUsage(const std::string& separator)
 {
     return "Usage: kelvora-sweep --vary NAME FROM TO N [--vary NAME FROM TO N] [OPTION]...\n" +

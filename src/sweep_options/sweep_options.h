@@ -65,5 +65,10 @@ std::optional<std::int32_t> ReadCountText(const std::string& text, std::int32_t 
 // the option otherwise.
 std::int32_t ReadCountOption(const std::string& text, std::int32_t lowest, const std::string& option);
 
+// What a tool says of a run of more steps than fit (StroboscopicPointCount
+// has none): `options` the options that set the counts, `recorded` what
+// its recorded periods are ("periods" for the sweep's --periods).
+UsageError TooManySteps(const std::string& options, const std::string& recorded);
+
 // The text of --help, the default field texts written with `separator`.
 std::string SweepUsage(const std::string& separator);

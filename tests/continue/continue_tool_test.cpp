@@ -105,6 +105,8 @@ TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
         Lines err;
     };
     const std::string tryHelp = "Try 'kelvora-continue --help'.";
+    const std::string tooManySteps = "kelvora-continue: options --transient-periods and --steps-per-period: a run "
+                                     "of (transient + 48) * M steps needs at most 2147483646";
     const Case cases[] = {
         {{}, 2, {"kelvora-continue: a command is needed first: orbit, branch or curve", tryHelp}},
         {{"--a1", "3"}, 2, {"kelvora-continue: a command is needed first: orbit, branch or curve", tryHelp}},
@@ -135,6 +137,9 @@ TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
          {"kelvora-continue: option --starts needs a whole number from 1 to 2147483647 in decimal digits, not 'x'",
           tryHelp}},
         {{"orbit", "--bogus"}, 2, {"kelvora-continue: unexpected argument --bogus", tryHelp}},
+        // The run from x0, y0 takes (P + 48) * M steps: what the sweep refuses.
+        {{"orbit", "--steps-per-period", "14600000"}, 2, {tooManySteps, tryHelp}},
+        {{"branch", "--transient-periods", "8388560", "--along", "a3", "2", "--branch", "-"}, 2, {tooManySteps, tryHelp}},
         {{"orbit", "--a1", "abc"}, 1, {"kelvora-continue: 'abc' is not a valid floating point value."}},
         // In the chaotic band no period is seen: one must be given.
         {{"orbit", "--separator", ".", "--a1", "3", "--a2", "5", "--a3", "1.785"}, 1,
