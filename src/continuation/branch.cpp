@@ -68,6 +68,8 @@ using L = Extended;
 // starts on that bifurcation (measured: a doubled branch 2e-6 off its
 // doubling has a multiplier of P^(2q) of 1 + 4e-8, the next point 1 - 1e-6).
 constexpr double startsOnIt = 1e-6;
+// The first step along the arclength: this share of the range.
+constexpr int stepsInRange = 50;
 using State = BranchState;
 using Direction = Vector<3>;
 
@@ -164,6 +166,11 @@ State Along(const State& s, const Direction& t, L arc)
 
 }  // namespace
 
+bool StepsResolve(double from, double to)
+{
+    return RoundToDouble(L(from) + (L(to) - from) / stepsInRange) != from;
+}
+
 BranchInputs BranchOf(const MapInputs& map, Field along, double to, std::int32_t period, StrobePoint start)
 {
     BranchInputs inputs;
@@ -199,11 +206,11 @@ Branch FollowBranch(const BranchInputs& inputs)
     if (!t)
         throw OrbitFailure{"the branch has no direction at " + ValueText(b.along, from)};
     branch.points.push_back(PointOf(*here, OrbitAt(b, here->state)));
-    if (span == 0)
+    if (!StepsResolve(from, b.to))
         return branch;
     const L initial = (*t)[2];  // the way the input went at the start
     const double longest = span / 40;
-    double step = span / 50;
+    double step = span / stepsInRange;
     // The step along the arclength that moves the input by at most its bound.
     const auto bounded = [&](double arc, const Direction& d) {
         const double across = std::fabs(RoundToDouble(d[2]));

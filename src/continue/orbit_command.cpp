@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "continuation/orbit.h"
+#include "compute/compute_session.h"
 #include "explore/picture_frame.h"
 #include "explore/run_class.h"
 #include "explore/sweep_inputs.h"
@@ -77,8 +78,13 @@ OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separ
 
 BranchInputs BranchOfOrbit(const OrbitStart& start, const ContinueOptions& options, const std::string& separator)
 {
-    return BranchOf(start.map, *VariedField(options.along), ReadFieldValue(options.to, separator), start.period,
-                    start.start);
+    const Field along = *VariedField(options.along);
+    const double from = InputOf(start.map, along);
+    const double to = ReadFieldValue(options.to, separator);
+    if (to != from && !StepsResolve(from, to))
+        throw UsageError{"option --along " + options.along + ": the range from " + FewestDigits(from) + " to " +
+                         FewestDigits(to) + " is narrower than a step of the branch can resolve"};
+    return BranchOf(start.map, along, to, start.period, start.start);
 }
 
 std::string OrbitTable(const ContinueOptions& options, const std::string& separator)

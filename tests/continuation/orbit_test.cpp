@@ -166,3 +166,25 @@ TEST(Orbit, TheBranchsTorusIsWhereNewtonAtFixedInputsFindsTheMultipliersCrossThe
     }
     EXPECT_NEAR(located, low, 1e-10);
 }
+
+TEST(Orbit, ABranchAcrossARangeItsStepsCannotResolveIsItsFirstPoint)
+{
+    // A fiftieth of one unit of the last place rounds away: the branch
+    // would stand still, point after point; fifty units it can follow.
+    const double from = 1.5;
+    const double ulp = std::nextafter(from, 2.0) - from;
+    for (const auto& [to, resolved] : {std::pair{from + ulp, false}, std::pair{from + 10 * ulp, false},
+                                       std::pair{from - ulp, false}, std::pair{from + 50 * ulp, true}}) {
+        EXPECT_EQ(StepsResolve(from, to), resolved) << to - from;
+        const Branch branch = FollowBranch(BranchOf({3, 5, from, 256}, Field::ea3, to, 1, {-1.8, 0.9}));
+        EXPECT_FALSE(branch.stopped) << *branch.stopped;
+        if (!resolved) {
+            ASSERT_EQ(branch.points.size(), 1u) << to - from;
+            EXPECT_EQ(branch.points[0].value, from);
+        } else {
+            EXPECT_EQ(branch.points.back().value, to);
+            for (std::size_t i = 1; i < branch.points.size(); ++i)
+                EXPECT_NE(branch.points[i].value, branch.points[i - 1].value);
+        }
+    }
+}

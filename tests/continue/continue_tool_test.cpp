@@ -137,6 +137,13 @@ TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
          {"kelvora-continue: option --starts needs a whole number from 1 to 2147483647 in decimal digits, not 'x'",
           tryHelp}},
         {{"orbit", "--bogus"}, 2, {"kelvora-continue: unexpected argument --bogus", tryHelp}},
+        // A step of a fiftieth of the range rounds away: no branch to follow.
+        {{"branch", "--separator", ".", "--a1", "3", "--a2", "5", "--a3", "1.5", "--along", "a3", "1.5000000000000002",
+          "--branch", "-"},
+         2,
+         {"kelvora-continue: option --along a3: the range from 1.5 to 1.5000000000000002 is narrower than a step of "
+          "the branch can resolve",
+          tryHelp}},
         // The run from x0, y0 takes (P + 48) * M steps: what the sweep refuses.
         {{"orbit", "--steps-per-period", "14600000"}, 2, {tooManySteps, tryHelp}},
         {{"branch", "--transient-periods", "8388560", "--along", "a3", "2", "--branch", "-"}, 2, {tooManySteps, tryHelp}},
