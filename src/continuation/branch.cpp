@@ -109,15 +109,24 @@ struct Corrected {
     int steps;
 };
 
-std::optional<Corrected> Correct(const BranchInputs& b, const State& predicted, const Direction& normal)
+// None where the corrector does not converge; `unresolved`, where given,
+// says why when the map's step no longer changed the state on the way.
+std::optional<Corrected> Correct(const BranchInputs& b, const State& predicted, const Direction& normal,
+                                 std::string* unresolved = nullptr)
 {
     MapImage last{};
     const auto reached = CorrectOnPlane<3>(
         predicted, normal,
         [&](const State& s) {
-            Evaluated e = Evaluate(b, s);
-            last = e.image;
-            return e.equations;
+            try {
+                Evaluated e = Evaluate(b, s);
+                last = e.image;
+                return e.equations;
+            } catch (const StepTooSmall& failure) {
+                if (unresolved)
+                    *unresolved = failure.Message();
+                throw;
+            }
         },
         roundingStep);
     if (!reached)
@@ -246,12 +255,20 @@ Branch FollowBranch(const BranchInputs& inputs)
             normal = {0, 0, 1};
             last = true;
         }
-        const std::optional<Corrected> next = Correct(b, predicted, normal);
+        std::string unresolved;
+        const std::optional<Corrected> next = Correct(b, predicted, normal, &unresolved);
+        // Where a step no longer moves the input or the orbit, the branch
+        // would stand still, point after point.
+        if (next && next->state == s) {
+            branch.stopped = "the branch's steps no longer move it at " + ValueText(b.along, s[2]);
+            break;
+        }
         if (!next || next->steps > 6) {
             last = false;
             step /= 2;
             if (step < shortest) {
-                branch.stopped = "the branch cannot be followed past " + ValueText(b.along, s[2]);
+                branch.stopped = "the branch cannot be followed past " + ValueText(b.along, s[2]) +
+                                 (unresolved.empty() ? "" : ": " + unresolved);
                 break;
             }
             continue;

@@ -188,3 +188,34 @@ TEST(Orbit, ABranchAcrossARangeItsStepsCannotResolveIsItsFirstPoint)
         }
     }
 }
+
+TEST(Orbit, AMultiplierOnTheUnitCircleIsNeitherStableNorUnstable)
+{
+    const std::pair<Multipliers, OrbitType> cases[] = {
+        {{1, 0, 1, 0}, OrbitType::neutral},          {{1, 0, 0.5, 0}, OrbitType::neutral},
+        {{-1, 0, 0.5, 0}, OrbitType::neutral},       {{2, 0, 1, 0}, OrbitType::neutral},
+        {{0.5, 0, 0.25, 0}, OrbitType::stableNode},  {{2, 0, 0.5, 0}, OrbitType::saddle},
+        {{-2, 0, 0.5, 0}, OrbitType::flipSaddle},    {{0.5, 0.5, 0.5, -0.5}, OrbitType::stableFocus},
+    };
+    for (const auto& [multipliers, type] : cases)
+        EXPECT_STREQ(TypeName(TypeOf(multipliers)), TypeName(type)) << multipliers.re1 << " " << multipliers.re2;
+}
+
+TEST(Orbit, APeriodThatLeavesTheStateAsItWasIsNoPeriodOfTheMap)
+{
+    // h = 2*pi/(A3*256): at A3 = 1e18, h*y and h*y' are far below half a unit
+    // of the last place of x = y = 0.01; at the origin without forcing the
+    // state rests, as the oscillator does.
+    EXPECT_THROW(ApplyPeriods({3, 5, 1e18, 256}, {0.01, 0.01}, 1), StepTooSmall);
+    EXPECT_THROW(ApplyPeriods({3, 0, 1e18, 256}, {0.01, 0.01}, 1), StepTooSmall);
+    const MapImage rest = ApplyPeriods({3, 0, 1e18, 256}, {0, 0}, 1);
+    EXPECT_EQ(rest.point.x, 0);
+    EXPECT_EQ(rest.point.y, 0);
+    EXPECT_NO_THROW(ApplyPeriods({3, 5, 1e12, 256}, {0.01, 0.01}, 1));
+    try {
+        FindOrbit({3, 5, 1e18, 256}, {0.01, 0.01}, 1);
+        FAIL() << "an orbit at A3 = 1e18";
+    } catch (const OrbitFailure& failure) {
+        EXPECT_NE(failure.message.find("no longer changes the state"), std::string::npos) << failure.message;
+    }
+}

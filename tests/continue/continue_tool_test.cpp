@@ -379,3 +379,47 @@ TEST(ContinueTool, AFileBeyondTheSizeLimitIsSaidNotKilledFor)
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("big.csv")));
 }
+
+TEST(ContinueTool, WhereTheStepNoLongerChangesTheStateNoOrbitIsReported)
+{
+    // At A3 = 1e18, h = 2*pi/(A3*256) = 2.5e-20: x + h*y rounds to x, so
+    // every point would be its own fixed point, of multipliers 1.
+    const Outcome orbit = Continue({"orbit", "--separator", ".", "--a3", "1e18", "--period", "1"});
+    EXPECT_EQ(orbit.exitCode, 1);
+    EXPECT_EQ(orbit.out, Lines{});
+    EXPECT_EQ(orbit.err, Lines{"kelvora-continue: at A3 = 1e+18 the step h = 2*pi/(A3*M) = 2.454369260617026e-20 no "
+                               "longer changes the state: a forcing period of its steps leaves x = 0.01 as it was."});
+    // A branch that reaches such inputs ends there and says so; none of its
+    // points is called stable but with both multipliers inside the unit
+    // circle, and none repeats the one before.
+    struct Case {
+        QStringList arguments;
+        std::string said;
+        std::string because;
+    };
+    const Case cases[] = {
+        {{"--a3", "1.5", "--along", "a3", "1e308"}, "the branch ends before a3 = 1e308: ", ""},
+        {{"--a3", "1e13", "--period", "1", "--along", "a3", "1e17"},
+         "the branch ends before a3 = 1e17: the branch cannot be followed past a3 = ",
+         " no longer changes the state: a forcing period of its steps leaves x = "},
+    };
+    for (const Case& c : cases) {
+        const Outcome branch = Continue(QStringList{"branch", "--separator", ".", "--a1", "3", "--a2", "5"} + c.arguments +
+                                        QStringList{"--branch", "-"});
+        const std::string arguments = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(branch.exitCode, 1) << arguments;
+        ASSERT_EQ(branch.err.size(), 1u) << arguments;
+        EXPECT_EQ(branch.err[0].rfind("kelvora-continue: " + c.said, 0), 0u) << branch.err[0];
+        EXPECT_NE(branch.err[0].find(c.because), std::string::npos) << branch.err[0];
+        ASSERT_GT(branch.out.size(), 2u) << arguments;
+        for (std::size_t i = 1; i < branch.out.size(); ++i) {
+            const std::vector<std::string> cells = Cells(branch.out[i]);
+            const double mu1 = std::hypot(std::strtod(cells[3].c_str(), nullptr), std::strtod(cells[4].c_str(), nullptr));
+            const double mu2 = std::hypot(std::strtod(cells[5].c_str(), nullptr), std::strtod(cells[6].c_str(), nullptr));
+            EXPECT_EQ(cells[7], mu1 < 1 && mu2 < 1 ? "1" : "0") << branch.out[i];
+            if (i > 1) {
+                EXPECT_NE(branch.out[i], branch.out[i - 1]);
+            }
+        }
+    }
+}
