@@ -70,8 +70,9 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
                 return {exitOutputFailed, CannotWrite(**path, (*file)->Failure())};
         }
     const Field along = *VariedField(options.along);
+    const double to = AlongTo(options, separator);
     const OrbitStart start = StartOfOrbit(options, separator);
-    const BranchInputs inputs = BranchOfOrbit(start, options, separator);
+    const BranchInputs inputs = BranchOfOrbit(start, options, to);
     Cascade cascade;
     try {
         cascade = FollowCascade(inputs, options.doublings.value_or(0));

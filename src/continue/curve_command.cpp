@@ -9,6 +9,7 @@
 #include "platform/output_files.h"
 #include "platform/qt/output_file.h"
 #include "run/number_text.h"
+#include "sweep_options/sweep_options.h"
 
 BranchReport WriteCurve(const ContinueOptions& options, const std::string& separator)
 {
@@ -19,13 +20,16 @@ BranchReport WriteCurve(const ContinueOptions& options, const std::string& separ
         return {exitOutputFailed, CannotWrite(*options.curveFile, file.Failure())};
     const Field along = *VariedField(options.along);
     const Field second = *VariedField(options.second);
+    CurveInputs inputs;
+    const std::string secondOption = "--second " + options.second;
+    inputs.from2 = ReadOptionNumber(options.from2, separator, secondOption);
+    inputs.to2 = ReadOptionNumber(options.to2, separator, secondOption);
+    CheckRangeWidth(inputs.from2, inputs.to2, secondOption);
+    const double to = AlongTo(options, separator);
     const OrbitStart start = StartOfOrbit(options, separator);
     const BifurcationKind kind = options.kind == "fold" ? BifurcationKind::fold : BifurcationKind::doubling;
-    BranchInputs branchInputs = BranchOfOrbit(start, options, separator);
+    BranchInputs branchInputs = BranchOfOrbit(start, options, to);
     branchInputs.until = kind;
-    CurveInputs inputs;
-    inputs.from2 = ReadFieldValue(options.from2, separator);
-    inputs.to2 = ReadFieldValue(options.to2, separator);
     BifurcationCurve curve;
     try {
         const Branch branch = FollowBranch(branchInputs);

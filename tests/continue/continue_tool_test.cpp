@@ -147,7 +147,22 @@ TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
         // The run from x0, y0 takes (P + 48) * M steps: what the sweep refuses.
         {{"orbit", "--steps-per-period", "14600000"}, 2, {tooManySteps, tryHelp}},
         {{"branch", "--transient-periods", "8388560", "--along", "a3", "2", "--branch", "-"}, 2, {tooManySteps, tryHelp}},
-        {{"orbit", "--a1", "abc"}, 1, {"kelvora-continue: 'abc' is not a valid floating point value."}},
+        // A number that cannot be read, after its option: an empty one says
+        // nothing of where it is.
+        {{"orbit", "--a1", "abc"}, 1, {"kelvora-continue: option --a1: 'abc' is not a valid floating point value."}},
+        {{"orbit", "--a1", ""}, 1, {"kelvora-continue: option --a1: '' is not a valid floating point value."}},
+        {{"curve", "--separator", ".", "--along", "a3", "1", "--kind", "fold", "--second", "a2", "0", "", "--curve", "-"},
+         1,
+         {"kelvora-continue: option --second a2: '' is not a valid floating point value."}},
+        // Steps that are fractions of a range wider than a double.
+        {{"curve", "--separator", ".", "--a1", "3", "--a2", "4", "--a3", "2.1", "--along", "a3", "1.5", "--kind", "fold",
+          "--second", "a1", "-1e308", "1e308", "--curve", "-"},
+         2,
+         {"kelvora-continue: option --second a1: the range from -1e+308 to 1e+308 is wider than the largest double",
+          tryHelp}},
+        {{"branch", "--separator", ".", "--a1", "1e308", "--along", "a1", "-1e308", "--branch", "-"}, 2,
+         {"kelvora-continue: option --along a1: the range from 1e+308 to -1e+308 is wider than the largest double",
+          tryHelp}},
         // In the chaotic band no period is seen: one must be given.
         {{"orbit", "--separator", ".", "--a1", "3", "--a2", "5", "--a3", "1.785"}, 1,
          {"kelvora-continue: the run from x0, y0 is not locked after 100 transient periods (no period up to 16 in "
