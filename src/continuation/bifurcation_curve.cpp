@@ -128,8 +128,10 @@ void FollowOneWay(const CurveInputs& c, Reached<4> here, Vector<4> t, std::vecto
             stopped.push_back("the curve has no direction at " + ValuesText(c, next->state));
             return;
         }
-        // Turned back in the inputs' plane: a cusp.
-        if (t[2] * (*direction)[2] + t[3] * (*direction)[3] < 0)
+        // Turned back in the inputs' plane: a cusp; but not on the range's
+        // bound, where the curve ends whatever it does next (at a tongue's
+        // tip at A2 = 0 it turns back along the tongue's other side).
+        if (!last && t[2] * (*direction)[2] + t[3] * (*direction)[3] < 0)
             cusps.push_back(PointOf(next->state));
         points.push_back(PointOf(next->state));
         here = *next;

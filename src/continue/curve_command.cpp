@@ -17,7 +17,7 @@ BranchReport WriteCurve(const ContinueOptions& options, const std::string& separ
     // is read or computed.
     OutputFile file(*options.curveFile);
     if (!file.Failure().empty())
-        return {exitOutputFailed, CannotWrite(*options.curveFile, file.Failure())};
+        return {exitOutputFailed, {CannotWrite(*options.curveFile, file.Failure())}};
     const Field along = *VariedField(options.along);
     const Field second = *VariedField(options.second);
     CurveInputs inputs;
@@ -58,17 +58,17 @@ BranchReport WriteCurve(const ContinueOptions& options, const std::string& separ
                  SeventeenDigits(p.point.y) + '\n';
     file.Write(table);
     if (const std::string failure = file.Commit(); !failure.empty())
-        return {exitOutputFailed, CannotWrite(*options.curveFile, failure)};
-    std::string message;
+        return {exitOutputFailed, {CannotWrite(*options.curveFile, failure)}};
+    BranchReport report;
     for (const CurvePoint& cusp : curve.cusps)
-        message += (message.empty() ? "" : "\nkelvora-continue: ") + std::string("a cusp at ") + options.along + " = " +
-                   FewestDigits(cusp.first) + ", " + options.second + " = " + FewestDigits(cusp.second);
+        report.lines.push_back("a cusp at " + options.along + " = " + FewestDigits(cusp.first) + ", " + options.second +
+                               " = " + FewestDigits(cusp.second));
     if (!curve.stopped.empty()) {
         std::string stopped;
         for (const std::string& s : curve.stopped)
             stopped += (stopped.empty() ? "" : "; ") + s;
-        message += (message.empty() ? "" : "\nkelvora-continue: ") + std::string("the curve ends early: ") + stopped;
-        return {exitComputeFailed, message};
+        report.lines.push_back("the curve ends early: " + stopped);
+        report.exitCode = exitComputeFailed;
     }
-    return {exitSuccess, message};
+    return report;
 }

@@ -61,8 +61,8 @@ int main(int argc, char** argv)
         if (options.command == "branch" || options.command == "curve") {
             const BranchReport report =
                 options.command == "branch" ? WriteBranch(options, separator) : WriteCurve(options, separator);
-            if (!report.message.empty())
-                std::fprintf(stderr, "kelvora-continue: %s\n", EscapeControlCharacters(report.message).c_str());
+            for (const std::string& line : report.lines)
+                std::fprintf(stderr, "kelvora-continue: %s\n", EscapeControlCharacters(line).c_str());
             return report.exitCode;
         }
         return Print(OrbitTable(options, separator));

@@ -438,3 +438,32 @@ TEST(ContinueTool, WhereTheStepNoLongerChangesTheStateNoOrbitIsReported)
         }
     }
 }
+
+TEST(ContinueTool, EachCuspIsALineOfItsOwnAndATonguesTipIsNone)
+{
+    // The 1:1 tongue at A1 = 3: the curve of its right side's fold, down
+    // to A2 = 0, ends at the tongue's tip, where it would go on up the
+    // other side: the range's end, no cusp.
+    QTemporaryDir dir;
+    const QStringList inputs = {"curve", "--separator", ".", "--a1", "3", "--steps-per-period", "128"};
+    const Outcome tip = RunTool(KELVORA_CONTINUE,
+                                inputs + QStringList{"--a2", "0.3", "--a3", "0.71", "--along", "a3", "1", "--kind", "fold",
+                                                     "--second", "a2", "0", "4", "--curve", "tip.csv"},
+                                "C.UTF-8", {}, dir.path());
+    EXPECT_EQ(tip.exitCode, 0);
+    EXPECT_EQ(tip.err, Lines{});
+    const std::vector<std::pair<double, double>> curve = ReadCurve(dir.filePath("tip.csv"));
+    ASSERT_GT(curve.size(), 10u);
+    EXPECT_EQ(curve.front().second, 0);
+    // Where its left side folds twice over near A2 = 1.04, two cusps and
+    // the curve's early end, each a line.
+    const Outcome cusps = Continue(inputs + QStringList{"--a2", "1", "--a3", "0.6", "--along", "a3", "0.4", "--kind",
+                                                        "fold", "--second", "a2", "0.9", "1.1", "--curve", "-"});
+    EXPECT_EQ(cusps.exitCode, 1);
+    ASSERT_EQ(cusps.err.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(cusps.err[i].rfind("kelvora-continue: a cusp at a3 = 0.4", 0), 0u) << cusps.err[i];
+        EXPECT_NE(cusps.err[i].find(", a2 = 1.04"), std::string::npos) << cusps.err[i];
+    }
+    EXPECT_EQ(cusps.err[2].rfind("kelvora-continue: the curve ends early: ", 0), 0u) << cusps.err[2];
+}
