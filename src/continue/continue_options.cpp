@@ -194,7 +194,8 @@ std::string ContinueUsage(const std::string& separator)
                         {"--kind KIND", "fold or doubling: the first of that kind on the branch"},
                         {"--second NAME FROM TO", "the second input (a1, a2 or a3, not the first) and its range, "
                                                   "field texts: the bifurcation's curve is followed both ways "
-                                                  "within it; a cusp, where it turns back, is said"},
+                                                  "within it; a cusp, where it turns back within it, is said, "
+                                                  "a line each"},
                         {"--period Q", "as for orbit"},
                         {"--curve FILE", "the curve as CSV NAME,NAME2,x,y: a row a point, x and y the orbit's "
                                          "first point there"}}) +
