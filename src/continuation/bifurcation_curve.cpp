@@ -63,9 +63,12 @@ Equations<4> Evaluate(const CurveInputs& c, const State& s)
     return e;
 }
 
-std::optional<Reached<4>> Correct(const CurveInputs& c, const State& predicted, const Vector<4>& normal)
+// None where the corrector does not converge; `failure`, where given, says
+// why the map failed on the way, where it did.
+std::optional<Reached<4>> Correct(const CurveInputs& c, const State& predicted, const Vector<4>& normal,
+                                  std::string* failure = nullptr)
 {
-    return CorrectOnPlane<4>(predicted, normal, [&](const State& s) { return Evaluate(c, s); }, roundingStep);
+    return CorrectOnPlane<4>(predicted, normal, [&](const State& s) { return Evaluate(c, s); }, roundingStep, failure);
 }
 
 State Along(const State& s, const Vector<4>& t, L arc)
@@ -114,11 +117,13 @@ void FollowOneWay(const CurveInputs& c, Reached<4> here, Vector<4> t, std::vecto
             normal = {0, 0, 0, 1};
             last = true;
         }
-        const std::optional<Reached<4>> next = Correct(c, predicted, normal);
+        std::string failure;
+        const std::optional<Reached<4>> next = Correct(c, predicted, normal, &failure);
         if (!next || next->steps > 6) {
             step /= 2;
             if (step < shortest) {
-                stopped.push_back("the curve cannot be followed past " + ValuesText(c, s));
+                stopped.push_back("the curve cannot be followed past " + ValuesText(c, s) +
+                                  (failure.empty() ? "" : ": " + failure));
                 return;
             }
             continue;

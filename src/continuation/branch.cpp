@@ -109,26 +109,20 @@ struct Corrected {
     int steps;
 };
 
-// None where the corrector does not converge; `unresolved`, where given,
-// says why when the map's step no longer changed the state on the way.
+// None where the corrector does not converge; `failure`, where given, says
+// why the map failed on the way, where it did.
 std::optional<Corrected> Correct(const BranchInputs& b, const State& predicted, const Direction& normal,
-                                 std::string* unresolved = nullptr)
+                                 std::string* failure = nullptr)
 {
     MapImage last{};
     const auto reached = CorrectOnPlane<3>(
         predicted, normal,
         [&](const State& s) {
-            try {
-                Evaluated e = Evaluate(b, s);
-                last = e.image;
-                return e.equations;
-            } catch (const StepTooSmall& failure) {
-                if (unresolved)
-                    *unresolved = failure.Message();
-                throw;
-            }
+            Evaluated e = Evaluate(b, s);
+            last = e.image;
+            return e.equations;
         },
-        roundingStep);
+        roundingStep, failure);
     if (!reached)
         return std::nullopt;
     return Corrected{reached->state, reached->equations, last, reached->steps};
@@ -255,8 +249,8 @@ Branch FollowBranch(const BranchInputs& inputs)
             normal = {0, 0, 1};
             last = true;
         }
-        std::string unresolved;
-        const std::optional<Corrected> next = Correct(b, predicted, normal, &unresolved);
+        std::string failure;
+        const std::optional<Corrected> next = Correct(b, predicted, normal, &failure);
         // Where a step no longer moves the input or the orbit, the branch
         // would stand still, point after point.
         if (next && next->state == s) {
@@ -268,7 +262,7 @@ Branch FollowBranch(const BranchInputs& inputs)
             step /= 2;
             if (step < shortest) {
                 branch.stopped = "the branch cannot be followed past " + ValueText(b.along, s[2]) +
-                                 (unresolved.empty() ? "" : ": " + unresolved);
+                                 (failure.empty() ? "" : ": " + failure);
                 break;
             }
             continue;
