@@ -786,6 +786,13 @@ TEST(ExplorerWindow, TheRunsPanelWrapsItsTextsToItsWidthAndNeverScrollsSideways)
         EXPECT_LE(seen.right(), width) << label->text().toStdString();
         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
     }
+    // The whole run's box, its caption a label of its own, is ticked by a
+    // click on the caption as on the box.
+    QCheckBox* wholeRun = w.window.findChild<QCheckBox*>("wholeRun");
+    ASSERT_FALSE(wholeRun->isChecked());
+    QTest::mouseClick(w.LabelStartingWith(QString::fromUtf8(explorer_texts::wholeRun)), Qt::LeftButton);
+    EXPECT_TRUE(wholeRun->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.ShowingRun(); }, 60000));
 }
 
 TEST(ExplorerWindow, TheTonguesTextAgreesWithItsCountOfCurvesAndSaysEachCuspOnItsLine)
