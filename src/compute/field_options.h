@@ -15,3 +15,12 @@ inline constexpr FieldOption fieldOptions[] = {
     {"--a1", Field::ea1, "nonlinear damping A1"}, {"--a2", Field::ea2, "forcing amplitude A2"},
     {"--a3", Field::ea3, "forcing frequency A3"},
 };
+
+// The option that gives `field`'s text.
+inline const char* OptionOf(Field field)
+{
+    for (const FieldOption& option : fieldOptions)
+        if (option.field == field)
+            return option.option;
+    return "";
+}

@@ -8,6 +8,9 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
+
+#include "failure.h"
 
 #include "numeric/checked.h"
 #include "numeric/square_root.h"
@@ -105,10 +108,12 @@ struct Reached {
 // state, or a step that leaves the equations no smaller (the state then is
 // the one before it: the noise of the map's rounding, amplified where the
 // input is ill determined, as near a branch's own doubling, keeps the steps
-// moving it by that noise).
+// moving it by that noise). `failure`, where given, says why an evaluation
+// threw, in the failure's own words (the map's step no longer changing the
+// state, an overflow).
 template <std::size_t N, typename Evaluate>
 std::optional<Reached<N>> CorrectOnPlane(const std::array<double, N>& predicted, const Vector<N>& normal,
-                                         Evaluate&& evaluate, double roundingStep)
+                                         Evaluate&& evaluate, double roundingStep, std::string* failure = nullptr)
 {
     std::array<double, N> s = predicted;
     std::optional<Reached<N>> before;
@@ -148,6 +153,8 @@ std::optional<Reached<N>> CorrectOnPlane(const std::array<double, N>& predicted,
                 s[i] = RoundToDouble(delta[i] + s[i]);
         }
     } catch (...) {
+        if (failure)
+            *failure = CurrentFailure().Message();
     }
     return std::nullopt;
 }

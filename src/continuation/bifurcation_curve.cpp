@@ -63,9 +63,12 @@ Equations<4> Evaluate(const CurveInputs& c, const State& s)
     return e;
 }
 
-std::optional<Reached<4>> Correct(const CurveInputs& c, const State& predicted, const Vector<4>& normal)
+// None where the corrector does not converge; `failure`, where given, says
+// why the map failed on the way, where it did.
+std::optional<Reached<4>> Correct(const CurveInputs& c, const State& predicted, const Vector<4>& normal,
+                                  std::string* failure = nullptr)
 {
-    return CorrectOnPlane<4>(predicted, normal, [&](const State& s) { return Evaluate(c, s); }, roundingStep);
+    return CorrectOnPlane<4>(predicted, normal, [&](const State& s) { return Evaluate(c, s); }, roundingStep, failure);
 }
 
 State Along(const State& s, const Vector<4>& t, L arc)
@@ -114,11 +117,13 @@ void FollowOneWay(const CurveInputs& c, Reached<4> here, Vector<4> t, std::vecto
             normal = {0, 0, 0, 1};
             last = true;
         }
-        const std::optional<Reached<4>> next = Correct(c, predicted, normal);
+        std::string failure;
+        const std::optional<Reached<4>> next = Correct(c, predicted, normal, &failure);
         if (!next || next->steps > 6) {
             step /= 2;
             if (step < shortest) {
-                stopped.push_back("the curve cannot be followed past " + ValuesText(c, s));
+                stopped.push_back("the curve cannot be followed past " + ValuesText(c, s) +
+                                  (failure.empty() ? "" : ": " + failure));
                 return;
             }
             continue;
@@ -128,8 +133,10 @@ void FollowOneWay(const CurveInputs& c, Reached<4> here, Vector<4> t, std::vecto
             stopped.push_back("the curve has no direction at " + ValuesText(c, next->state));
             return;
         }
-        // Turned back in the inputs' plane: a cusp.
-        if (t[2] * (*direction)[2] + t[3] * (*direction)[3] < 0)
+        // Turned back in the inputs' plane: a cusp; but not on the range's
+        // bound, where the curve ends whatever it does next (at a tongue's
+        // tip at A2 = 0 it turns back along the tongue's other side).
+        if (!last && t[2] * (*direction)[2] + t[3] * (*direction)[3] < 0)
             cusps.push_back(PointOf(next->state));
         points.push_back(PointOf(next->state));
         here = *next;

@@ -68,6 +68,8 @@ using L = Extended;
 // starts on that bifurcation (measured: a doubled branch 2e-6 off its
 // doubling has a multiplier of P^(2q) of 1 + 4e-8, the next point 1 - 1e-6).
 constexpr double startsOnIt = 1e-6;
+// The first step along the arclength: this share of the range.
+constexpr int stepsInRange = 50;
 using State = BranchState;
 using Direction = Vector<3>;
 
@@ -107,7 +109,10 @@ struct Corrected {
     int steps;
 };
 
-std::optional<Corrected> Correct(const BranchInputs& b, const State& predicted, const Direction& normal)
+// None where the corrector does not converge; `failure`, where given, says
+// why the map failed on the way, where it did.
+std::optional<Corrected> Correct(const BranchInputs& b, const State& predicted, const Direction& normal,
+                                 std::string* failure = nullptr)
 {
     MapImage last{};
     const auto reached = CorrectOnPlane<3>(
@@ -117,7 +122,7 @@ std::optional<Corrected> Correct(const BranchInputs& b, const State& predicted, 
             last = e.image;
             return e.equations;
         },
-        roundingStep);
+        roundingStep, failure);
     if (!reached)
         return std::nullopt;
     return Corrected{reached->state, reached->equations, last, reached->steps};
@@ -164,6 +169,11 @@ State Along(const State& s, const Direction& t, L arc)
 
 }  // namespace
 
+bool StepsResolve(double from, double to)
+{
+    return RoundToDouble(L(from) + (L(to) - from) / stepsInRange) != from;
+}
+
 BranchInputs BranchOf(const MapInputs& map, Field along, double to, std::int32_t period, StrobePoint start)
 {
     BranchInputs inputs;
@@ -199,11 +209,11 @@ Branch FollowBranch(const BranchInputs& inputs)
     if (!t)
         throw OrbitFailure{"the branch has no direction at " + ValueText(b.along, from)};
     branch.points.push_back(PointOf(*here, OrbitAt(b, here->state)));
-    if (span == 0)
+    if (!StepsResolve(from, b.to))
         return branch;
     const L initial = (*t)[2];  // the way the input went at the start
     const double longest = span / 40;
-    double step = span / 50;
+    double step = span / stepsInRange;
     // The step along the arclength that moves the input by at most its bound.
     const auto bounded = [&](double arc, const Direction& d) {
         const double across = std::fabs(RoundToDouble(d[2]));
@@ -239,12 +249,20 @@ Branch FollowBranch(const BranchInputs& inputs)
             normal = {0, 0, 1};
             last = true;
         }
-        const std::optional<Corrected> next = Correct(b, predicted, normal);
+        std::string failure;
+        const std::optional<Corrected> next = Correct(b, predicted, normal, &failure);
+        // Where a step no longer moves the input or the orbit, the branch
+        // would stand still, point after point.
+        if (next && next->state == s) {
+            branch.stopped = "the branch's steps no longer move it at " + ValueText(b.along, s[2]);
+            break;
+        }
         if (!next || next->steps > 6) {
             last = false;
             step /= 2;
             if (step < shortest) {
-                branch.stopped = "the branch cannot be followed past " + ValueText(b.along, s[2]);
+                branch.stopped = "the branch cannot be followed past " + ValueText(b.along, s[2]) +
+                                 (failure.empty() ? "" : ": " + failure);
                 break;
             }
             continue;

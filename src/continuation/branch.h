@@ -97,6 +97,12 @@ std::optional<BranchState> CorrectOnBranch(const BranchInputs& inputs, const Bra
 // `along` to `to`, the rest as they come.
 BranchInputs BranchOf(const MapInputs& map, Field along, double to, std::int32_t period, StrobePoint start);
 
+// Whether a branch can be followed from `from` to `to`: its first step, a
+// fiftieth of the range, moves the input. Across a range narrower than
+// that (TO a few units of the last place away, or `from` itself) the
+// branch is its first point alone.
+bool StepsResolve(double from, double to);
+
 // Where a located bifurcation lies in the input: within this.
 inline constexpr double locatedWithin = 1e-10;
 

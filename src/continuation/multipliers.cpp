@@ -30,8 +30,11 @@ Multipliers MultipliersOf(const Tangent<2>& j, Extended determinant)
 
 OrbitType TypeOf(const Multipliers& m)
 {
-    const bool firstOutside = SquaredModulus(m.re1, m.im1) > 1;
-    const bool secondOutside = SquaredModulus(m.re2, m.im2) > 1;
+    const Extended first = SquaredModulus(m.re1, m.im1), second = SquaredModulus(m.re2, m.im2);
+    if (first == 1 || second == 1)
+        return OrbitType::neutral;
+    const bool firstOutside = first > 1;
+    const bool secondOutside = second > 1;
     const bool focus = m.im1 != 0;
     if (firstOutside && secondOutside)
         return focus ? OrbitType::unstableFocus : OrbitType::unstableNode;
@@ -56,6 +59,8 @@ const char* TypeName(OrbitType type)
         return "unstable-node";
     case OrbitType::unstableFocus:
         return "unstable-focus";
+    case OrbitType::neutral:
+        return "neutral";
     }
     return "";
 }

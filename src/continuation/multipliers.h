@@ -19,13 +19,14 @@ struct Multipliers {
 // pair from their product, so that it keeps its digits).
 Multipliers MultipliersOf(const Tangent<2>& jacobian, Extended determinant);
 
-enum class OrbitType { stableNode, stableFocus, saddle, flipSaddle, unstableNode, unstableFocus };
+enum class OrbitType { stableNode, stableFocus, saddle, flipSaddle, unstableNode, unstableFocus, neutral };
 
 // Inside the unit circle both: stable; outside both: unstable; one of each:
 // a saddle (a flip saddle where the one outside is negative). A node has a
-// real pair, a focus a complex one.
+// real pair, a focus a complex one. A multiplier on the circle (of modulus
+// 1 to the last bit) says neither: neutral.
 OrbitType TypeOf(const Multipliers& multipliers);
 
 // "stable-node", "stable-focus", "saddle", "flip-saddle", "unstable-node",
-// "unstable-focus".
+// "unstable-focus", "neutral".
 const char* TypeName(OrbitType type);

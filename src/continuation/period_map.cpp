@@ -1,5 +1,6 @@
 #include "continuation/period_map.h"
 
+#include "explore/picture_frame.h"
 #include "explore/quarter_turns.h"
 #include "model/oscillator_params.h"
 #include "model/step_forcing.h"
@@ -22,13 +23,22 @@ MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t p
     const std::int64_t first = firstPeriod * inputs.stepsPerPeriod;
     const std::int64_t end = first + std::int64_t{periods} * inputs.stepsPerPeriod;
     StepForcing forcing = ForcingOfStep<ExtendedCos>(first, p, nullptr);
+    // Whether a step of this period changed x, and y.
+    bool xMoved = false, yMoved = false;
     for (std::int64_t n = first; n < end; ++n) {
         const StepResult r = StepWithTangent(image.point.x, image.point.y, tangent, p, forcing);
+        xMoved = xMoved || r.xn != image.point.x;
+        yMoved = yMoved || r.yn != image.point.y;
         image.point = {r.xn, r.yn};
         const int next = QuarterOf(r.xn, r.yn);
         image.quarterTurns += QuarterTurns(quarter, next);
         quarter = next;
         if ((n + 1 - first) % inputs.stepsPerPeriod == 0) {
+            if (!(xMoved && yMoved) && !(p.A2 == 0 && r.xn == 0 && r.yn == 0))
+                throw StepTooSmall("at A3 = " + FewestDigits(p.A3) + " the step h = 2*pi/(A3*M) = " + FewestDigits(p.h) +
+                                   " no longer changes the state: a forcing period of its steps leaves " +
+                                   (xMoved ? "y = " + FewestDigits(r.yn) : "x = " + FewestDigits(r.xn)) + " as it was");
+            xMoved = yMoved = false;
             const L j[2][2] = {{tangent[0].dx, tangent[1].dx}, {tangent[0].dy, tangent[1].dy}};
             const L product[2][2] = {{j[0][0] * whole[0][0] + j[0][1] * whole[1][0], j[0][0] * whole[0][1] + j[0][1] * whole[1][1]},
                                      {j[1][0] * whole[0][0] + j[1][1] * whole[1][0], j[1][0] * whole[0][1] + j[1][1] * whole[1][1]}};

@@ -10,6 +10,7 @@
 
 #include "explore/stroboscopic_run.h"
 #include "explore/tangent_step.h"
+#include "failure.h"
 
 // The inputs the map depends on (the start is its argument).
 struct MapInputs {
@@ -33,7 +34,19 @@ struct MapImage {
     std::int32_t quarterTurns;
 };
 
+// A forcing period whose every step left the state as it was, the state
+// being no rest point of the oscillator (the origin without forcing): the
+// step h = 2π/(A3·M) moves x and y by less than half a unit of their last
+// place. Every point would look fixed, its multipliers 1, as if the map
+// were the identity: where the step no longer changes the state, the map
+// says nothing of the oscillator.
+class StepTooSmall : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // `periods` periods of the map from `start`, taken at the start of period
 // `firstPeriod` (whose steps' forcing they use). A step that fails (an
-// overflow, a step too large) throws its failure.
+// overflow, a step too large) throws its failure; a period that does not
+// change the state throws StepTooSmall.
 MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t periods, std::int64_t firstPeriod = 0);

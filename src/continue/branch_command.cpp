@@ -67,11 +67,12 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
         if (*path) {
             file->emplace(**path);
             if (!(*file)->Failure().empty())
-                return {exitOutputFailed, CannotWrite(**path, (*file)->Failure())};
+                return {exitOutputFailed, {CannotWrite(**path, (*file)->Failure())}};
         }
     const Field along = *VariedField(options.along);
+    const double to = AlongTo(options, separator);
     const OrbitStart start = StartOfOrbit(options, separator);
-    const BranchInputs inputs = BranchOfOrbit(start, options, separator);
+    const BranchInputs inputs = BranchOfOrbit(start, options, to);
     Cascade cascade;
     try {
         cascade = FollowCascade(inputs, options.doublings.value_or(0));
@@ -84,22 +85,22 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
         if (*path) {
             (*file)->Write(text);
             if (const std::string failure = (*file)->Commit(); !failure.empty())
-                return {exitOutputFailed, CannotWrite(**path, failure)};
+                return {exitOutputFailed, {CannotWrite(**path, failure)}};
         }
     if (options.pngFile)
         if (const std::string failure = WritePng(BranchPicture(cascade.branches, along, Caption(start.map, along)), *pngFile);
             !failure.empty())
-            return {exitOutputFailed, CannotWrite(*options.pngFile, failure)};
+            return {exitOutputFailed, {CannotWrite(*options.pngFile, failure)}};
     const Branch& first = cascade.branches.front();
     if (first.stopped)
-        return {exitComputeFailed, "the branch ends before " + options.along + " = " + options.to + ": " +
-                                       *first.stopped};
+        return {exitComputeFailed, {"the branch ends before " + options.along + " = " + options.to + ": " +
+                                        *first.stopped}};
     for (const Branch& doubled : cascade.branches)
         if (doubled.stopped)
-            return {exitComputeFailed, "the branch of period " + std::to_string(doubled.period) +
-                                           " ends before its doubling: " + *doubled.stopped};
+            return {exitComputeFailed, {"the branch of period " + std::to_string(doubled.period) +
+                                            " ends before its doubling: " + *doubled.stopped}};
     if (cascade.stopped)
-        return {exitComputeFailed, "the cascade ends after " + std::to_string(cascade.branches.size() - 1) +
-                                       " doublings: " + *cascade.stopped};
+        return {exitComputeFailed, {"the cascade ends after " + std::to_string(cascade.branches.size() - 1) +
+                                        " doublings: " + *cascade.stopped}};
     return {};
 }

@@ -3,14 +3,16 @@
 // to TO, its points and its bifurcations written as CSV.
 
 #include <string>
+#include <vector>
 
 #include "continue/continue_options.h"
 
-// What the command did: the exit code it ends with and the message to say
-// (the branch ended early, a file could not be written).
+// What the command did: the exit code it ends with and what to say, a line
+// each (the cusps found, why the branch or curve ended early, a file that
+// could not be written).
 struct BranchReport {
     int exitCode = 0;
-    std::string message;
+    std::vector<std::string> lines;
 };
 
 // Throws as StartOfOrbit, and CommandFailure where there is no orbit to

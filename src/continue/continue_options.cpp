@@ -5,6 +5,7 @@
 #include "compute/cli_arguments.h"
 #include "compute/field_options.h"
 #include "compute/help_text.h"
+#include "explore/stroboscopic_run.h"
 #include "run/separator_rule.h"
 #include "sweep_options/sweep_options.h"
 
@@ -92,6 +93,12 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
             options.fields[option.field] = raw.fields[option.field];
     options.stepsPerPeriod = ReadCountOption(raw.stepsPerPeriod, 1, "--steps-per-period");
     options.transientPeriods = ReadCountOption(raw.transientPeriods, 0, "--transient-periods");
+    StroboscopicInputs run;
+    run.stepsPerPeriod = options.stepsPerPeriod;
+    run.transientPeriods = options.transientPeriods;
+    run.periods = classifiedPeriods;
+    if (!StroboscopicPointCount(run))
+        throw TooManySteps("--transient-periods and --steps-per-period", std::to_string(classifiedPeriods));
     if (app.get_option("--separator")->count() > 0) {
         if (!IsUsableSeparator(raw.separator))
             throw UsageError{"option --separator needs " + std::string(separatorRequirement)};
@@ -171,8 +178,9 @@ std::string ContinueUsage(const std::string& separator)
                                             "value to TO, a field text, through folds"},
                         {"--period Q", "as for orbit"},
                         {"--branch FILE", "the branch as CSV NAME,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable,period: "
-                                          "a row a point, x and y its orbit's first point, stable 1 or 0, period "
-                                          "q (the doubled branches' twice the one before)"},
+                                          "a row a point, x and y its orbit's first point, stable 1 (both "
+                                          "multipliers inside the unit circle) or 0, period q (the doubled "
+                                          "branches' twice the one before)"},
                         {"--bifurcations FILE", "the bifurcations located on it, to 1e-10 in the input, as CSV "
                                                 "kind,NAME,x,y,period: fold (a multiplier through +1), doubling "
                                                 "(through -1), torus (a complex pair through the unit circle)"},
@@ -186,7 +194,8 @@ std::string ContinueUsage(const std::string& separator)
                         {"--kind KIND", "fold or doubling: the first of that kind on the branch"},
                         {"--second NAME FROM TO", "the second input (a1, a2 or a3, not the first) and its range, "
                                                   "field texts: the bifurcation's curve is followed both ways "
-                                                  "within it; a cusp, where it turns back, is said"},
+                                                  "within it; a cusp, where it turns back within it, is said, "
+                                                  "a line each"},
                         {"--period Q", "as for orbit"},
                         {"--curve FILE", "the curve as CSV NAME,NAME2,x,y: a row a point, x and y the orbit's "
                                          "first point there"}}) +
@@ -197,8 +206,8 @@ std::string ContinueUsage(const std::string& separator)
            HelpParagraph("orbit writes the orbits on standard output as CSV period,turns,j,x,y,mu1_re,mu1_im,"
                          "mu2_re,mu2_im,type,newton,residual,converged: a row a point, j from the point of "
                          "least x; turns is p of a p:q orbit; the multipliers the larger in magnitude first; "
-                         "type stable-node, stable-focus, saddle, flip-saddle, unstable-node or "
-                         "unstable-focus; newton the steps taken; residual |P^q(u) - u|; converged tolerance "
+                         "type stable-node, stable-focus, saddle, flip-saddle, unstable-node, "
+                         "unstable-focus or neutral (a multiplier of modulus 1); newton the steps taken; residual |P^q(u) - u|; converged tolerance "
                          "(at most 1e-12*(1 + |u|)) or rounding (where the next step would not move u, at most "
                          "1e-8*(1 + |u|)). Numbers have 17 significant digits and a point. Counts are decimal "
                          "digits only. branch and curve write their files beside their targets and rename them "

@@ -36,6 +36,10 @@ struct ContinueOptions {
     bool version = false;
 };
 
+// The periods the run from x0, y0 is classified over: enough to see period
+// 16 repeat.
+inline constexpr std::int32_t classifiedPeriods = 48;
+
 // Reads the command line; throws UsageError naming what it cannot take.
 // `help` and `version` end the reading.
 ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments);

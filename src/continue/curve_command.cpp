@@ -9,6 +9,7 @@
 #include "platform/output_files.h"
 #include "platform/qt/output_file.h"
 #include "run/number_text.h"
+#include "sweep_options/sweep_options.h"
 
 BranchReport WriteCurve(const ContinueOptions& options, const std::string& separator)
 {
@@ -16,16 +17,19 @@ BranchReport WriteCurve(const ContinueOptions& options, const std::string& separ
     // is read or computed.
     OutputFile file(*options.curveFile);
     if (!file.Failure().empty())
-        return {exitOutputFailed, CannotWrite(*options.curveFile, file.Failure())};
+        return {exitOutputFailed, {CannotWrite(*options.curveFile, file.Failure())}};
     const Field along = *VariedField(options.along);
     const Field second = *VariedField(options.second);
+    CurveInputs inputs;
+    const std::string secondOption = "--second " + options.second;
+    inputs.from2 = ReadOptionNumber(options.from2, separator, secondOption);
+    inputs.to2 = ReadOptionNumber(options.to2, separator, secondOption);
+    CheckRangeWidth(inputs.from2, inputs.to2, secondOption);
+    const double to = AlongTo(options, separator);
     const OrbitStart start = StartOfOrbit(options, separator);
     const BifurcationKind kind = options.kind == "fold" ? BifurcationKind::fold : BifurcationKind::doubling;
-    BranchInputs branchInputs = BranchOfOrbit(start, options, separator);
+    BranchInputs branchInputs = BranchOfOrbit(start, options, to);
     branchInputs.until = kind;
-    CurveInputs inputs;
-    inputs.from2 = ReadFieldValue(options.from2, separator);
-    inputs.to2 = ReadFieldValue(options.to2, separator);
     BifurcationCurve curve;
     try {
         const Branch branch = FollowBranch(branchInputs);
@@ -54,17 +58,17 @@ BranchReport WriteCurve(const ContinueOptions& options, const std::string& separ
                  SeventeenDigits(p.point.y) + '\n';
     file.Write(table);
     if (const std::string failure = file.Commit(); !failure.empty())
-        return {exitOutputFailed, CannotWrite(*options.curveFile, failure)};
-    std::string message;
+        return {exitOutputFailed, {CannotWrite(*options.curveFile, failure)}};
+    BranchReport report;
     for (const CurvePoint& cusp : curve.cusps)
-        message += (message.empty() ? "" : "\nkelvora-continue: ") + std::string("a cusp at ") + options.along + " = " +
-                   FewestDigits(cusp.first) + ", " + options.second + " = " + FewestDigits(cusp.second);
+        report.lines.push_back("a cusp at " + options.along + " = " + FewestDigits(cusp.first) + ", " + options.second +
+                               " = " + FewestDigits(cusp.second));
     if (!curve.stopped.empty()) {
         std::string stopped;
         for (const std::string& s : curve.stopped)
             stopped += (stopped.empty() ? "" : "; ") + s;
-        message += (message.empty() ? "" : "\nkelvora-continue: ") + std::string("the curve ends early: ") + stopped;
-        return {exitComputeFailed, message};
+        report.lines.push_back("the curve ends early: " + stopped);
+        report.exitCode = exitComputeFailed;
     }
-    return {exitSuccess, message};
+    return report;
 }

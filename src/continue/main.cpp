@@ -14,6 +14,7 @@
 #include "continue/orbit_command.h"
 #include "failure.h"
 #include "numeric/utf8_text.h"
+#include "platform/output_files.h"
 #include "platform/qt/regional_separator.h"
 #include "platform/start_memory.h"
 #include "version_text.h"
@@ -41,6 +42,7 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    FailWritesPastTheSizeLimit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     ContinueOptions options;
     try {
@@ -59,8 +61,8 @@ int main(int argc, char** argv)
         if (options.command == "branch" || options.command == "curve") {
             const BranchReport report =
                 options.command == "branch" ? WriteBranch(options, separator) : WriteCurve(options, separator);
-            if (!report.message.empty())
-                std::fprintf(stderr, "kelvora-continue: %s\n", EscapeControlCharacters(report.message).c_str());
+            for (const std::string& line : report.lines)
+                std::fprintf(stderr, "kelvora-continue: %s\n", EscapeControlCharacters(line).c_str());
             return report.exitCode;
         }
         return Print(OrbitTable(options, separator));

@@ -1,29 +1,30 @@
 #include "continue/orbit_command.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "continuation/orbit.h"
+#include "compute/compute_session.h"
+#include "compute/field_options.h"
 #include "explore/picture_frame.h"
 #include "explore/run_class.h"
 #include "explore/sweep_inputs.h"
 #include "failure.h"
 #include "run/field_defaults.h"
 #include "run/number_text.h"
+#include "sweep_options/sweep_options.h"
 
 namespace {
 
 constexpr const char* orbitHeader =
     "period,turns,j,x,y,mu1_re,mu1_im,mu2_re,mu2_im,type,newton,residual,converged\n";
 
-// The periods a run is classified over: enough to see period 16 repeat.
-constexpr std::int32_t classifiedPeriods = 48;
-
 double FieldValue(const ContinueOptions& options, Field field, const std::string& separator)
 {
     const auto given = options.fields.find(field);
-    return ReadFieldValue(given != options.fields.end() ? given->second : DefaultFieldText(field, separator),
-                          separator);
+    return ReadOptionNumber(given != options.fields.end() ? given->second : DefaultFieldText(field, separator),
+                            separator, OptionOf(field));
 }
 
 // The orbit's points from its point of least x (then least y).
@@ -78,10 +79,29 @@ OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separ
     return {map, run, ApplyPeriods(map, {x0, y0}, options.transientPeriods).point, period};
 }
 
-BranchInputs BranchOfOrbit(const OrbitStart& start, const ContinueOptions& options, const std::string& separator)
+void CheckRangeWidth(double from, double to, const std::string& option)
 {
-    return BranchOf(start.map, *VariedField(options.along), ReadFieldValue(options.to, separator), start.period,
-                    start.start);
+    if (!std::isfinite(to - from))
+        throw UsageError{"option " + option + ": the range from " + FewestDigits(from) + " to " + FewestDigits(to) +
+                         " is wider than the largest double"};
+}
+
+double AlongTo(const ContinueOptions& options, const std::string& separator)
+{
+    const Field along = *VariedField(options.along);
+    const double from = FieldValue(options, along, separator);
+    const std::string option = "--along " + options.along;
+    const double to = ReadOptionNumber(options.to, separator, option);
+    CheckRangeWidth(from, to, option);
+    if (to != from && !StepsResolve(from, to))
+        throw UsageError{"option " + option + ": the range from " + FewestDigits(from) + " to " + FewestDigits(to) +
+                         " is narrower than a step of the branch can resolve"};
+    return to;
+}
+
+BranchInputs BranchOfOrbit(const OrbitStart& start, const ContinueOptions& options, double to)
+{
+    return BranchOf(start.map, *VariedField(options.along), to, start.period, start.start);
 }
 
 std::string OrbitTable(const ContinueOptions& options, const std::string& separator)

@@ -26,8 +26,18 @@ struct OrbitStart {
 };
 OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separator);
 
-// The branch from that start along --along to its TO.
-BranchInputs BranchOfOrbit(const OrbitStart& start, const ContinueOptions& options, const std::string& separator);
+// A range an option gives (--along's from its field, --second's) whose
+// width is no double is a UsageError naming the option: its steps are
+// fractions of the width.
+void CheckRangeWidth(double from, double to, const std::string& option);
+
+// --along's TO, read before anything is computed: OptionFailure where it
+// cannot be read, a UsageError where the range from the input's field
+// cannot be followed (too wide for a double, or too narrow for a step).
+double AlongTo(const ContinueOptions& options, const std::string& separator);
+
+// The branch from that start along --along to `to`.
+BranchInputs BranchOfOrbit(const OrbitStart& start, const ContinueOptions& options, double to);
 
 // The table's text, header first. Throws as StartOfOrbit.
 std::string OrbitTable(const ContinueOptions& options, const std::string& separator);

@@ -93,17 +93,23 @@ inline constexpr std::int32_t stepsPerPeriodStart = 256;
 inline constexpr std::int32_t transientPeriodsStart = 100;
 inline constexpr std::int32_t periodsStart = 100;
 
-// "прогон" as it agrees with a count: 1, 21, 101 прогон; 2–4, 22–24
-// прогона; 0, 5–20, 25–30, 111 прогонов.
-inline const char* RunsNoun(std::int64_t count)
+// A noun's form as it agrees with a count: `one` after 1, 21, 101; `few`
+// after 2–4, 22–24; `many` after 0, 5–20, 25–30, 111.
+inline const char* Agreeing(std::int64_t count, const char* one, const char* few, const char* many)
 {
     const std::int64_t lastTwo = count % 100;
     const std::int64_t last = count % 10;
     if (last == 1 && lastTwo != 11)
-        return "прогон";
+        return one;
     if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        return "прогона";
-    return "прогонов";
+        return few;
+    return many;
+}
+
+// "прогон" as it agrees with a count: 1 прогон, 2 прогона, 5 прогонов.
+inline const char* RunsNoun(std::int64_t count)
+{
+    return Agreeing(count, "прогон", "прогона", "прогонов");
 }
 
 // A time as the progress line writes it, m:ss, to the nearest second.

@@ -1,5 +1,6 @@
 #include "explorer/continuation_texts.h"
 
+#include "explore/explorer_texts.h"
 #include "explore/picture_frame.h"
 #include "explore/sweep_inputs.h"
 
@@ -43,9 +44,9 @@ std::string BranchesText(const std::vector<Branch>& branches, Field along)
 
 std::string TongueText(const TongueBoundaries& tongue, Field across, Field up)
 {
-    std::string text = "Границы языка периода " + std::to_string(tongue.period) + ": " +
-                       std::to_string(tongue.curves.size()) +
-                       (tongue.curves.size() == 1 ? " кривая складок." : " кривые складок.");
+    const auto curves = static_cast<std::int64_t>(tongue.curves.size());
+    std::string text = "Границы языка периода " + std::to_string(tongue.period) + ": " + std::to_string(curves) + " " +
+                       explorer_texts::Agreeing(curves, "кривая", "кривые", "кривых") + " складок.";
     for (const double side : tongue.openSides)
         text += "\nСкладки нет до " + At(across, side) + ".";
     for (const BifurcationCurve& curve : tongue.curves)

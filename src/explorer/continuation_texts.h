@@ -12,6 +12,7 @@
 // Бифуркации:" and a line each, "тор при A3 = 1.7699435381529269".
 std::string BranchesText(const std::vector<Branch>& branches, Field along);
 
-// "Границы языка периода 3: 2 кривые складок." and, where a side has no
-// fold, "Складки нет до A3 = 1.5.", and each cusp.
+// "Границы языка периода 3: 2 кривые складок." (0 кривых, 1 кривая) and,
+// where a side has no fold, "Складки нет до A3 = 1.5.", and each cusp, a
+// line each.
 std::string TongueText(const TongueBoundaries& tongue, Field across, Field up);

@@ -11,11 +11,13 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
@@ -51,6 +53,53 @@
 namespace {
 
 namespace texts = explorer_texts;
+
+// A click on a check box's caption, a label of its own so that it wraps,
+// toggles the box, as a click on the box's own text does.
+class TogglesOnClick : public QObject {
+public:
+    TogglesOnClick(QLabel* caption, QCheckBox* box) : QObject(caption), box_(box) { caption->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && box_->isEnabled())
+            box_->toggle();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QCheckBox* box_;
+};
+
+// Keeps a scroll area as wide as its panel's narrowest layout (its widest
+// button, its longest word), whatever the panel comes to show, so that the
+// panel never scrolls sideways.
+class FitsItsPanel : public QObject {
+public:
+    explicit FitsItsPanel(QScrollArea* area) : QObject(area), area_(area)
+    {
+        area->widget()->installEventFilter(this);
+        Fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fit()
+    {
+        area_->setMinimumWidth(std::max(160, area_->widget()->minimumSizeHint().width() +
+                                                 area_->verticalScrollBar()->sizeHint().width() + 2 * area_->frameWidth()));
+    }
+    QScrollArea* area_;
+};
 
 }  // namespace
 
@@ -153,24 +202,43 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     continuation_->setWordWrap(true);
     continuing_ = std::make_unique<ContinuationInBackground>();
     ClearRun();
-    runPanel_ = new QWidget;
-    auto* runLayout = new QVBoxLayout(runPanel_);
+    auto* runPanel = new QWidget;
+    auto* runLayout = new QVBoxLayout(runPanel);
     runLayout->addWidget(runDescription_);
-    wholeRun_ = new QCheckBox(texts::wholeRun);
+    wholeRun_ = new QCheckBox;
     wholeRun_->setObjectName("wholeRun");
-    runLayout->addWidget(wholeRun_);
-    auto* continuing = new QHBoxLayout;
+    wholeRun_->setAccessibleName(texts::wholeRun);
+    auto* wholeRunCaption = new QLabel(texts::wholeRun);
+    wholeRunCaption->setWordWrap(true);
+    wholeRunCaption->setBuddy(wholeRun_);
+    new TogglesOnClick(wholeRunCaption, wholeRun_);
+    auto* wholeRunRow = new QHBoxLayout;
+    wholeRunRow->addWidget(wholeRun_);
+    wholeRunRow->addWidget(wholeRunCaption, 1);
+    runLayout->addLayout(wholeRunRow);
+    auto* continuing = new QVBoxLayout;
     continuing->addWidget(followOrbit_);
     continuing->addWidget(traceTongue_);
     runLayout->addLayout(continuing);
     runLayout->addWidget(continuation_);
-    runLayout->addWidget(timePlot_);
-    runLayout->addWidget(phasePortrait_);
+    // The run's plots keep their pixels and each scrolls sideways where the
+    // panel is narrower than it; the panel itself never does, so that its
+    // texts wrap to its width and are seen whole.
+    for (PictureView* plot : {timePlot_, phasePortrait_}) {
+        auto* plotArea = new QScrollArea;
+        plotArea->setWidget(plot);
+        plotArea->setFrameShape(QFrame::NoFrame);
+        plotArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        plotArea->setFixedHeight(plot->height() + plotArea->horizontalScrollBar()->sizeHint().height());
+        runLayout->addWidget(plotArea);
+    }
     runLayout->addStretch(1);
-    runPanel_->adjustSize();
     auto* runArea = new QScrollArea;
-    runArea->setWidget(runPanel_);
-    runArea->setMinimumSize(160, 160);
+    runArea->setWidget(runPanel);
+    runArea->setWidgetResizable(true);
+    runArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    runArea->setMinimumHeight(160);
+    new FitsItsPanel(runArea);
 
     auto* formPanel = new QWidget;
     formPanel->setLayout(form);
@@ -236,7 +304,6 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
                 runDescription_->setText(QString::fromStdString(view.description));
                 timePlot_->SetImage(ImageOf(view.timePlot));
                 phasePortrait_->SetImage(ImageOf(view.phasePortrait));
-                runPanel_->adjustSize();
             });
         },
         [this](const Exception& failure) { ShowFailure(failure, presenter_); });

@@ -128,7 +128,6 @@ private:
     QProgressBar* progress_;
     QLabel* status_;
     PictureView* picture_;
-    QWidget* runPanel_;
     QLabel* runDescription_;
     QCheckBox* wholeRun_;
     QPushButton* followOrbit_;

@@ -96,8 +96,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "kelvora-sweep: %s\n", EscapeControlCharacters(failure.message).c_str());
         return exitComputeFailed;
     } catch (...) {
+        // An input that cannot be read, said by the tool's name as its usage errors are.
         if (speaks)
-            std::fprintf(stderr, "%s\n", EscapeControlCharacters(FailureBoxText(CurrentFailure().Message())).c_str());
+            std::fprintf(stderr, "kelvora-sweep: %s\n",
+                         EscapeControlCharacters(FailureBoxText(CurrentFailure().Message())).c_str());
         return exitComputeFailed;
     }
     const int threads = options.threads.value_or(AvailableProcessors());

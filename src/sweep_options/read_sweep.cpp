@@ -45,21 +45,13 @@ Variation VariationOf(const SweepOptions& options, std::size_t i, const std::str
     return {*field, from, to, ReadCount(vary.count, "--vary " + vary.name)};
 }
 
-const char* OptionOf(Field field)
-{
-    for (const FieldOption& option : fieldOptions)
-        if (option.field == field)
-            return option.option;
-    return "";
-}
-
 }  // namespace
 
 namespace {
 
-void FieldAsItIs(Field, const std::string& failure)
+void FieldByItsOption(Field field, const std::string& failure)
 {
-    throw Exception(failure);
+    throw OptionFailure(OptionOf(field), failure);
 }
 
 void BoundAsUsageError(const SweepOptions& options, std::size_t variation, bool, const std::string& failure)
@@ -75,8 +67,7 @@ void RefuseAsUsageError(const SweepCheck& check, const SweepOptions& options)
         throw UsageError{"option " + vary + " is given twice"};
     case SweepProblem::tooManySteps:
     case SweepProblem::noPeriods:
-        throw UsageError{"options --transient-periods, --periods and --steps-per-period: a run of "
-                         "(transient + periods) * M steps needs at most 2147483646"};
+        throw TooManySteps("--transient-periods, --periods and --steps-per-period", "periods");
     case SweepProblem::followsStart:
         throw UsageError{"option --follow: the first --vary cannot vary x0 or y0, since its runs start where the "
                          "one before ended"};
@@ -87,7 +78,7 @@ void RefuseAsUsageError(const SweepCheck& check, const SweepOptions& options)
 
 }  // namespace
 
-const SweepWording commandLineWording = {FieldAsItIs, BoundAsUsageError, RefuseAsUsageError};
+const SweepWording commandLineWording = {FieldByItsOption, BoundAsUsageError, RefuseAsUsageError};
 
 SweepInputs ReadSweep(const SweepOptions& options, const std::string& separator, const SweepWording& wording)
 {

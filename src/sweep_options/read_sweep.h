@@ -21,8 +21,8 @@ struct SweepWording {
     void (*refuse)(const SweepCheck& check, const SweepOptions& options);
 };
 
-// As the command line says it: a field's failure as it is, the rest as
-// UsageErrors naming the options.
+// As the command line says it: a field's failure after its option (exit
+// 1: the inputs cannot be read), the rest as UsageErrors naming the options.
 extern const SweepWording commandLineWording;
 
 // The fields are read with `separator`. A usage error (a name that is no

@@ -10,6 +10,7 @@
 #include "compute/field_options.h"
 #include "compute/help_text.h"
 #include "run/field_defaults.h"
+#include "run/number_text.h"
 #include "run/separator_rule.h"
 
 namespace {
@@ -302,6 +303,26 @@ std::optional<std::int32_t> ReadCountText(const std::string& text, std::int32_t 
     if (count < lowest || count > INT32_MAX)
         return std::nullopt;
     return static_cast<std::int32_t>(count);
+}
+
+Exception OptionFailure(const std::string& option, const std::string& failure)
+{
+    return Exception("option " + option + ": " + failure);
+}
+
+double ReadOptionNumber(const std::string& text, const std::string& separator, const std::string& option)
+{
+    try {
+        return ReadFieldValue(text, separator);
+    } catch (...) {
+        throw OptionFailure(option, CurrentFailure().Message());
+    }
+}
+
+UsageError TooManySteps(const std::string& options, const std::string& recorded)
+{
+    return {"options " + options + ": a run of (transient + " + recorded + ") * M steps needs at most " +
+            std::to_string(INT32_MAX - 1)};
 }
 
 std::string SweepUsage(const std::string& separator)

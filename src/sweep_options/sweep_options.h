@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compute/compute_session.h"
+#include "failure.h"
 #include "explore/sweep_inputs.h"
 #include "run/run_inputs.h"
 
@@ -66,6 +67,21 @@ std::optional<std::int32_t> ReadCountText(const std::string& text, std::int32_t 
 // A count an option takes, as ReadCountText reads it; a UsageError naming
 // the option otherwise.
 std::int32_t ReadCountOption(const std::string& text, std::int32_t lowest, const std::string& option);
+
+// The core's failure over a number `option` gave (a field's text, a
+// range's FROM or TO), the option named first: "option --a1: '' is not a
+// valid floating point value" (an empty text says nothing of where it was
+// left empty).
+Exception OptionFailure(const std::string& option, const std::string& failure);
+
+// A number an option gives, read with `separator`; OptionFailure where it
+// cannot be read.
+double ReadOptionNumber(const std::string& text, const std::string& separator, const std::string& option);
+
+// What a tool says of a run of more steps than fit (StroboscopicPointCount
+// has none): `options` the options that set the counts, `recorded` what
+// its recorded periods are ("periods" for the sweep's --periods).
+UsageError TooManySteps(const std::string& options, const std::string& recorded);
 
 // The text of --help, the default field texts written with `separator`.
 std::string SweepUsage(const std::string& separator);

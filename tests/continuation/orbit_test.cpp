@@ -166,3 +166,56 @@ TEST(Orbit, TheBranchsTorusIsWhereNewtonAtFixedInputsFindsTheMultipliersCrossThe
     }
     EXPECT_NEAR(located, low, 1e-10);
 }
+
+TEST(Orbit, ABranchAcrossARangeItsStepsCannotResolveIsItsFirstPoint)
+{
+    // A fiftieth of one unit of the last place rounds away: the branch
+    // would stand still, point after point; fifty units it can follow.
+    const double from = 1.5;
+    const double ulp = std::nextafter(from, 2.0) - from;
+    for (const auto& [to, resolved] : {std::pair{from + ulp, false}, std::pair{from + 10 * ulp, false},
+                                       std::pair{from - ulp, false}, std::pair{from + 50 * ulp, true}}) {
+        EXPECT_EQ(StepsResolve(from, to), resolved) << to - from;
+        const Branch branch = FollowBranch(BranchOf({3, 5, from, 256}, Field::ea3, to, 1, {-1.8, 0.9}));
+        EXPECT_FALSE(branch.stopped) << *branch.stopped;
+        if (!resolved) {
+            ASSERT_EQ(branch.points.size(), 1u) << to - from;
+            EXPECT_EQ(branch.points[0].value, from);
+        } else {
+            EXPECT_EQ(branch.points.back().value, to);
+            for (std::size_t i = 1; i < branch.points.size(); ++i)
+                EXPECT_NE(branch.points[i].value, branch.points[i - 1].value);
+        }
+    }
+}
+
+TEST(Orbit, AMultiplierOnTheUnitCircleIsNeitherStableNorUnstable)
+{
+    const std::pair<Multipliers, OrbitType> cases[] = {
+        {{1, 0, 1, 0}, OrbitType::neutral},          {{1, 0, 0.5, 0}, OrbitType::neutral},
+        {{-1, 0, 0.5, 0}, OrbitType::neutral},       {{2, 0, 1, 0}, OrbitType::neutral},
+        {{0.5, 0, 0.25, 0}, OrbitType::stableNode},  {{2, 0, 0.5, 0}, OrbitType::saddle},
+        {{-2, 0, 0.5, 0}, OrbitType::flipSaddle},    {{0.5, 0.5, 0.5, -0.5}, OrbitType::stableFocus},
+    };
+    for (const auto& [multipliers, type] : cases)
+        EXPECT_STREQ(TypeName(TypeOf(multipliers)), TypeName(type)) << multipliers.re1 << " " << multipliers.re2;
+}
+
+TEST(Orbit, APeriodThatLeavesTheStateAsItWasIsNoPeriodOfTheMap)
+{
+    // h = 2*pi/(A3*256): at A3 = 1e18, h*y and h*y' are far below half a unit
+    // of the last place of x = y = 0.01; at the origin without forcing the
+    // state rests, as the oscillator does.
+    EXPECT_THROW(ApplyPeriods({3, 5, 1e18, 256}, {0.01, 0.01}, 1), StepTooSmall);
+    EXPECT_THROW(ApplyPeriods({3, 0, 1e18, 256}, {0.01, 0.01}, 1), StepTooSmall);
+    const MapImage rest = ApplyPeriods({3, 0, 1e18, 256}, {0, 0}, 1);
+    EXPECT_EQ(rest.point.x, 0);
+    EXPECT_EQ(rest.point.y, 0);
+    EXPECT_NO_THROW(ApplyPeriods({3, 5, 1e12, 256}, {0.01, 0.01}, 1));
+    try {
+        FindOrbit({3, 5, 1e18, 256}, {0.01, 0.01}, 1);
+        FAIL() << "an orbit at A3 = 1e18";
+    } catch (const OrbitFailure& failure) {
+        EXPECT_NE(failure.message.find("no longer changes the state"), std::string::npos) << failure.message;
+    }
+}

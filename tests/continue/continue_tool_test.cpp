@@ -105,6 +105,8 @@ TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
         Lines err;
     };
     const std::string tryHelp = "Try 'kelvora-continue --help'.";
+    const std::string tooManySteps = "kelvora-continue: options --transient-periods and --steps-per-period: a run "
+                                     "of (transient + 48) * M steps needs at most 2147483646";
     const Case cases[] = {
         {{}, 2, {"kelvora-continue: a command is needed first: orbit, branch or curve", tryHelp}},
         {{"--a1", "3"}, 2, {"kelvora-continue: a command is needed first: orbit, branch or curve", tryHelp}},
@@ -135,7 +137,32 @@ TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
          {"kelvora-continue: option --starts needs a whole number from 1 to 2147483647 in decimal digits, not 'x'",
           tryHelp}},
         {{"orbit", "--bogus"}, 2, {"kelvora-continue: unexpected argument --bogus", tryHelp}},
-        {{"orbit", "--a1", "abc"}, 1, {"kelvora-continue: 'abc' is not a valid floating point value."}},
+        // A step of a fiftieth of the range rounds away: no branch to follow.
+        {{"branch", "--separator", ".", "--a1", "3", "--a2", "5", "--a3", "1.5", "--along", "a3", "1.5000000000000002",
+          "--branch", "-"},
+         2,
+         {"kelvora-continue: option --along a3: the range from 1.5 to 1.5000000000000002 is narrower than a step of "
+          "the branch can resolve",
+          tryHelp}},
+        // The run from x0, y0 takes (P + 48) * M steps: what the sweep refuses.
+        {{"orbit", "--steps-per-period", "14600000"}, 2, {tooManySteps, tryHelp}},
+        {{"branch", "--transient-periods", "8388560", "--along", "a3", "2", "--branch", "-"}, 2, {tooManySteps, tryHelp}},
+        // A number that cannot be read, after its option: an empty one says
+        // nothing of where it is.
+        {{"orbit", "--a1", "abc"}, 1, {"kelvora-continue: option --a1: 'abc' is not a valid floating point value."}},
+        {{"orbit", "--a1", ""}, 1, {"kelvora-continue: option --a1: '' is not a valid floating point value."}},
+        {{"curve", "--separator", ".", "--along", "a3", "1", "--kind", "fold", "--second", "a2", "0", "", "--curve", "-"},
+         1,
+         {"kelvora-continue: option --second a2: '' is not a valid floating point value."}},
+        // Steps that are fractions of a range wider than a double.
+        {{"curve", "--separator", ".", "--a1", "3", "--a2", "4", "--a3", "2.1", "--along", "a3", "1.5", "--kind", "fold",
+          "--second", "a1", "-1e308", "1e308", "--curve", "-"},
+         2,
+         {"kelvora-continue: option --second a1: the range from -1e+308 to 1e+308 is wider than the largest double",
+          tryHelp}},
+        {{"branch", "--separator", ".", "--a1", "1e308", "--along", "a1", "-1e308", "--branch", "-"}, 2,
+         {"kelvora-continue: option --along a1: the range from 1e+308 to -1e+308 is wider than the largest double",
+          tryHelp}},
         // In the chaotic band no period is seen: one must be given.
         {{"orbit", "--separator", ".", "--a1", "3", "--a2", "5", "--a3", "1.785"}, 1,
          {"kelvora-continue: the run from x0, y0 is not locked after 100 transient periods (no period up to 16 in "
@@ -346,4 +373,97 @@ TEST(ContinueTool, TheBifurcationDiagramDrawsStableSolidUnstableDashedAndMarksTh
         for (int x = 440; x + text.width() < 600 && !found; ++x)
             found = picture.copy(x, y, text.width(), text.height()) == text;
     EXPECT_TRUE(found);
+}
+
+TEST(ContinueTool, AFileBeyondTheSizeLimitIsSaidNotKilledFor)
+{
+    // The branch's table is 50 kB, beyond 10 blocks; the orbit's rows go to
+    // a file that may hold none.
+    QTemporaryDir dir;
+    const QString inputs = " --separator . --a1 3 --a2 5 --a3 1.5";
+    const std::pair<QString, std::string> cases[] = {
+        {"ulimit -f 10; \"$B\" branch" + inputs + " --along a3 2 --branch big.csv",
+         "kelvora-continue: cannot write 'big.csv': File too large"},
+        {"ulimit -f 0; \"$B\" orbit" + inputs + " > rows.csv",
+         "kelvora-continue: cannot write to standard output: File too large"},
+    };
+    for (const auto& [commandLine, message] : cases) {
+        const Outcome outcome = RunToolInShell(KELVORA_CONTINUE, dir.path(), commandLine);
+        EXPECT_EQ(outcome.exitCode, 3) << commandLine.toStdString();
+        EXPECT_EQ(outcome.err, Lines{message});
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("big.csv")));
+}
+
+TEST(ContinueTool, WhereTheStepNoLongerChangesTheStateNoOrbitIsReported)
+{
+    // At A3 = 1e18, h = 2*pi/(A3*256) = 2.5e-20: x + h*y rounds to x, so
+    // every point would be its own fixed point, of multipliers 1.
+    const Outcome orbit = Continue({"orbit", "--separator", ".", "--a3", "1e18", "--period", "1"});
+    EXPECT_EQ(orbit.exitCode, 1);
+    EXPECT_EQ(orbit.out, Lines{});
+    EXPECT_EQ(orbit.err, Lines{"kelvora-continue: at A3 = 1e+18 the step h = 2*pi/(A3*M) = 2.454369260617026e-20 no "
+                               "longer changes the state: a forcing period of its steps leaves x = 0.01 as it was."});
+    // A branch that reaches such inputs ends there and says so; none of its
+    // points is called stable but with both multipliers inside the unit
+    // circle, and none repeats the one before.
+    struct Case {
+        QStringList arguments;
+        std::string said;
+        std::string because;
+    };
+    const Case cases[] = {
+        {{"--a3", "1.5", "--along", "a3", "1e308"}, "the branch ends before a3 = 1e308: ", ""},
+        {{"--a3", "1e13", "--period", "1", "--along", "a3", "1e17"},
+         "the branch ends before a3 = 1e17: the branch cannot be followed past a3 = ",
+         " no longer changes the state: a forcing period of its steps leaves x = "},
+    };
+    for (const Case& c : cases) {
+        const Outcome branch = Continue(QStringList{"branch", "--separator", ".", "--a1", "3", "--a2", "5"} + c.arguments +
+                                        QStringList{"--branch", "-"});
+        const std::string arguments = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(branch.exitCode, 1) << arguments;
+        ASSERT_EQ(branch.err.size(), 1u) << arguments;
+        EXPECT_EQ(branch.err[0].rfind("kelvora-continue: " + c.said, 0), 0u) << branch.err[0];
+        EXPECT_NE(branch.err[0].find(c.because), std::string::npos) << branch.err[0];
+        ASSERT_GT(branch.out.size(), 2u) << arguments;
+        for (std::size_t i = 1; i < branch.out.size(); ++i) {
+            const std::vector<std::string> cells = Cells(branch.out[i]);
+            const double mu1 = std::hypot(std::strtod(cells[3].c_str(), nullptr), std::strtod(cells[4].c_str(), nullptr));
+            const double mu2 = std::hypot(std::strtod(cells[5].c_str(), nullptr), std::strtod(cells[6].c_str(), nullptr));
+            EXPECT_EQ(cells[7], mu1 < 1 && mu2 < 1 ? "1" : "0") << branch.out[i];
+            if (i > 1) {
+                EXPECT_NE(branch.out[i], branch.out[i - 1]);
+            }
+        }
+    }
+}
+
+TEST(ContinueTool, EachCuspIsALineOfItsOwnAndATonguesTipIsNone)
+{
+    // The 1:1 tongue at A1 = 3: the curve of its right side's fold, down
+    // to A2 = 0, ends at the tongue's tip, where it would go on up the
+    // other side: the range's end, no cusp.
+    QTemporaryDir dir;
+    const QStringList inputs = {"curve", "--separator", ".", "--a1", "3", "--steps-per-period", "128"};
+    const Outcome tip = RunTool(KELVORA_CONTINUE,
+                                inputs + QStringList{"--a2", "0.3", "--a3", "0.71", "--along", "a3", "1", "--kind", "fold",
+                                                     "--second", "a2", "0", "4", "--curve", "tip.csv"},
+                                "C.UTF-8", {}, dir.path());
+    EXPECT_EQ(tip.exitCode, 0);
+    EXPECT_EQ(tip.err, Lines{});
+    const std::vector<std::pair<double, double>> curve = ReadCurve(dir.filePath("tip.csv"));
+    ASSERT_GT(curve.size(), 10u);
+    EXPECT_EQ(curve.front().second, 0);
+    // Where its left side folds twice over near A2 = 1.04, two cusps and
+    // the curve's early end, each a line.
+    const Outcome cusps = Continue(inputs + QStringList{"--a2", "1", "--a3", "0.6", "--along", "a3", "0.4", "--kind",
+                                                        "fold", "--second", "a2", "0.9", "1.1", "--curve", "-"});
+    EXPECT_EQ(cusps.exitCode, 1);
+    ASSERT_EQ(cusps.err.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(cusps.err[i].rfind("kelvora-continue: a cusp at a3 = 0.4", 0), 0u) << cusps.err[i];
+        EXPECT_NE(cusps.err[i].find(", a2 = 1.04"), std::string::npos) << cusps.err[i];
+    }
+    EXPECT_EQ(cusps.err[2].rfind("kelvora-continue: the curve ends early: ", 0), 0u) << cusps.err[2];
 }

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,9 +30,11 @@
 
 #include "explore/picture_frame.h"
 #include "explore/sweep_inputs.h"
+#include "explorer/continuation_texts.h"
 #include "explorer/explorer_window.h"
 #include "run/number_text.h"
 #include "explorer/picture_view.h"
+#include "plot/picture_sizes.h"
 #include "run_view/run_view.h"
 #include "support/run_tool.h"
 
@@ -792,4 +796,69 @@ TEST(ExplorerWindow, ALockedRunsOrbitIsFollowedAndItsTonguesBoundariesTracedAsTh
                                 "--with-branches", file("left.csv"), "--with-branches", file("right.csv")}));
     EXPECT_EQ(said->text().toStdString(), "Границы языка периода 3: 2 кривые складок.");
     EXPECT_EQ(w.failures, std::vector<std::string>{});
+}
+
+TEST(ExplorerWindow, TheRunsPanelWrapsItsTextsToItsWidthAndNeverScrollsSideways)
+{
+    // The screen leaves the panel narrower than the run's plots: they
+    // scroll, each on its own; the texts wrap and are seen from their first
+    // letter, the followed orbit's too (its button, clicked, has the focus).
+    Window w;
+    SetUpOrbitSweep(w, "1.5", "2", 60, 50, 30);
+    ASSERT_TRUE(w.Compute());
+    QTest::mouseClick(&w.window.PictureOfSweep(), Qt::LeftButton, {},
+                      QPoint(90 + PixelAlong(VariedValue({Field::ea3, 1.5, 2, 60}, 12), 1.5, 2, 690), 200));
+    QPushButton* follow = w.window.findChild<QPushButton*>("followOrbit");
+    ASSERT_TRUE(follow->isEnabled());
+    QTest::mouseClick(follow, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Continuing(); }, 60000));
+    QLabel* said = w.window.findChild<QLabel*>("continuation");
+    ASSERT_TRUE(said->text().startsWith("Орбита периода 1 прослежена"));
+    QScrollArea* panel = nullptr;
+    for (QScrollArea* area : w.window.findChildren<QScrollArea*>())
+        if (area->widget() && area->widget()->isAncestorOf(said))
+            panel = area;
+    ASSERT_NE(panel, nullptr);
+    QTest::qWait(50);
+    const int width = panel->viewport()->width();
+    ASSERT_LT(width, timePlotWidth);
+    EXPECT_EQ(panel->horizontalScrollBar()->maximum(), 0);
+    const QList<QLabel*> labels = panel->widget()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 3);  // the run's description, the whole run's box, the orbit's
+    for (QLabel* label : labels) {
+        EXPECT_FALSE(label->text().isEmpty());
+        const QRect seen(label->mapTo(panel->viewport(), QPoint(0, 0)), label->size());
+        EXPECT_GE(seen.left(), 0) << label->text().toStdString();
+        EXPECT_LE(seen.right(), width) << label->text().toStdString();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    }
+    // The whole run's box, its caption a label of its own, is ticked by a
+    // click on the caption as on the box.
+    QCheckBox* wholeRun = w.window.findChild<QCheckBox*>("wholeRun");
+    ASSERT_FALSE(wholeRun->isChecked());
+    QTest::mouseClick(w.LabelStartingWith(QString::fromUtf8(explorer_texts::wholeRun)), Qt::LeftButton);
+    EXPECT_TRUE(wholeRun->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.ShowingRun(); }, 60000));
+}
+
+TEST(ExplorerWindow, TheTonguesTextAgreesWithItsCountOfCurvesAndSaysEachCuspOnItsLine)
+{
+    const std::pair<std::size_t, const char*> counts[] = {
+        {0, "0 кривых"}, {1, "1 кривая"}, {2, "2 кривые"}, {5, "5 кривых"}, {11, "11 кривых"}, {21, "21 кривая"}, {22, "22 кривые"}};
+    for (const auto& [count, words] : counts) {
+        TongueBoundaries tongue;
+        tongue.curves.resize(count);
+        EXPECT_EQ(TongueText(tongue, Field::ea3, Field::ea2), std::string("Границы языка периода 1: ") + words + " складок.");
+    }
+    // Above the cusps, no fold either way; below them, a cusp on one curve.
+    TongueBoundaries above;
+    above.openSides = {1.5, 2};
+    EXPECT_EQ(TongueText(above, Field::ea3, Field::ea2),
+              "Границы языка периода 1: 0 кривых складок.\nСкладки нет до A3 = 1.5.\nСкладки нет до A3 = 2.");
+    TongueBoundaries below;
+    below.curves.resize(1);
+    below.curves[0].cusps.push_back({0.42, 1.04, {0, 0}});
+    below.openSides = {2};
+    EXPECT_EQ(TongueText(below, Field::ea3, Field::ea2),
+              "Границы языка периода 1: 1 кривая складок.\nСкладки нет до A3 = 2.\nОстриё при A3 = 0.42, A2 = 1.04.");
 }

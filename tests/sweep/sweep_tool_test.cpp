@@ -237,7 +237,11 @@ TEST(SweepTool, AFieldThatCannotBeReadOrASweepBeyondMemoryFails)
 {
     Outcome outcome = RunSweep({"--separator", ",", "--a1", "1.5", "--vary", "a3", "1", "2", "3"});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, Lines{"'1.5' is not a valid floating point value."});
+    EXPECT_EQ(outcome.err, Lines{"kelvora-sweep: option --a1: '1.5' is not a valid floating point value."});
+    // A field left empty says where.
+    outcome = RunSweep({"--a2", "", "--vary", "a3", "1", "2", "3", "--runs", "-"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, Lines{"kelvora-sweep: option --a2: '' is not a valid floating point value."});
     // The map's cells alone would take 40 GB: refused before any run.
     outcome = RunSweep({"--vary", "a3", "1", "2", "100000", "--vary", "a2", "0", "1", "100000", "--png", "/dev/null"});
     EXPECT_EQ(outcome.exitCode, 1);

@@ -156,7 +156,7 @@ class ExplorerBehaviour(WithBrowser):
         cases = [
             (["--vary", "a3", "1", "2", "3", "--vary", "a3", "0", "8", "3"],
              "По обеим осям изменяется одна и та же величина."),
-            (["--vary", "a3", "1", "2", "3", "--a1", "abc"], "'abc' is not a valid floating point value."),
+            (["--vary", "a3", "1", "2", "3", "--a1", "abc"], "option --a1: 'abc' is not a valid floating point value."),
             (["--vary", "a3", "1", "2", "3", "--points", "p.csv"],
              "option --points is not for the page: it computes on its workers and offers the files as downloads"),
             (["--vary", "a3", "1"], "option --vary needs NAME FROM TO N"),
