@@ -123,14 +123,29 @@
   function linkOf(options) {
     return "#sweep=" + options.map((o) => encodeURIComponent(o).replace(/%20/g, "+")).join("%20");
   }
+  // What the link asks for, or what is wrong with it (`fault`): the options
+  // go to the core, which bounds each as kelvora-sweep does; the workers are
+  // a whole number, which start() bounds by the processors.
   function linkedSweep() {
     const hash = location.hash.slice(1);
     if (!hash.startsWith("sweep=")) return null;
     const [sweep, ...rest] = hash.split("&");
-    const workers = rest.map((p) => p.split("=")).find(([name]) => name === "workers");
-    const options = sweep.slice("sweep=".length).split(/%20| /).filter((o) => o !== "")
-      .map((o) => decodeURIComponent(o.replace(/\+/g, " ")));
-    return { options, workers: workers ? Number(workers[1]) : 0 };
+    const linked = { options: [], workers: 0, fault: null };
+    for (const parameter of rest) {
+      const at = parameter.indexOf("=");
+      const [name, value] = at < 0 ? [parameter, ""] : [parameter.slice(0, at), parameter.slice(at + 1)];
+      if (name !== "workers") return { ...linked, fault: format(texts.link.unknownParameter, parameter) };
+      if (!/^[1-9][0-9]*$/.test(value)) return { ...linked, fault: format(texts.link.workersNotCount, value) };
+      linked.workers = Number(value);
+    }
+    for (const option of sweep.slice("sweep=".length).split(/%20| /).filter((o) => o !== "")) {
+      try {
+        linked.options.push(decodeURIComponent(option.replace(/\+/g, " ")));
+      } catch (error) {
+        return { ...linked, fault: format(texts.link.notUrlEncoded, option) };
+      }
+    }
+    return linked;
   }
 
   const elapsedText = (milliseconds) => {
@@ -426,11 +441,14 @@
     }
   }
 
+  // At most a worker a processor the browser reports: more would only take
+  // memory, each with a core of its own; a link that asks for more is told.
   function start(options, workers) {
     if (sweep) sweep.end();
     view.hidden = false;
     picture.dataset.state = "running";
-    message.textContent = "";
+    const processors = Math.max(1, navigator.hardwareConcurrency || 1);
+    message.textContent = workers > processors ? format(texts.link.workersCapped, processors, workers) : "";
     ["sweep-points", "sweep-runs"].forEach((id) => { $(id).hidden = true; });
     ["sweep-time-plot", "sweep-phase-plot"].forEach((id) => { $(id).hidden = true; });
     $("sweep-run").textContent = texts.clickHint;
@@ -439,7 +457,23 @@
     $("sweep-back").disabled = true;
     mark = null;
     drawOverlay();
-    sweep = new Sweep(options, workers > 0 ? workers : Math.max(1, navigator.hardwareConcurrency || 1));
+    sweep = new Sweep(options, workers > 0 ? Math.min(workers, processors) : processors);
+  }
+
+  // A link that cannot be read is refused at once, in the view's message.
+  function refuse(fault) {
+    if (sweep) sweep.end();
+    sweep = null;
+    view.hidden = false;
+    picture.dataset.state = "failed";
+    message.textContent = fault;
+    status.textContent = "";
+    $("sweep-compute").disabled = false;
+    $("sweep-cancel").disabled = true;
+  }
+  function startLinked(linked) {
+    if (linked.fault) refuse(linked.fault);
+    else start(linked.options, linked.workers);
   }
 
   $("sweep-form").addEventListener("submit", (event) => {
@@ -555,9 +589,10 @@
     transientPeriods: texts.transientPeriodsStart, periods: texts.periodsStart, lyapunov: false, follow: false,
     separator: null });
   const linked = linkedSweep();
-  if (linked) start(linked.options, linked.workers);
+  if (linked) startLinked(linked);
   window.addEventListener("hashchange", () => {
     const changed = linkedSweep();
-    if (changed && changed.options.join("\0") !== (sweep ? sweep.options.join("\0") : "")) start(changed.options, changed.workers);
+    if (changed && (changed.fault || changed.options.join("\0") !== (sweep ? sweep.options.join("\0") : "")))
+      startLinked(changed);
   });
 })();

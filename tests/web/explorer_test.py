@@ -347,6 +347,43 @@ class ExplorerBehaviour(WithBrowser):
         finally:
             s.close()
 
+    def test_a_link_that_cannot_be_read_is_refused_and_says_what(self):
+        sweep = link(["--vary", "a3", "1", "2", "3"])
+        cases = [
+            ("#sweep=--vary%20a3%201%202%20%E0%A4%A", "the link's option '%E0%A4%A' is not URL-encoded UTF-8 text"),
+            ("#sweep=--vary%20%ZZ%201%202%203", "the link's option '%ZZ' is not URL-encoded UTF-8 text"),
+            (sweep + "&workers=0", "the link's workers=0 needs a whole number from 1 up"),
+            (sweep + "&workers=2.5", "the link's workers=2.5 needs a whole number from 1 up"),
+            (sweep + "&workers=", "the link's workers= needs a whole number from 1 up"),
+            (sweep + "&threads=2", "the link's 'threads=2' is not workers=N, the one parameter after sweep="),
+        ]
+        for fragment, message in cases:
+            with self.subTest(fragment=fragment):
+                self.session.open(fragment)
+                self.assertEqual(self.session.wait(10), "failed")
+                self.assertEqual(self.session.text("sweep-message"), message)
+                self.assertFalse(self.session.js("return document.getElementById('explorer').hidden"))
+                self.assertFalse(self.session.js("return document.getElementById('sweep-compute').disabled"))
+
+    def test_workers_beyond_the_processors_the_browser_reports_are_not_started_and_it_says_so(self):
+        with tempfile.TemporaryDirectory() as folder:
+            picture, points, runs, _ = run_sweep(ORBIT, folder)
+        s = ExplorerSession()
+        try:
+            s.keep_workers()
+            s.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+                Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', {get: () => 3});"""})
+            s.open(link(ORBIT, 1000))
+            self.assertEqual(s.wait(), "done")
+            # The window's worker, the gatherer and three that run.
+            self.assertEqual(s.js("return testWorkers.length"), 5)
+            self.assertEqual(s.text("sweep-message"), "Исполнителей 3, а не 1000: столько процессоров сообщает браузер.")
+            self.assertEqual(s.picture().tobytes(), picture.tobytes())
+            self.assertEqual(s.download("sweep-points"), points)
+            self.assertEqual(s.download("sweep-runs"), runs)
+        finally:
+            s.close()
+
     def test_tables_larger_than_the_cores_memory_are_whole_and_memory_that_runs_out_is_said(self):
         # Each worker's WebAssembly held to 32 MiB: a points table of 64 MB
         # leaves the gatherer as it grows, as kelvora-sweep writes it (once,
