@@ -123,14 +123,29 @@
   function linkOf(options) {
     return "#sweep=" + options.map((o) => encodeURIComponent(o).replace(/%20/g, "+")).join("%20");
   }
+  // What the link asks for, or what is wrong with it (`fault`): the options
+  // go to the core, which bounds each as kelvora-sweep does; the workers are
+  // a whole number, which start() bounds by the processors.
   function linkedSweep() {
     const hash = location.hash.slice(1);
     if (!hash.startsWith("sweep=")) return null;
     const [sweep, ...rest] = hash.split("&");
-    const workers = rest.map((p) => p.split("=")).find(([name]) => name === "workers");
-    const options = sweep.slice("sweep=".length).split(/%20| /).filter((o) => o !== "")
-      .map((o) => decodeURIComponent(o.replace(/\+/g, " ")));
-    return { options, workers: workers ? Number(workers[1]) : 0 };
+    const linked = { options: [], workers: 0, fault: null };
+    for (const parameter of rest) {
+      const at = parameter.indexOf("=");
+      const [name, value] = at < 0 ? [parameter, ""] : [parameter.slice(0, at), parameter.slice(at + 1)];
+      if (name !== "workers") return { ...linked, fault: format(texts.link.unknownParameter, parameter) };
+      if (!/^[1-9][0-9]*$/.test(value)) return { ...linked, fault: format(texts.link.workersNotCount, value) };
+      linked.workers = Number(value);
+    }
+    for (const option of sweep.slice("sweep=".length).split(/%20| /).filter((o) => o !== "")) {
+      try {
+        linked.options.push(decodeURIComponent(option.replace(/\+/g, " ")));
+      } catch (error) {
+        return { ...linked, fault: format(texts.link.notUrlEncoded, option) };
+      }
+    }
+    return linked;
   }
 
   const elapsedText = (milliseconds) => {
@@ -153,12 +168,17 @@
       this.options = options;
       this.requested = workerCount;
       this.workers = [];
-      this.pending = [];       // chunks {first, count, tries} not yet given to a worker
+      // The runs are given out as workers ask, a chunk {first, count, tries}
+      // at a time, never far ahead of the gatherer: what waits for the runs
+      // before it stays a few chunks a worker, whatever the sweep's size.
+      this.given = 0;          // the first run not yet given out
+      this.again = [];         // chunks of workers that died, to give again
       this.arrived = new Map();  // first → records, waiting for the runs before them
       this.next = 0;           // the first run not yet handed to the gatherer
       this.taken = 0;
       this.total = 0;
-      this.tables = 0;         // the tables the gatherer has sent
+      this.parts = { points: [], runs: [] };  // the tables as the gatherer sends them
+      this.tables = false;     // whether the gatherer has sent the last of them
       this.state = "running";
       this.pictureAsked = false;
       this.pictureWanted = false;
@@ -176,9 +196,11 @@
 
     fromGatherer(m) {
       switch (m.kind) {
+        case "form":
+          fillForm(JSON.parse(m.text));
+          break;
         case "sweep": {
           const described = JSON.parse(m.text);
-          fillForm(described);
           this.total = described.runs;
           this.runsNoun = described.runsNoun;
           picture.width = described.width;
@@ -187,10 +209,10 @@
           // Small chunks keep the workers busy to the end; a run takes a few
           // milliseconds, its message far less. Followed runs go a row at a
           // time, each from where the one before it ended.
-          const chunk = described.chunk ?? Math.max(1, Math.min(8, Math.floor(this.total / (this.requested * 32))));
-          for (let first = 0; first < this.total; first += chunk)
-            this.pending.push({ first, count: Math.min(chunk, this.total - first), tries: 0 });
+          this.chunk = described.follow ? described.chunk
+            : Math.max(1, Math.min(described.chunk, Math.floor(this.total / (this.requested * 32))));
           const count = Math.max(1, Math.min(this.requested, this.total));
+          this.ahead = 4 * count * this.chunk;
           for (let i = 0; i < count; i++) this.startWorker();
           this.showProgress();
           break;
@@ -218,9 +240,16 @@
           break;
         case "points":
         case "runs":
-          $(`sweep-${m.kind}`).href = URL.createObjectURL(new Blob([m.text], { type: "text/csv" }));
-          $(`sweep-${m.kind}`).hidden = false;
-          this.tables += 1;
+          // Kept by the browser as it keeps files, out of the page's memory.
+          this.parts[m.kind].push(new Blob([m.bytes]));
+          break;
+        case "tables":
+          ["points", "runs"].forEach((kind) => {
+            $(`sweep-${kind}`).href = URL.createObjectURL(new Blob(this.parts[kind], { type: "text/csv" }));
+            $(`sweep-${kind}`).hidden = false;
+          });
+          this.parts = null;
+          this.tables = true;
           this.maybeDone();
           break;
         case "under":
@@ -271,17 +300,20 @@
     // A worker that runs; one that dies is replaced and its runs given again.
     startWorker() {
       const worker = window.kelvoraWorker();
-      const entry = { worker, chunk: null };
+      const entry = { worker, chunk: null, ready: false };
       this.workers.push(entry);
       worker.onmessage = (event) => {
         const m = event.data;
-        if (m.kind === "sweep") this.giveWork(entry);
-        else if (m.kind === "sweep-failure") this.fail(m.text);
-        else if (m.kind === "records") {
-          this.arrived.set(entry.chunk.first, { records: m.records, count: entry.chunk.count });
-          entry.chunk = null;
-          this.handOver();
+        if (m.kind === "sweep") {
+          entry.ready = true;
           this.giveWork(entry);
+        } else if (m.kind === "sweep-failure") {
+          this.fail(m.text);
+        } else if (m.kind === "records") {
+          this.arrived.set(entry.chunk.first, { records: m.bytes, count: entry.chunk.count });
+          entry.chunk = null;
+          this.giveWork(entry);
+          this.handOver();
         }
       };
       worker.onerror = (event) => {
@@ -294,30 +326,45 @@
             this.fail(String(event.message || "a worker stopped"));
             return;
           }
-          this.pending.unshift(entry.chunk);
+          this.again.push(entry.chunk);
         }
         this.startWorker();
       };
       worker.postMessage({ kind: "sweep-open", arguments: this.options, separator: separator(), gather: false });
     }
 
-    giveWork(entry) {
-      if (this.state !== "running" || this.pending.length === 0) {
-        if (this.pending.length === 0 && this.workers.every((w) => w.chunk === null)) this.endWorkers();
-        return;
-      }
-      entry.chunk = this.pending.shift();
-      entry.worker.postMessage({ kind: "sweep-run", first: entry.chunk.first, count: entry.chunk.count });
+    // The chunk a worker runs next: one given again first, else the next
+    // runs, while they are not too far ahead of the gatherer; none yet
+    // (null) otherwise.
+    nextChunk() {
+      if (this.again.length > 0) return this.again.shift();
+      if (this.given >= this.total || this.given >= this.next + this.ahead) return null;
+      const chunk = { first: this.given, count: Math.min(this.chunk, this.total - this.given), tries: 0 };
+      this.given += chunk.count;
+      return chunk;
     }
 
-    // The runs that come next go to the gatherer, in order.
+    giveWork(entry) {
+      if (this.state !== "running" || entry.chunk) return;
+      entry.chunk = this.nextChunk();
+      if (entry.chunk) {
+        entry.worker.postMessage({ kind: "sweep-run", first: entry.chunk.first, count: entry.chunk.count });
+      } else if (this.given >= this.total && this.again.length === 0 && this.workers.every((w) => w.chunk === null)) {
+        this.endWorkers();
+      }
+    }
+
+    // The runs that come next go to the gatherer, in order; the workers
+    // that waited for them to go are given work again.
     handOver() {
+      const before = this.next;
       while (this.arrived.has(this.next)) {
         const { records, count } = this.arrived.get(this.next);
         this.arrived.delete(this.next);
         this.gatherer.postMessage({ kind: "sweep-take", records }, [records.buffer]);
         this.next += count;
       }
+      if (this.next > before) this.workers.filter((w) => w.ready && w.chunk === null).forEach((w) => this.giveWork(w));
     }
 
     // The picture four times a second while runs arrive, and once
@@ -344,7 +391,7 @@
     }
 
     maybeDone() {
-      if (this.state === "running" && this.taken === this.total && !this.pictureAsked && this.tables === 2) {
+      if (this.state === "running" && this.taken === this.total && !this.pictureAsked && this.tables) {
         this.state = "done";
         this.finish();
       }
@@ -394,11 +441,14 @@
     }
   }
 
+  // At most a worker a processor the browser reports: more would only take
+  // memory, each with a core of its own; a link that asks for more is told.
   function start(options, workers) {
     if (sweep) sweep.end();
     view.hidden = false;
     picture.dataset.state = "running";
-    message.textContent = "";
+    const processors = Math.max(1, navigator.hardwareConcurrency || 1);
+    message.textContent = workers > processors ? format(texts.link.workersCapped, processors, workers) : "";
     ["sweep-points", "sweep-runs"].forEach((id) => { $(id).hidden = true; });
     ["sweep-time-plot", "sweep-phase-plot"].forEach((id) => { $(id).hidden = true; });
     $("sweep-run").textContent = texts.clickHint;
@@ -407,7 +457,23 @@
     $("sweep-back").disabled = true;
     mark = null;
     drawOverlay();
-    sweep = new Sweep(options, workers > 0 ? workers : Math.max(1, navigator.hardwareConcurrency || 1));
+    sweep = new Sweep(options, workers > 0 ? Math.min(workers, processors) : processors);
+  }
+
+  // A link that cannot be read is refused at once, in the view's message.
+  function refuse(fault) {
+    if (sweep) sweep.end();
+    sweep = null;
+    view.hidden = false;
+    picture.dataset.state = "failed";
+    message.textContent = fault;
+    status.textContent = "";
+    $("sweep-compute").disabled = false;
+    $("sweep-cancel").disabled = true;
+  }
+  function startLinked(linked) {
+    if (linked.fault) refuse(linked.fault);
+    else start(linked.options, linked.workers);
   }
 
   $("sweep-form").addEventListener("submit", (event) => {
@@ -523,9 +589,10 @@
     transientPeriods: texts.transientPeriodsStart, periods: texts.periodsStart, lyapunov: false, follow: false,
     separator: null });
   const linked = linkedSweep();
-  if (linked) start(linked.options, linked.workers);
+  if (linked) startLinked(linked);
   window.addEventListener("hashchange", () => {
     const changed = linkedSweep();
-    if (changed && changed.options.join("\0") !== (sweep ? sweep.options.join("\0") : "")) start(changed.options, changed.workers);
+    if (changed && (changed.fault || changed.options.join("\0") !== (sweep ? sweep.options.join("\0") : "")))
+      startLinked(changed);
   });
 })();

@@ -14,8 +14,11 @@
   const parameters = new URLSearchParams(location.search);
   // The longest string the browser's JavaScript holds (V8: 2^29 − 24 code
   // units): a listing beyond it cannot be the text box's text. A smaller
-  // ?listing-budget= shows the limit without a run of that size.
-  const listingBudget = Number(parameters.get("listing-budget")) || 2 ** 29 - 24;
+  // ?listing-budget= shows the limit without a run of that size; any other
+  // is the longest.
+  const longestText = 2 ** 29 - 24;
+  const askedBudget = Number(parameters.get("listing-budget"));
+  const listingBudget = askedBudget >= 1 && askedBudget < longestText ? Math.floor(askedBudget) : longestText;
   const canvases = [$("iimg"), $("iimg2")];
   const hasSurface = [false, false];
   const mmemo = $("mmemo");

@@ -9,11 +9,12 @@ let core = null;
 const waiting = [];
 
 // Called by the core with its results (text as UTF-8 bytes in its memory;
-// a sweep's run records as they are).
+// a sweep's run records, and the parts of its tables, as they are: a part
+// may end inside a character, and the tables become files, not text).
 function kelvoraPostText(kind, bytes) {
-  if (kind === "records") {
-    const records = bytes.slice();
-    postMessage({ kind, records }, [records.buffer]);
+  if (kind === "records" || kind === "points" || kind === "runs") {
+    const copy = bytes.slice();
+    postMessage({ kind, bytes: copy }, [copy.buffer]);
   } else {
     postMessage({ kind, text: decoder.decode(bytes) });
   }

@@ -16,6 +16,7 @@
 #include "run/separator_rule.h"
 #include "web/json_text.h"
 #include "web/page_fields.h"
+#include "web/page_texts.h"
 
 namespace {
 
@@ -80,7 +81,11 @@ std::string ExplorerTexts()
     json += ", \"first\": " + variation(t::firstStart) + ", \"second\": " + variation(t::secondStart) +
             ", \"stepsPerPeriodStart\": " + std::to_string(t::stepsPerPeriodStart) +
             ", \"transientPeriodsStart\": " + std::to_string(t::transientPeriodsStart) +
-            ", \"periodsStart\": " + std::to_string(t::periodsStart) + "}";
+            ", \"periodsStart\": " + std::to_string(t::periodsStart);
+    json += ", \"link\": {\"notUrlEncoded\": " + Quoted(page_texts::notUrlEncoded) +
+            ", \"workersNotCount\": " + Quoted(page_texts::workersNotCount) +
+            ", \"unknownParameter\": " + Quoted(page_texts::unknownParameter) +
+            ", \"workersCapped\": " + Quoted(page_texts::workersCapped) + "}}";
     return json;
 }
 

@@ -18,8 +18,12 @@
 #include "explore/run_summary.h"
 #include "explore/run_records.h"
 #include "explore/sweep_gatherer.h"
+#include "explore/sweep_memory.h"
+#include "explore/sweep_runner.h"
+#include "explore/saturating.h"
 #include "run_view/run_view.h"
 #include "failure.h"
+#include "platform/memory_headroom.h"
 #include "sweep_options/read_sweep.h"
 #include "web/json_text.h"
 #include "web/page_messages.h"
@@ -71,15 +75,11 @@ void RefuseInRussian(const SweepCheck& check, const SweepOptions&)
     throw Exception(explorer_texts::ProblemText(check.problem));
 }
 
-// The options as the view's form shows them.
-std::string Description(const SweepOptions& options, const PageSweep& page)
+// The options as the view's form shows them, sent before the sweep is read,
+// so that the form holds even a link it refuses.
+std::string FormDescription(const SweepOptions& options)
 {
-    std::string json = "{\"runs\": " + std::to_string(page.sweep.RunCount()) + ", \"runsNoun\": " +
-                       Quoted(explorer_texts::RunsNoun(page.sweep.RunCount()));
-    if (page.gathered)
-        json += ", \"width\": " + std::to_string(page.gathered->Picture()->Width()) +
-                ", \"height\": " + std::to_string(page.gathered->Picture()->Height());
-    json += ", \"fields\": {";
+    std::string json = "{\"fields\": {";
     bool first = true;
     for (const auto& [field, text] : options.fields) {
         json += (first ? "" : ", ") + Quoted(VariedName(field)) + ": " + Quoted(text);
@@ -91,15 +91,74 @@ std::string Description(const SweepOptions& options, const PageSweep& page)
         json += (i ? ", " : "") + std::string("{\"name\": ") + Quoted(v.name) + ", \"from\": " + Quoted(v.from) +
                 ", \"to\": " + Quoted(v.to) + ", \"count\": " + Quoted(v.count) + "}";
     }
-    json += "], \"stepsPerPeriod\": " + std::to_string(options.stepsPerPeriod) +
-            ", \"transientPeriods\": " + std::to_string(options.transientPeriods) +
-            ", \"periods\": " + std::to_string(options.periods) +
-            ", \"lyapunov\": " + (options.lyapunov ? "true" : "false") +
-            ", \"follow\": " + (options.follow ? "true" : "false") +
-            // A followed sweep's runs go a row at a time, one after another.
-            ", \"chunk\": " + (page.sweep.follow ? std::to_string(page.sweep.RowLength()) : "null") +
-            ", \"separator\": " + (options.separator ? Quoted(*options.separator) : "null") + "}";
-    return json;
+    return json + "], \"stepsPerPeriod\": " + std::to_string(options.stepsPerPeriod) +
+           ", \"transientPeriods\": " + std::to_string(options.transientPeriods) +
+           ", \"periods\": " + std::to_string(options.periods) +
+           ", \"lyapunov\": " + (options.lyapunov ? "true" : "false") +
+           ", \"follow\": " + (options.follow ? "true" : "false") +
+           ", \"separator\": " + (options.separator ? Quoted(*options.separator) : "null") + "}";
+}
+
+// The most runs a worker is given at once: a row where runs are followed
+// (one after another, each from where the one before it ended), else the
+// runs a thread of the tool runs ahead.
+std::int64_t ChunkMost(const SweepInputs& sweep)
+{
+    return sweep.follow ? sweep.RowLength() : runsAheadPerThread;
+}
+
+// What the view is told of the sweep it runs.
+std::string SweepDescription(const PageSweep& page)
+{
+    std::string json = "{\"runs\": " + std::to_string(page.sweep.RunCount()) + ", \"runsNoun\": " +
+                       Quoted(explorer_texts::RunsNoun(page.sweep.RunCount()));
+    if (page.gathered)
+        json += ", \"width\": " + std::to_string(page.gathered->Picture()->Width()) +
+                ", \"height\": " + std::to_string(page.gathered->Picture()->Height());
+    return json + ", \"follow\": " + (page.sweep.follow ? "true" : "false") +
+           ", \"chunk\": " + std::to_string(ChunkMost(page.sweep)) + "}";
+}
+
+// Whether a worker of the sweep fits in its memory, worked out before any of
+// it is taken, as kelvora-sweep does: the runs it is given and their
+// records; the gatherer the picture and each run's summary besides (the
+// tables leave it as they grow).
+bool FitsInMemory(const SweepInputs& sweep, bool gather)
+{
+    const std::uint64_t records = SweepMemory(sweep, 1, false, 0);
+    std::uint64_t held = Plus(SweepMemory(sweep, 1, gather, 0), records);
+    if (gather)
+        held = Plus(held, Times(static_cast<std::uint64_t>(sweep.RunCount()), sizeof(RunSummary)));
+    return held <= MemoryHeadroom(SystemMemoryLimits);
+}
+
+// A call of the view's: what it throws is said as "sweep-failure" (a usage
+// error as it is, the rest as the failure box says it), never left to the
+// worker as an exception it cannot read.
+template <typename Call>
+void Guarded(Call&& call)
+{
+    try {
+        call();
+    } catch (const UsageError& error) {
+        Post("sweep-failure", error.message);
+    } catch (...) {
+        Post("sweep-failure", FailureBoxText(CurrentFailure().Message()));
+    }
+}
+
+// The tables' text gathered so far, sent a megabyte at a time as it grows
+// and the rest at the end (`all`): a table may be far larger than the
+// core's memory.
+void SendTables(bool all)
+{
+    constexpr std::size_t partBytes = std::size_t{1} << 20;
+    for (const auto& [kind, text] : {std::pair<const char*, std::string*>{"points", &current->gathered->Points()},
+                                     {"runs", &current->gathered->Runs()}})
+        if (all || text->size() >= partBytes) {
+            Post(kind, *text);
+            text->clear();
+        }
 }
 
 }  // namespace
@@ -108,15 +167,18 @@ extern "C" {
 
 // Reads the sweep of kelvora-sweep's options (`length` bytes, each option
 // ended by a NUL), the fields with `separator` unless the options give one.
-// Posts "sweep" with what the view shows of it (JSON), or "sweep-failure"
-// with what keeps it from running. The gathering worker (`gather`) makes
-// the picture and the tables as well.
+// Posts "sweep" with what the view is told of it (JSON), or "sweep-failure"
+// with what keeps it from running, "Out of memory." where it cannot fit. The
+// gathering worker (`gather`) posts the options for the form first ("form")
+// and makes the picture and the tables as well.
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_open(const char* arguments, int length, const char* separator,
                                              int separatorLength, int gather)
 {
     current.reset();
-    try {
+    Guarded([&] {
         const SweepOptions options = ParseSweepOptions(Arguments(arguments, length));
+        if (gather)
+            Post("form", FormDescription(options));
         RefuseWhatIsNotForThePage(options);
         auto page = std::make_unique<PageSweep>();
         // The command line's words, but for what keeps the sweep from
@@ -125,56 +187,68 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_open(const char* arguments, int length, 
         page->sweep = ReadSweep(options,
                                 options.separator.value_or(std::string(separator, static_cast<std::size_t>(separatorLength))),
                                 wording);
-        if (gather)
+        if (!FitsInMemory(page->sweep, gather))
+            ThrowMemoryFailure(MemoryShortage::elsewhere);
+        if (gather) {
             page->gathered = std::make_unique<SweepGatherer>(page->sweep, Gathered{true, true, true});
-        Post("sweep", Description(options, *page));
+            page->summaries.reserve(static_cast<std::size_t>(page->sweep.RunCount()));
+        }
+        Post("sweep", SweepDescription(*page));
         current = std::move(page);
-    } catch (const UsageError& error) {
-        Post("sweep-failure", error.message);
-    } catch (...) {
-        Post("sweep-failure", FailureBoxText(CurrentFailure().Message()));
-    }
+    });
 }
 
 // Runs `count` runs from `first` and posts their records ("records").
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_run(double first, double count)
 {
-    std::string records;
-    const std::uint32_t sweepSum = SweepSum(current->sweep);
-    RunRunsOfSweep(current->sweep, static_cast<std::int64_t>(first), static_cast<std::int64_t>(count),
-                   [&](SweepResult&& result) { AppendRunRecord(records, result, sweepSum); });
-    Post("records", records);
+    Guarded([&] {
+        std::string records;
+        const std::uint32_t sweepSum = SweepSum(current->sweep);
+        RunRunsOfSweep(current->sweep, static_cast<std::int64_t>(first), static_cast<std::int64_t>(count),
+                       [&](SweepResult&& result) { AppendRunRecord(records, result, sweepSum); });
+        Post("records", records);
+    });
 }
 
 // Takes whole records of the runs that come next, in order, into the
-// picture and the tables; returns how many runs they held. Bytes that are no
-// whole records of the sweep take nothing: "sweep-failure" says so, and -1.
+// picture and the tables, and sends what the tables have grown to
+// ("points", "runs", a megabyte or more at a time); returns how many runs
+// they held. Bytes that are no whole records of the sweep take nothing:
+// "sweep-failure" says so, and -1, as for anything the taking throws.
 EMSCRIPTEN_KEEPALIVE int kelvora_sweep_take(const char* records, int length)
 {
-    std::vector<SweepResult> results;
-    if (!ReadRunRecords(std::string_view(records, static_cast<std::size_t>(length)), current->sweep,
-                        SweepSum(current->sweep), results)) {
-        Post("sweep-failure", explorer_texts::damagedRuns);
-        return -1;
-    }
-    for (const SweepResult& result : results) {
-        current->gathered->Take(result);
-        current->summaries.push_back(SummaryOf(result));
-    }
-    return static_cast<int>(results.size());
+    int taken = -1;
+    Guarded([&] {
+        std::vector<SweepResult> results;
+        if (!ReadRunRecords(std::string_view(records, static_cast<std::size_t>(length)), current->sweep,
+                            SweepSum(current->sweep), results)) {
+            Post("sweep-failure", explorer_texts::damagedRuns);
+            return;
+        }
+        for (const SweepResult& result : results) {
+            current->gathered->Take(result);
+            current->summaries.push_back(SummaryOf(result));
+        }
+        SendTables(false);
+        taken = static_cast<int>(results.size());
+    });
+    return taken;
 }
 
 // The picture of the runs taken so far (picture 2).
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_picture()
 {
-    PostPicture(2, current->gathered->Picture()->Drawn());
+    Guarded([] { PostPicture(2, current->gathered->Picture()->Drawn()); });
 }
 
-// The two tables, as kelvora-sweep writes them ("points", "runs").
+// The rest of the two tables, as kelvora-sweep writes them ("points",
+// "runs"), then "tables".
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_tables()
 {
-    Post("points", current->gathered->Points());
-    Post("runs", current->gathered->Runs());
+    Guarded([] {
+        SendTables(true);
+        Post("tables", "");
+    });
 }
 
 }  // extern "C"

@@ -63,8 +63,8 @@ def run_sweep(options, folder, tool=None):
 class ExplorerSession:
     """One browser on the page's explorer."""
 
-    def __init__(self):
-        self.driver = start_browser()
+    def __init__(self, flags=()):
+        self.driver = start_browser(flags)
 
     def close(self):
         self.driver.quit()
@@ -321,6 +321,92 @@ class ExplorerBehaviour(WithBrowser):
                 # One more after the crash, which replaced it; after the
                 # reload, the new page's own four only.
                 self.assertEqual(s.js("return testWorkers.length"), 4 if reload else 5)
+        finally:
+            s.close()
+
+    def test_a_sweep_too_large_for_the_page_is_refused_before_any_run_and_the_form_shows_it(self):
+        # A picture of 10^10 cells, and of 2^31 − 1 columns of 100 points:
+        # more than the gatherer's memory, told before any worker starts
+        # (once, the page made a chunk for every run first and its tab
+        # crashed, or ended with no word and the form as it was).
+        cases = [(["--vary", "a3", "1", "2", "100000", "--vary", "a2", "1", "2", "100000"], ["100000", "100000"]),
+                 (["--vary", "a3", "1", "2", "2147483647"], ["2147483647"])]
+        s = ExplorerSession()
+        try:
+            s.keep_workers()
+            for options, counts in cases:
+                with self.subTest(options=options):
+                    s.open(link(options))
+                    self.assertEqual(s.wait(30), "failed")
+                    self.assertEqual(s.text("sweep-message"), "Out of memory.")
+                    self.assertEqual([s.js(f"return document.getElementById('sweep-values{n + 1}').value")
+                                      for n in range(len(counts))], counts)
+                    self.assertEqual(s.js("return document.getElementById('sweep-map').checked"), len(counts) == 2)
+                    # The window's worker and the gatherer only.
+                    self.assertEqual(s.js("return testWorkers.length"), 2)
+        finally:
+            s.close()
+
+    def test_a_link_that_cannot_be_read_is_refused_and_says_what(self):
+        sweep = link(["--vary", "a3", "1", "2", "3"])
+        cases = [
+            ("#sweep=--vary%20a3%201%202%20%E0%A4%A", "the link's option '%E0%A4%A' is not URL-encoded UTF-8 text"),
+            ("#sweep=--vary%20%ZZ%201%202%203", "the link's option '%ZZ' is not URL-encoded UTF-8 text"),
+            (sweep + "&workers=0", "the link's workers=0 needs a whole number from 1 up"),
+            (sweep + "&workers=2.5", "the link's workers=2.5 needs a whole number from 1 up"),
+            (sweep + "&workers=", "the link's workers= needs a whole number from 1 up"),
+            (sweep + "&threads=2", "the link's 'threads=2' is not workers=N, the one parameter after sweep="),
+        ]
+        for fragment, message in cases:
+            with self.subTest(fragment=fragment):
+                self.session.open(fragment)
+                self.assertEqual(self.session.wait(10), "failed")
+                self.assertEqual(self.session.text("sweep-message"), message)
+                self.assertFalse(self.session.js("return document.getElementById('explorer').hidden"))
+                self.assertFalse(self.session.js("return document.getElementById('sweep-compute').disabled"))
+
+    def test_workers_beyond_the_processors_the_browser_reports_are_not_started_and_it_says_so(self):
+        with tempfile.TemporaryDirectory() as folder:
+            picture, points, runs, _ = run_sweep(ORBIT, folder)
+        s = ExplorerSession()
+        try:
+            s.keep_workers()
+            s.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+                Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', {get: () => 3});"""})
+            s.open(link(ORBIT, 1000))
+            self.assertEqual(s.wait(), "done")
+            # The window's worker, the gatherer and three that run.
+            self.assertEqual(s.js("return testWorkers.length"), 5)
+            self.assertEqual(s.text("sweep-message"), "Исполнителей 3, а не 1000: столько процессоров сообщает браузер.")
+            self.assertEqual(s.picture().tobytes(), picture.tobytes())
+            self.assertEqual(s.download("sweep-points"), points)
+            self.assertEqual(s.download("sweep-runs"), runs)
+        finally:
+            s.close()
+
+    def test_tables_larger_than_the_cores_memory_are_whole_and_memory_that_runs_out_is_said(self):
+        # Each worker's WebAssembly held to 32 MiB: a points table of 64 MB
+        # leaves the gatherer as it grows, as kelvora-sweep writes it (once,
+        # it ended "Uncaught [object WebAssembly.Exception]"); four times the
+        # runs do not fit the picture's points, which ends with the failure
+        # box's text for an allocation that failed, as the window's does.
+        options = ["--a1", "3", "--a2", "5", "--vary", "a3", "4", "5", "500", "--steps-per-period", "16",
+                   "--transient-periods", "0", "--periods", "2000", "--separator", "."]
+        with tempfile.TemporaryDirectory() as folder:
+            picture, points, runs, _ = run_sweep(options, folder)
+        self.assertGreater(len(points), 32 * 2**20)
+        s = ExplorerSession(["--js-flags=--wasm-max-mem-pages=512"])
+        try:
+            s.open(link(options))
+            self.assertEqual(s.wait(120), "done")
+            self.assertEqual(s.picture().tobytes(), picture.tobytes())
+            self.assertEqual(s.download("sweep-points"), points)
+            self.assertEqual(s.download("sweep-runs"), runs)
+            more = list(options)
+            more[more.index("--vary") + 4] = "2000"
+            s.open(link(more))
+            self.assertEqual(s.wait(120), "failed")
+            self.assertEqual(s.text("sweep-message"), "External exception EEFFACE.")
         finally:
             s.close()
 

@@ -191,6 +191,16 @@ class PageMatchesBatchTool(unittest.TestCase):
         self.assertLessEqual(len(listing), 1000)
         self.assertTrue(listing.endswith(" "), listing[-40:])
 
+    def test_a_listing_budget_below_one_character_is_the_longest(self):
+        with tempfile.TemporaryDirectory() as folder:
+            listing, _, _, _ = run_batch({}, False, folder)
+        for budget in ["-1", "0.5"]:
+            with self.subTest(budget=budget):
+                self.page.open(f"?separator=,&listing-budget={budget}")
+                self.page.compute()
+                self.assertIsNone(self.page.failure_text())
+                self.assertEqual(self.page.listing() + "\n", listing)
+
 
 class PageBehaviour(unittest.TestCase):
     def setUp(self):
