@@ -229,11 +229,16 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     }
     if (raw.plot == "y")
         options.plotted = Coordinate::y;
+    else if (raw.plot == "winding")
+        options.plotted = Coordinate::winding;
     else if (raw.plot != "x")
-        throw UsageError{"option --plot needs x or y, not '" + ClippedInput(raw.plot) + "'"};
+        throw UsageError{"option --plot needs x, y or winding, not '" + ClippedInput(raw.plot) + "'"};
     const bool orbitDiagram = options.vary.size() == 1 && options.picture.value_or(PictureKind::orbitDiagram) ==
                                                              PictureKind::orbitDiagram;
-    if (app->get_option("--plot")->count() > 0 && !orbitDiagram)
+    const bool staircase = options.picture == PictureKind::staircase;
+    if (options.plotted == Coordinate::winding && !staircase)
+        throw UsageError{"option --plot winding is for the staircase: give --picture staircase"};
+    if (app->get_option("--plot")->count() > 0 && options.plotted != Coordinate::winding && !orbitDiagram)
         throw UsageError{"option --plot is for the orbit diagram: no other picture draws x or y"};
     options.branchFiles = raw.branchFiles;
     if (!options.branchFiles.empty()) {

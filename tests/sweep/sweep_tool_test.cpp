@@ -101,15 +101,31 @@ TEST(SweepTool, AMapColouredByPeriodIsTheMapOfBeforeTheRatiosPixelForPixel)
     // The map's cells as the tool drew them before its locked runs were
     // coloured by ratio (a fixture made then): periods, not periodic and
     // failed cells, 20 pixels a side from (90, 20). Its frame and legend
-    // have said more since.
+    // have said more since, and the runs that converge to a locked orbit,
+    // not periodic then, are their period's colour now, hatched.
     QTemporaryDir dir;
     const QStringList map = {"--separator", ".", "--a1", "3", "--vary", "a3", "0", "3", "30", "--vary", "a2", "0", "8",
                              "24", "--steps-per-period", "32", "--transient-periods", "20", "--periods", "30"};
-    ASSERT_EQ(RunSweep(map + QStringList{"--colour", "period", "--png", "p.png"}, dir.path()).exitCode, 0);
-    const QRect cells(90, 20, 30 * 20, 24 * 20);
+    ASSERT_EQ(RunSweep(map + QStringList{"--colour", "period", "--png", "p.png", "--runs", "p.csv"}, dir.path()).exitCode,
+              0);
     const QImage before(QString(KELVORA_FIXTURES) + "/map-by-period.png");
     ASSERT_FALSE(before.isNull());
-    EXPECT_EQ(QImage(dir.filePath("p.png")).copy(cells), before.copy(cells));
+    const QImage drawn(dir.filePath("p.png"));
+    const std::vector<std::string> rows = SplitLines(Contents(dir.filePath("p.csv")));
+    ASSERT_EQ(rows.size(), 1u + 30 * 24);
+    int converging = 0;
+    for (int run = 0; run < 30 * 24; ++run) {
+        const QRect cell(90 + run % 30 * 20, 20 + (23 - run / 30) * 20, 20, 20);
+        if (Cells(rows[static_cast<std::size_t>(run) + 1])[3] != "converging") {
+            EXPECT_EQ(drawn.copy(cell), before.copy(cell)) << run;
+            continue;
+        }
+        ++converging;
+        EXPECT_EQ(before.pixel(cell.left() + 3, cell.top() + 1), qRgb(0xD9, 0xD9, 0xD9)) << run;
+        EXPECT_NE(drawn.pixel(cell.left() + 3, cell.top() + 1), qRgb(0xD9, 0xD9, 0xD9)) << run;
+        EXPECT_NE(drawn.pixel(cell.left(), cell.bottom()), drawn.pixel(cell.left() + 3, cell.top() + 1)) << run;
+    }
+    EXPECT_GT(converging, 10);
     // By ratio, the default, it is another picture of the same size.
     ASSERT_EQ(RunSweep(map + QStringList{"--png", "r.png"}, dir.path()).exitCode, 0);
     const QImage ratio(dir.filePath("r.png")), period(dir.filePath("p.png"));
@@ -184,9 +200,15 @@ TEST(SweepTool, UsageErrorsNameTheOption)
         {{"--vary", "x0", "1", "2", "3", "--follow", "--png", "p.png"},
          "kelvora-sweep: option --follow: the first --vary cannot vary x0 or y0, since its runs start where the one "
          "before ended"},
-        {{"--vary", "a3", "1", "2", "3", "--plot", "z", "--png", "p.png"}, "kelvora-sweep: option --plot needs x or y, not 'z'"},
+        {{"--vary", "a3", "1", "2", "3", "--plot", "z", "--png", "p.png"},
+         "kelvora-sweep: option --plot needs x, y or winding, not 'z'"},
         {{"--vary", "a3", "1", "2", "3", "--picture", "staircase", "--plot", "y", "--png", "p.png"},
          "kelvora-sweep: option --plot is for the orbit diagram: no other picture draws x or y"},
+        {{"--vary", "a3", "1", "2", "3", "--plot", "winding", "--png", "p.png"},
+         "kelvora-sweep: option --plot winding is for the staircase: give --picture staircase"},
+        {{"--vary", "a3", "1", "2", "3", "--vary", "a2", "1", "2", "3", "--picture", "map", "--plot", "winding", "--png",
+          "p.png"},
+         "kelvora-sweep: option --plot winding is for the staircase: give --picture staircase"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -303,7 +325,10 @@ TEST(SweepTool, AStoppedSweepGoesOnWithResumeToTheSameFiles)
                                "--follow"}}) {
         QTemporaryDir dir;
         const QStringList outputs = {"--points", "p.csv", "--runs", "r.csv", "--png", "o.png"};
-        ASSERT_EQ(RunSweep(sweep + outputs, dir.path()).exitCode, 0);
+        // What a sweep says of its runs (those that did not settle) is said
+        // again of the runs a resumed one reads back.
+        const Outcome fresh = RunSweep(sweep + outputs, dir.path());
+        ASSERT_EQ(fresh.exitCode, 0);
         const QByteArray points = Contents(dir.filePath("p.csv"));
         const QByteArray runs = Contents(dir.filePath("r.csv"));
         const QByteArray png = Contents(dir.filePath("o.png"));
@@ -334,7 +359,7 @@ TEST(SweepTool, AStoppedSweepGoesOnWithResumeToTheSameFiles)
 
             const Outcome resumed = RunSweep(sweep + outputs + QStringList{"--resume"}, dir.path());
             EXPECT_EQ(resumed.exitCode, 0) << signal;
-            EXPECT_EQ(resumed.err, Lines{});
+            EXPECT_EQ(resumed.err, fresh.err);
             EXPECT_EQ(Contents(dir.filePath("p.csv")), points) << signal;
             EXPECT_EQ(Contents(dir.filePath("r.csv")), runs) << signal;
             EXPECT_EQ(Contents(dir.filePath("o.png")), png) << signal;
@@ -541,7 +566,8 @@ TEST(SweepTool, AStoppedSweepsJournalIsNeverThrownAwayUnasked)
     QTemporaryDir dir;
     const QStringList sweep = {"--separator", ".", "--a1", "3", "--vary", "a3", "1.5", "2", "300", "--threads", "2",
                                "--runs", "r.csv", "--png", "o.png"};
-    ASSERT_EQ(RunSweep(sweep, dir.path()).exitCode, 0);
+    const Outcome fresh = RunSweep(sweep, dir.path());
+    ASSERT_EQ(fresh.exitCode, 0);
     const QByteArray runs = Contents(dir.filePath("r.csv"));
     const QByteArray png = Contents(dir.filePath("o.png"));
     const QString journal = dir.filePath("r.csv.journal");
@@ -573,15 +599,17 @@ TEST(SweepTool, AStoppedSweepsJournalIsNeverThrownAwayUnasked)
     }
     const Outcome resumed = RunSweep(sweep + QStringList{"--resume"}, dir.path());
     EXPECT_EQ(resumed.exitCode, 0);
-    EXPECT_EQ(resumed.err, Lines{"kelvora-sweep: the last 5000 bytes of 'r.csv.journal' are no whole record of this "
-                                 "sweep (cut short or damaged): they were dropped, and their runs are run again"});
+    Lines dropped{"kelvora-sweep: the last 5000 bytes of 'r.csv.journal' are no whole record of this "
+                  "sweep (cut short or damaged): they were dropped, and their runs are run again"};
+    dropped.insert(dropped.end(), fresh.err.begin(), fresh.err.end());
+    EXPECT_EQ(resumed.err, dropped);
     EXPECT_EQ(Contents(dir.filePath("r.csv")), runs);
     EXPECT_EQ(Contents(dir.filePath("o.png")), png);
     // --restart starts over.
     stop();
     const Outcome restarted = RunSweep(sweep + QStringList{"--restart"}, dir.path());
     EXPECT_EQ(restarted.exitCode, 0);
-    EXPECT_EQ(restarted.err, Lines{});
+    EXPECT_EQ(restarted.err, fresh.err);
     EXPECT_EQ(Contents(dir.filePath("r.csv")), runs);
     EXPECT_FALSE(QFileInfo::exists(journal));
 }
