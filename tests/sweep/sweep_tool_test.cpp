@@ -739,3 +739,76 @@ TEST(SweepTool, EveryTargetIsCheckedBeforeAnyRun)
     EXPECT_EQ(empty.err, (Lines{"kelvora-sweep: option --points needs a FILE", "Try 'kelvora-sweep --help'."}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
+
+TEST(SweepTool, ItSaysWhichRunsTheStepDoesNotResolveAndWhichDidNotSettle)
+{
+    QTemporaryDir dir;
+    // λ1 + λ2 a third short of the mean divergence at 128 steps a period:
+    // not resolved, said once; at 4,096 resolved, nothing said.
+    const QStringList stiff = {"--separator", ".", "--a1", "8", "--a2", "9", "--vary", "a3", "0.8", "0.8", "1",
+                               "--lyapunov", "--runs", "-"};
+    const Outcome coarse = RunSweep(stiff + QStringList{"--steps-per-period", "128"}, dir.path());
+    EXPECT_EQ(coarse.exitCode, 0);
+    ASSERT_EQ(coarse.out.size(), 2u);
+    EXPECT_EQ(Cells(coarse.out[1])[10], "0");
+    EXPECT_EQ(coarse.err, Lines{"kelvora-sweep: the step does not resolve the exponents of 1 of 1 runs (λ1 + λ2 "
+                                "departs from the mean divergence by more than 0.001 of it): more "
+                                "--steps-per-period resolves them"});
+    const Outcome fine = RunSweep(stiff + QStringList{"--steps-per-period", "4096"}, dir.path());
+    ASSERT_EQ(fine.out.size(), 2u);
+    EXPECT_EQ(Cells(fine.out[1])[10], "1");
+    EXPECT_EQ(fine.err, Lines{});
+    // The README's staircase's 1:2 tongue: three runs still converging to
+    // it after 100 periods, each with its period, p and a factor below 1;
+    // locked with them after 1,000.
+    const QStringList tongue = {"--separator", ".", "--a1", "3", "--a2", "1", "--vary", "a3", "1.3", "1.55", "51",
+                                "--steps-per-period", "128", "--runs", "-"};
+    const Outcome slow = RunSweep(tongue, dir.path());
+    EXPECT_EQ(slow.err, Lines{"kelvora-sweep: 3 of 51 runs did not settle (they converge to a locked orbit still): "
+                              "more --transient-periods lets them"});
+    const Outcome settled = RunSweep(tongue + QStringList{"--transient-periods", "1000"}, dir.path());
+    EXPECT_EQ(settled.err, Lines{});
+    ASSERT_EQ(slow.out.size(), 52u);
+    ASSERT_EQ(settled.out.size(), 52u);
+    int converging = 0;
+    for (std::size_t i = 1; i < slow.out.size(); ++i) {
+        const std::vector<std::string> was = Cells(slow.out[i]), is = Cells(settled.out[i]);
+        if (was[3] != "converging") {
+            EXPECT_EQ(was[12], "") << i;
+            continue;
+        }
+        ++converging;
+        EXPECT_EQ(is[3], "periodic") << i;
+        EXPECT_EQ((std::vector{was[4], was[7], was[8]}), (std::vector{is[4], is[7], is[8]})) << i;
+        EXPECT_EQ((std::vector{was[4], was[8]}), (std::vector<std::string>{"2", "1"})) << i;
+        const double factor = std::stod(was[12]);
+        EXPECT_GT(factor, 0.5) << i;
+        EXPECT_LT(factor, 1) << i;
+    }
+    EXPECT_EQ(converging, 3);
+}
+
+TEST(SweepTool, ATorusHasItsWindingNumberAndTheStaircaseDrawsIt)
+{
+    // Once round the origin a period across the torus, about 0.15 to 0.25
+    // of a turn round its centre.
+    QTemporaryDir dir;
+    const QStringList torus = {"--separator", ".", "--a1", "3", "--a2", "5", "--vary", "a3", "1.770", "1.776", "7"};
+    const Outcome runs = RunSweep(torus + QStringList{"--runs", "-"}, dir.path());
+    ASSERT_EQ(runs.out.size(), 8u);
+    for (std::size_t i = 1; i < runs.out.size(); ++i) {
+        const std::vector<std::string> cells = Cells(runs.out[i]);
+        EXPECT_EQ(cells[3], "not periodic") << i;
+        EXPECT_NEAR(std::stod(cells[7]), 1, 1e-3) << i;
+        EXPECT_GT(std::stod(cells[11]), 0.14) << i;
+        EXPECT_LT(std::stod(cells[11]), 0.25) << i;
+    }
+    const Outcome drawn =
+        RunSweep(torus + QStringList{"--picture", "staircase", "--plot", "winding", "--png", "w.png"}, dir.path());
+    EXPECT_EQ(drawn.exitCode, 0);
+    EXPECT_EQ(drawn.err, Lines{});
+    const QImage winding(dir.filePath("w.png"));
+    ASSERT_EQ(RunSweep(torus + QStringList{"--picture", "staircase", "--png", "r.png"}, dir.path()).exitCode, 0);
+    EXPECT_EQ(winding.size(), QImage(dir.filePath("r.png")).size());
+    EXPECT_NE(winding, QImage(dir.filePath("r.png")));
+}
