@@ -185,9 +185,8 @@ void LockingMap::Add(const SweepResult& result)
         // A locked run whose turns did not come out whole is "other".
         cell.color = otherLockedColor;
         if (const std::optional<Ratio> ratio = result.rotation.ratio)
-            cell = {otherLockedColor,   static_cast<std::int16_t>(ratio->p), static_cast<std::uint8_t>(ratio->q),
-                    true,               converging,
-                    unresolved};
+            cell = {otherLockedColor, static_cast<std::int16_t>(ratio->p), static_cast<std::uint8_t>(ratio->q), true,
+                    converging, unresolved};
     }
     cells_[static_cast<std::size_t>(result.point.index)] = cell;
 }
