@@ -22,13 +22,20 @@ constexpr double relativeTolerance = 1e-6;
 // geometric approach is read only above it.
 constexpr double roundingGap = 1e-12;
 
-// A steady approach: the recorded gaps, from the first on, cut into four
-// windows of whole periods of the orbit, each window's largest gap (a focus's
+// A steady approach: the recorded gaps, up to the last, cut into four
+// windows of whole periods of the orbit (what does not fill a window left
+// out at the start), each window's largest gap (a focus's
 // gaps swing within a window) below the one before by a factor, the
 // smallest of the three factors at least the square of the largest (their
-// rates within a factor of two), and the whole closing by at least ten.
+// rates within a factor of two), and the whole closing by at least ten; the
+// smallest gaps shrinking too, the last window's at most half the first's
+// (on a torus near a resonance the largest gaps shrink as its transient
+// dies while the smallest stay, the gaps of the torus itself); and the run
+// turning alike in every period of the orbit over the windows, whole turns
+// (a slow burst away and back, near a tongue's edge, turns otherwise).
 constexpr int windows = 4;
 constexpr double leastClosing = 0.1;
+constexpr double leastSmallestClosing = 0.5;
 
 double Gap(const StrobePoint& a, const StrobePoint& b)
 {
@@ -53,8 +60,12 @@ double Root(Extended value, int n)
 
 // The factor a period-q approach closes by in q periods, where the points
 // approach a period-q recurrence steadily.
-std::optional<double> Approach(const std::vector<StrobePoint>& points, int q, double size)
+std::optional<double> Approach(const StroboscopicRun& run, int q, double size)
 {
+    const std::vector<StrobePoint>& points = run.points;
+    const std::vector<std::int32_t>& quarters = run.quarterTurns;
+    if (quarters.size() != points.size())
+        return std::nullopt;  // without its turns a point's recurrence is not told
     // The gaps that are the transient's, not rounding's: up to the first
     // that is rounding's.
     const auto count = static_cast<int>(points.size());
@@ -65,11 +76,24 @@ std::optional<double> Approach(const std::vector<StrobePoint>& points, int q, do
     const int span = (end - q) / (windows * q);  // whole periods of the orbit a window
     if (span < 1)
         return std::nullopt;
+    const int first = end - windows * span * q;
+    const auto turnsBefore = [&](int j) {
+        return quarters[static_cast<std::size_t>(j)] - quarters[static_cast<std::size_t>(j - q)];
+    };
+    for (int j = first; j < end; ++j)
+        if (turnsBefore(j) != turnsBefore(end - 1) || turnsBefore(j) % 4 != 0)
+            return std::nullopt;
     double largest[windows] = {};
-    for (int w = 0; w < windows; ++w)
-        for (int j = q + w * span * q; j < q + (w + 1) * span * q; ++j)
-            largest[w] = std::max(
-                largest[w], Gap(points[static_cast<std::size_t>(j)], points[static_cast<std::size_t>(j - q)]));
+    double smallest[windows];
+    for (int w = 0; w < windows; ++w) {
+        smallest[w] = Gap(points[static_cast<std::size_t>(first + w * span * q)],
+                          points[static_cast<std::size_t>(first + w * span * q - q)]);
+        for (int j = first + w * span * q; j < first + (w + 1) * span * q; ++j) {
+            const double gap = Gap(points[static_cast<std::size_t>(j)], points[static_cast<std::size_t>(j - q)]);
+            largest[w] = std::max(largest[w], gap);
+            smallest[w] = std::min(smallest[w], gap);
+        }
+    }
     double lowest = 1, highest = 0;
     for (int w = 1; w < windows; ++w) {
         if (!(largest[w] < largest[w - 1]))
@@ -79,7 +103,8 @@ std::optional<double> Approach(const std::vector<StrobePoint>& points, int q, do
         highest = std::max(highest, factor);
     }
     const double closing = largest[windows - 1] / largest[0];
-    if (highest * highest > lowest || closing > leastClosing)
+    if (highest * highest > lowest || closing > leastClosing ||
+        smallest[windows - 1] > leastSmallestClosing * smallest[0])
         return std::nullopt;
     return Root(closing, (windows - 1) * span);
 }
@@ -105,7 +130,7 @@ RunClass Classify(const StroboscopicRun& run)
             return {RunClass::Kind::periodic, p, std::nullopt};
     }
     for (int q = 1; q <= longestPeriod && q < count; ++q)
-        if (const std::optional<double> factor = Approach(points, q, size))
+        if (const std::optional<double> factor = Approach(run, q, size))
             return {RunClass::Kind::converging, q, factor};
     return {RunClass::Kind::notPeriodic, 0, std::nullopt};
 }
