@@ -225,9 +225,25 @@ TEST(Converging, ARunClosingInOnALockedOrbitIsConvergingAndLocksWithMoreTransien
         ASSERT_TRUE(runClass.factor);
         EXPECT_NEAR(*runClass.factor, largest, 0.01);
     }
-    // A torus and a chaotic run are not converging.
-    EXPECT_EQ(Classify(RunStroboscopic(Inputs(3, 5, 1.773, 256))).kind, RunClass::Kind::notPeriodic);
-    EXPECT_EQ(Classify(RunStroboscopic(Inputs(3, 5, 1.785, 256))).kind, RunClass::Kind::notPeriodic);
+    // A torus and a chaotic run are not converging, nor a torus near 1:4
+    // whose transient dies away, nor a run near the 1:2 tongue's edge that
+    // bursts away and back every 84 periods: none of them locks after
+    // 1,000 periods.
+    struct Other {
+        double A1, A2, A3;
+        std::int32_t m;
+    };
+    const Other others[] = {{3, 5, 1.773, 256},
+                            {3, 5, 1.785, 256},
+                            {3, 0.41025641025641024, 2.8644067796610169, 128},
+                            {3, 1, 1.395, 128}};
+    for (const Other& o : others) {
+        StroboscopicInputs inputs = Inputs(o.A1, o.A2, o.A3, o.m);
+        inputs.lyapunov = false;
+        EXPECT_EQ(Classify(RunStroboscopic(inputs)).kind, RunClass::Kind::notPeriodic) << o.A3;
+        inputs.transientPeriods = 1000;
+        EXPECT_EQ(Classify(RunStroboscopic(inputs)).kind, RunClass::Kind::notPeriodic) << o.A3;
+    }
 }
 
 TEST(Winding, TheForcedLinearOscillatorTurnsByItsPeriodAboutItsCentre)
