@@ -417,6 +417,14 @@ TEST(SweepTool, EveryStopFromOutsideEndsItWithinTwoSeconds)
         {"--separator", ".", "--vary", "a3", "1", "2", "300000", "--steps-per-period", "1", "--transient-periods",
          "0", "--periods", "1"}};
     const char* threads[] = {"1", "2", "8"};
+    // What each says of its runs once it has written its files: a sweep
+    // that finished just before the signal says that much and no more.
+    Lines finished[2];
+    for (int i = 0; i < 2; ++i) {
+        const Outcome whole = RunSweep(sweeps[i] + QStringList{"--runs", "whole.csv"}, dir.path());
+        ASSERT_EQ(whole.exitCode, 0);
+        finished[i] = whole.err;
+    }
     std::mt19937 random(30);
     int stopped = 0;
     // Four at a time, each in a folder of its own, each stopped at its own
@@ -462,14 +470,16 @@ TEST(SweepTool, EveryStopFromOutsideEndsItWithinTwoSeconds)
             ASSERT_TRUE(ended) << "attempt " << a.number << " still running " << a.ending.elapsed()
                                << " ms after the signal";
             const Lines err = SplitLines(process.readAllStandardError());
-            if (process.exitStatus() == QProcess::CrashExit) {
+            // Ended by the signal after its files were written and its lines said.
+            const bool afterItsEnd = !err.empty() && err == finished[a.number % 2];
+            if (process.exitStatus() == QProcess::CrashExit && !afterItsEnd) {
                 // Silent only when the signal came before the tool was ready for it.
                 ASSERT_LE(err.size(), 1u) << a.number;
                 if (err.size() == 1) {
                     ++stopped;
                     EXPECT_EQ(err[0].substr(0, 29), "kelvora-sweep: stopped after ") << a.number;
                 }
-            } else {
+            } else if (process.exitStatus() == QProcess::NormalExit) {
                 EXPECT_EQ(process.exitCode(), 0) << a.number;  // done before the signal
             }
             QDir folder(process.workingDirectory());
