@@ -2,7 +2,7 @@
 
 std::optional<LockedOrbit> LockedOrbitOf(const RunClass& runClass, const Rotation& rotation)
 {
-    if (runClass.kind != RunClass::Kind::periodic || !rotation.ratio)
+    if (!HasPeriod(runClass) || !rotation.ratio)
         return std::nullopt;
     return LockedOrbit{*rotation.ratio, runClass.period / rotation.ratio->q};
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <string>
 
+#include "explore/exponents.h"
 #include "explore/picture_frame.h"
 #include "explore/ratio_colours.h"
 #include "explore/saturating.h"
@@ -41,9 +42,7 @@ constexpr Color coldest = 0x08306B;
 constexpr Color palestWarm = 0xFDBE85;
 constexpr Color palestCold = 0x9ECAE1;
 constexpr Color otherLockedColor = 0x8C6D31;
-
-// About zero, within this, an exponent is quasi-periodic's: pale.
-constexpr double aboutZero = 0.005;
+constexpr Color markInk = 0x404040;
 
 // From `from` at t = 0 to `to` at t = 1.
 Color Between(Color from, Color to, double t)
@@ -57,11 +56,12 @@ Color Between(Color from, Color to, double t)
     return color;
 }
 
-// Pale about zero; above it from a pale orange to dark red at the darkest
+// Pale about zero, or within what the run's finite time leaves unsettled
+// (GradeOf); above it from a pale orange to dark red at the darkest
 // exponent, below it from a pale blue to dark blue.
-Color Graded(double exponent)
+Color Graded(double exponent, double spread)
 {
-    if (std::fabs(exponent) <= aboutZero)
+    if (GradeOf(exponent, spread) == ExponentGrade::quasiPeriodic)
         return palest;
     const double t = std::clamp((std::fabs(exponent) - aboutZero) / (darkestExponent - aboutZero), 0.0, 1.0);
     return exponent > 0 ? Between(palestWarm, darkest, t) : Between(palestCold, coldest, t);
@@ -74,6 +74,31 @@ void Fill(RasterSurface& surface, int left, int top, int width, int height, Colo
             surface.SetPixel(x, y, color);
 }
 
+// A mark's ink on a cell: dark grey on a light colour, white on a dark one
+// (never black, the colour of the curves drawn over the map).
+Color InkOn(Color color)
+{
+    const int luma = 299 * static_cast<int>((color >> 16) & 0xFF) + 587 * static_cast<int>((color >> 8) & 0xFF) +
+                     114 * static_cast<int>(color & 0xFF);
+    return luma >= 128000 ? markInk : colorWhite;
+}
+
+// The marks of a cell of `side` pixels at (left, top) on its colour: a
+// converging run's hatch, the diagonal from the lower left to the upper
+// right; the dot of a run whose exponents the step does not resolve, in the
+// middle (two pixels square where the cell holds it).
+void Mark(RasterSurface& surface, int left, int top, int side, Color color, bool converging, bool unresolved)
+{
+    const Color ink = InkOn(color);
+    if (converging)
+        for (int i = 0; i < side; ++i)
+            surface.SetPixel(left + i, top + side - 1 - i, ink);
+    if (unresolved) {
+        const int dot = side >= 4 ? 2 : 1;
+        Fill(surface, left + (side - dot) / 2, top + (side - dot) / 2, dot, dot, ink);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -83,9 +108,11 @@ Color CellColor(const SweepResult& result)
 {
     switch (result.runClass.kind) {
     case RunClass::Kind::periodic:
+    case RunClass::Kind::converging:
         return periodColors[static_cast<std::size_t>(result.runClass.period - 1)];
     case RunClass::Kind::notPeriodic:
-        return result.run.lyapunov ? Graded(*result.run.lyapunov) : notPeriodicColor;
+        return result.run.lyapunov ? Graded(*result.run.lyapunov, result.run.lyapunovSpread.value_or(0))
+                                   : notPeriodicColor;
     case RunClass::Kind::failed:
         break;
     }
@@ -107,12 +134,13 @@ int CellSide(const Variation& across, const Variation& up)
 namespace {
 
 // The legend's rows: its header (two for ratios), sixteen periods or ratios,
-// "other", the exponents' header and bar of five rows or "not periodic",
-// and "failed".
+// "other", "converging", the exponents' header, bar of five rows, the
+// quasi-periodic rule's two and "step unresolved", or "not periodic"; and
+// "failed".
 std::int64_t LegendRows(bool lyapunov, MapColouring colouring)
 {
     const bool byRatio = colouring == MapColouring::ratio;
-    return (byRatio ? 2 : 1) + longestPeriod + (byRatio ? 1 : 0) + (lyapunov ? 6 : 1) + 1;
+    return (byRatio ? 2 : 1) + longestPeriod + (byRatio ? 1 : 0) + 1 + (lyapunov ? 9 : 1) + 1;
 }
 
 }  // namespace
@@ -121,7 +149,8 @@ LockingMap::LockingMap(const SweepInputs& sweep)
     : across_(sweep.varied[0]), up_(sweep.varied[1]), lyapunov_(sweep.base.lyapunov), colouring_(sweep.colouring),
       caption_(FixedInputsCaption(sweep)), cell_(CellSide(across_, up_)), width_(static_cast<int>(Width(sweep))),
       height_(static_cast<int>(Height(sweep))),
-      cells_(static_cast<std::size_t>(across_.count) * static_cast<std::size_t>(up_.count), Cell{unset, 0, 0, 0})
+      cells_(static_cast<std::size_t>(across_.count) * static_cast<std::size_t>(up_.count),
+             Cell{unset, 0, 0, 0, false, false})
 {
 }
 
@@ -151,15 +180,17 @@ std::uint64_t LockingMap::Memory(const SweepInputs& sweep)
 
 void LockingMap::Add(const SweepResult& result)
 {
-    Cell cell{CellColor(result), 0, 0, 0};
-    if (colouring_ == MapColouring::ratio && result.runClass.kind == RunClass::Kind::periodic) {
-        // A locked run whose turns did not come out whole, or whose orbit
-        // has no colour of its own, is "other".
+    const bool converging = result.runClass.kind == RunClass::Kind::converging;
+    const bool unresolved = ExponentsResolved(result.run) == false;
+    Cell cell{CellColor(result), 0, 0, 0, converging, unresolved};
+    if (colouring_ == MapColouring::ratio && HasPeriod(result.runClass)) {
+        // A locked or converging run whose turns did not come out whole, or
+        // whose orbit has no colour of its own, is "other".
         cell.color = otherLockedColor;
         if (const std::optional<LockedOrbit> orbit = LockedOrbitOf(result.runClass, result.rotation))
             if (const std::optional<Color> colour = OrbitColour(*orbit))
                 cell = {*colour, static_cast<std::int16_t>(orbit->ratio.p), static_cast<std::uint8_t>(orbit->ratio.q),
-                        static_cast<std::uint8_t>(orbit->multiple)};
+                        static_cast<std::uint8_t>(orbit->multiple), converging, unresolved};
     }
     cells_[static_cast<std::size_t>(result.point.index)] = cell;
 }
@@ -235,8 +266,10 @@ void LockingMap::Draw(RasterSurface& surface) const
     for (std::int32_t j = 0; j < up_.count; ++j)
         for (std::int32_t i = 0; i < across_.count; ++i) {
             const Cell& cell = cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(across_.count) + i];
-            Fill(surface, area.left + across_.Rank(i) * cell_, area.bottom - (up_.Rank(j) + 1) * cell_, cell_, cell_,
-                 cell.color);
+            const int left = area.left + across_.Rank(i) * cell_;
+            const int top = area.bottom - (up_.Rank(j) + 1) * cell_;
+            Fill(surface, left, top, cell_, cell_, cell.color);
+            Mark(surface, left, top, cell_, cell.color, cell.converging, cell.unresolved);
         }
     // The values at the cells' middles.
     const auto axis = [&](const Variation& v) {
@@ -281,17 +314,26 @@ void LockingMap::Draw(RasterSurface& surface) const
         if (std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.q == 0 && c.color == otherLockedColor; }))
             entry(otherLockedColor, "other locked");
     }
+    const auto marked = [&](bool converging, bool unresolved, const std::string& text) {
+        Mark(surface, left, top, swatch - 1, colorWhite, converging, unresolved);
+        surface.TextOut(left + swatch + 4, top, text);
+        top += legendRow;
+    };
+    marked(true, false, "converging");
     if (lyapunov_) {
         // The grading as a bar from the darkest above zero down to the
         // darkest below it, the exponents beside.
         header("\xCE\xBB" "1 a unit of time");  // λ1
         const int bar = 5 * legendRow;
         for (int y = 0; y < bar; ++y)
-            Fill(surface, left, top + y, swatch, 1, Graded(darkestExponent * (1 - 2.0 * y / (bar - 1))));
+            Fill(surface, left, top + y, swatch, 1, Graded(darkestExponent * (1 - 2.0 * y / (bar - 1)), 0));
         surface.TextOut(left + swatch + 4, top, AxisNumber(darkestExponent));
         surface.TextOut(left + swatch + 4, top + (bar - labelCellHeight) / 2, "0");
         surface.TextOut(left + swatch + 4, top + bar - labelCellHeight, AxisNumber(-darkestExponent));
         top += bar + 2;
+        entry(palest, "quasi-periodic: \xCE\xBB" "1");
+        header("within its spread");
+        marked(false, true, "step unresolved");
     } else {
         entry(notPeriodicColor, "not periodic");
     }

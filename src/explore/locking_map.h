@@ -18,9 +18,12 @@
 #include "plot/drawing_surface.h"
 
 // The Lyapunov exponent at which the grading of not periodic runs reaches
-// its darkest colour: pale yellow within 0.005 of zero (quasi-periodic),
-// above it pale orange to dark red (chaotic), below it pale blue to dark
-// blue (runs still converging, or locked beyond period 16).
+// its darkest colour: pale yellow within 0.005 of zero or within the run's
+// finite-time spread (quasi-periodic, exponents.h), above it pale orange to
+// dark red (chaotic), below it pale blue to dark blue (runs locked beyond
+// period 16, or converging too slowly to show it). A converging run is drawn
+// in its ratio's (or period's) colour, hatched; a run whose exponents the
+// step does not resolve gets a dot.
 inline constexpr double darkestExponent = 0.25;
 
 class LockingMap : public SweepPicture {
@@ -51,6 +54,8 @@ private:
         std::int16_t p;
         std::uint8_t q;
         std::uint8_t multiple;
+        bool converging;  // hatched
+        bool unresolved;  // dotted: the step does not resolve its exponents
     };
     // The orbits present with a colour of their own, the largest areas
     // first.

@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "explore/winding.h"
 #include "numeric/checked.h"
 
 Rotation RotationOf(const StroboscopicRun& run, const RunClass& runClass)
@@ -13,7 +14,7 @@ Rotation RotationOf(const StroboscopicRun& run, const RunClass& runClass)
     // A locked run over the whole periods of its own within the recorded
     // ones, so that its rotation number is p/q exactly; any other over all.
     auto periods = static_cast<std::int64_t>(quarters.size());
-    if (runClass.kind == RunClass::Kind::periodic) {
+    if (HasPeriod(runClass)) {
         const std::int64_t whole = periods / runClass.period;
         const std::int64_t counted = quarters[static_cast<std::size_t>(whole * runClass.period - 1)];
         if (counted % (4 * whole) == 0) {
@@ -23,6 +24,7 @@ Rotation RotationOf(const StroboscopicRun& run, const RunClass& runClass)
             periods = whole * runClass.period;
         }
     }
+    rotation.winding = WindingOf(run, runClass);
     rotation.number = RoundToDouble(Extended(quarters[static_cast<std::size_t>(periods - 1)]) / (4 * periods));
     return rotation;
 }

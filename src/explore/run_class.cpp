@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numeric/checked.h"
+
 namespace {
 
 // The tolerance, relative to the size of the orbit: its largest coordinate,
@@ -16,12 +18,103 @@ namespace {
 // over its attractor.
 constexpr double relativeTolerance = 1e-6;
 
+// Gaps below this, relative to the orbit's size, are rounding's: the
+// geometric approach is read only above it.
+constexpr double roundingGap = 1e-12;
+
+// A steady approach: the recorded gaps, up to the last, cut into four
+// windows of whole periods of the orbit (what does not fill a window left
+// out at the start), each window's largest gap (a focus's
+// gaps swing within a window) below the one before by a factor, the
+// smallest of the three factors at least the square of the largest (their
+// rates within a factor of two), and the whole closing by at least ten; the
+// smallest gaps shrinking too, the last window's at most half the first's
+// (on a torus near a resonance the largest gaps shrink as its transient
+// dies while the smallest stay, the gaps of the torus itself); and the run
+// turning alike in every period of the orbit over the windows, whole turns
+// (a slow burst away and back, near a tongue's edge, turns otherwise).
+constexpr int windows = 4;
+constexpr double leastClosing = 0.1;
+constexpr double leastSmallestClosing = 0.5;
+
+double Gap(const StrobePoint& a, const StrobePoint& b)
+{
+    return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
+}
+
+// The n-th root of a value within (0, 1), by Newton's method from 1, which
+// falls to it without passing it: the last step that still lowers it.
+double Root(Extended value, int n)
+{
+    Extended root = 1;
+    for (;;) {
+        Extended power = 1;
+        for (int i = 1; i < n; ++i)
+            power = power * root;
+        const Extended next = (Extended(n - 1) * root + CheckedDivide(value, power)) / Extended(n);
+        if (!(next < root))
+            return RoundToDouble(root);
+        root = next;
+    }
+}
+
+// The factor a period-q approach closes by in q periods, where the points
+// approach a period-q recurrence steadily.
+std::optional<double> Approach(const StroboscopicRun& run, int q, double size)
+{
+    const std::vector<StrobePoint>& points = run.points;
+    const std::vector<std::int32_t>& quarters = run.quarterTurns;
+    if (quarters.size() != points.size())
+        return std::nullopt;  // without its turns a point's recurrence is not told
+    // The gaps that are the transient's, not rounding's: up to the first
+    // that is rounding's.
+    const auto count = static_cast<int>(points.size());
+    int end = q;
+    while (end < count && Gap(points[static_cast<std::size_t>(end)], points[static_cast<std::size_t>(end - q)]) >
+                              roundingGap * size)
+        ++end;
+    const int span = (end - q) / (windows * q);  // whole periods of the orbit a window
+    if (span < 1)
+        return std::nullopt;
+    const int first = end - windows * span * q;
+    const auto turnsBefore = [&](int j) {
+        return quarters[static_cast<std::size_t>(j)] - quarters[static_cast<std::size_t>(j - q)];
+    };
+    for (int j = first; j < end; ++j)
+        if (turnsBefore(j) != turnsBefore(end - 1) || turnsBefore(j) % 4 != 0)
+            return std::nullopt;
+    double largest[windows] = {};
+    double smallest[windows];
+    for (int w = 0; w < windows; ++w) {
+        smallest[w] = Gap(points[static_cast<std::size_t>(first + w * span * q)],
+                          points[static_cast<std::size_t>(first + w * span * q - q)]);
+        for (int j = first + w * span * q; j < first + (w + 1) * span * q; ++j) {
+            const double gap = Gap(points[static_cast<std::size_t>(j)], points[static_cast<std::size_t>(j - q)]);
+            largest[w] = std::max(largest[w], gap);
+            smallest[w] = std::min(smallest[w], gap);
+        }
+    }
+    double lowest = 1, highest = 0;
+    for (int w = 1; w < windows; ++w) {
+        if (!(largest[w] < largest[w - 1]))
+            return std::nullopt;
+        const double factor = largest[w] / largest[w - 1];
+        lowest = std::min(lowest, factor);
+        highest = std::max(highest, factor);
+    }
+    const double closing = largest[windows - 1] / largest[0];
+    if (highest * highest > lowest || closing > leastClosing ||
+        smallest[windows - 1] > leastSmallestClosing * smallest[0])
+        return std::nullopt;
+    return Root(closing, (windows - 1) * span);
+}
+
 }  // namespace
 
 RunClass Classify(const StroboscopicRun& run)
 {
     if (run.failure)
-        return {RunClass::Kind::failed, 0};
+        return {RunClass::Kind::failed, 0, std::nullopt};
     const std::vector<StrobePoint>& points = run.points;
     double size = 1;
     for (const StrobePoint& point : points)
@@ -34,7 +127,10 @@ RunClass Classify(const StroboscopicRun& run)
             repeats = std::fabs(points[j].x - points[j - p].x) <= tolerance &&
                       std::fabs(points[j].y - points[j - p].y) <= tolerance;
         if (repeats)
-            return {RunClass::Kind::periodic, p};
+            return {RunClass::Kind::periodic, p, std::nullopt};
     }
-    return {RunClass::Kind::notPeriodic, 0};
+    for (int q = 1; q <= longestPeriod && q < count; ++q)
+        if (const std::optional<double> factor = Approach(run, q, size))
+            return {RunClass::Kind::converging, q, factor};
+    return {RunClass::Kind::notPeriodic, 0, std::nullopt};
 }

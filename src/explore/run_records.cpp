@@ -79,17 +79,19 @@ bool AgreesWithSweep(const StroboscopicRun& run, const SweepInputs& sweep, std::
 
 }  // namespace
 
-// The run's index, its step, exponents and failure where it has them, its
-// points and quarter turns, and the checksum of those bytes.
+// The run's index, its step, exponents (with the divergence and the spread)
+// and failure where it has them, its points and quarter turns, and the
+// checksum of those bytes.
 bool ReadRunRecord(RecordBytes& raw, const SweepInputs& sweep, std::uint32_t sweepSum, std::int64_t& index,
                    StroboscopicRun& run, std::uint32_t& crc)
 {
     Summed in(raw, sweepSum);
     const auto get = [&](auto& value) { return in.Read(&value, sizeof value); };
     std::uint8_t flags = 0;
-    double h = 0, exponent = 0, exponent2 = 0;
+    double h = 0, exponent = 0, exponent2 = 0, divergence = 0, spread = 0;
     std::uint32_t failureLength = 0, pointCount = 0;
-    if (!get(index) || !get(flags) || !get(h) || !get(exponent) || !get(exponent2) || !get(failureLength) || index < 0 ||
+    if (!get(index) || !get(flags) || !get(h) || !get(exponent) || !get(exponent2) || !get(divergence) ||
+        !get(spread) || !get(failureLength) || index < 0 ||
         index >= sweep.RunCount() || (flags & ~(hasStep | hasExponent | hasFailure)) != 0 || failureLength > 4096)
         return false;
     std::string failure(failureLength, '\0');
@@ -106,6 +108,8 @@ bool ReadRunRecord(RecordBytes& raw, const SweepInputs& sweep, std::uint32_t swe
     run.h = (flags & hasStep) ? std::optional<double>(h) : std::nullopt;
     run.lyapunov = (flags & hasExponent) ? std::optional<double>(exponent) : std::nullopt;
     run.lyapunov2 = (flags & hasExponent) ? std::optional<double>(exponent2) : std::nullopt;
+    run.divergence = (flags & hasExponent) ? std::optional<double>(divergence) : std::nullopt;
+    run.lyapunovSpread = (flags & hasExponent) ? std::optional<double>(spread) : std::nullopt;
     run.failure = (flags & hasFailure) ? std::optional<std::string>(failure) : std::nullopt;
     crc = stored;
     return AgreesWithSweep(run, sweep, index);
@@ -140,6 +144,8 @@ void AppendRunRecord(std::string& record, const SweepResult& result, std::uint32
     Put(record, run.h.value_or(0.0));
     Put(record, run.lyapunov.value_or(0.0));
     Put(record, run.lyapunov2.value_or(0.0));
+    Put(record, run.divergence.value_or(0.0));
+    Put(record, run.lyapunovSpread.value_or(0.0));
     const std::string failure = run.failure.value_or("");
     Put(record, static_cast<std::uint32_t>(failure.size()));
     record += failure;

@@ -14,17 +14,19 @@ struct RunSummary {
     Rotation rotation;
     std::optional<double> lyapunov;
     std::optional<double> lyapunov2;
+    std::optional<bool> resolved;  // with the exponents (exponents.h)
 };
 
 RunSummary SummaryOf(const SweepResult& result);
 
 // The class as the explorer says it: "период 3, захват 1:3", "период 8,
-// захват 1:4 ×2" (turning 2 times in 8 periods), "не
-// периодичен, вращение 0.345678", "сбой" (with ": " and the failure's text
-// where given).
+// захват 1:4 ×2" (turning 2 times in 8 periods), "сходится к периоду 3,
+// захват 1:3, множитель 0.853", "не периодичен, вращение 0.345678, вокруг
+// центра 0.201234", "сбой" (with ": " and the failure's text where given).
 std::string ClassText(const RunSummary& summary, const std::optional<std::string>& failure);
 
-// ", λ1 = …, λ2 = …" where the exponents were worked out, six digits each.
+// ", λ1 = …, λ2 = …" where the exponents were worked out, six digits each,
+// and " (шаг их не разрешает)" where the step does not resolve them.
 std::string ExponentsText(const RunSummary& summary);
 
 // The run's varied values: "a3 = 1.95" or "a3 = 1.95, a2 = 4", 17 digits.

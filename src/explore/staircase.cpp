@@ -18,7 +18,10 @@ constexpr std::size_t markedPlateau = 3;
 
 }  // namespace
 
-Staircase::Staircase(const SweepInputs& sweep) : varied_(sweep.varied[0]), caption_(FixedInputsCaption(sweep)) {}
+Staircase::Staircase(const SweepInputs& sweep)
+    : varied_(sweep.varied[0]), winding_(sweep.plotted == Coordinate::winding), caption_(FixedInputsCaption(sweep))
+{
+}
 
 std::uint64_t Staircase::Memory(const SweepInputs& sweep)
 {
@@ -38,8 +41,9 @@ int Staircase::Height() const
 
 void Staircase::Add(const SweepResult& result)
 {
-    steps_.push_back({result.point.index, result.point.v1, result.rotation.number,
-                      LockedOrbitOf(result.runClass, result.rotation)});
+    steps_.push_back({result.point.index, result.point.v1, winding_ ? result.rotation.winding : result.rotation.number,
+                      LockedOrbitOf(result.runClass, result.rotation),
+                      result.runClass.kind == RunClass::Kind::converging});
 }
 
 std::optional<std::int64_t> Staircase::RunAt(int x, int y) const
@@ -71,14 +75,25 @@ void Staircase::Draw(RasterSurface& surface) const
             range.Include(*step.rotation);
     range = range.Margined();
     const Axis acrossAxis = AcrossAxis(area, varied_);
-    const Axis upAxis{range.low, range.high, 0, area.Height() - 1, "rotation number: turns a forcing period"};
+    const Axis upAxis{range.low, range.high, 0, area.Height() - 1,
+                      winding_ ? "winding number: turns about the centre a forcing period"
+                               : "rotation number: turns a forcing period"};
     const auto across = [&](double value) { return area.left + acrossAxis.At(value); };
     const auto up = [&](double rotation) { return area.bottom - 1 - upAxis.At(rotation); };
-    for (const Step& step : steps_)
-        if (step.rotation)
-            surface.SetPixel(across(step.value), up(*step.rotation), colorBlack);
+    for (const Step& step : steps_) {
+        if (!step.rotation)
+            continue;
+        surface.SetPixel(across(step.value), up(*step.rotation), colorBlack);
+        if (step.converging)
+            for (const int dy : {-2, -1, 1, 2})
+                surface.SetPixel(across(step.value), up(*step.rotation) + dy, colorBlack);
+    }
     DrawFrame(surface, area, acrossAxis, upAxis, caption_);
-    // Each plateau, consecutive runs locked to one orbit, marked above its
+    // Winding numbers belong to no plateau: the locked runs have none.
+    if (winding_)
+        return;
+    // Each plateau, consecutive runs locked (or converging) to one orbit,
+    // marked above its
     // middle (runs are added in the order of the runs, one after another
     // along the values).
     for (std::size_t first = 0; first < steps_.size();) {

@@ -1,8 +1,11 @@
 #pragma once
 // The devil's staircase: for a sweep of one input, each run's rotation
-// number (turns a forcing period) against the input, one black dot a run,
-// and the plateaus where the response locks marked with their orbit: the
-// ratio p:q, and the multiple of its period where it is one ("1:1 ×2").
+// number (turns a forcing period) against the input, one black dot a run (a
+// converging run's with a tick through it), and the plateaus where the
+// response locks, or converges to a lock, marked with their orbit: the ratio
+// p:q, and the multiple of its period where it is one ("1:1 ×2"). Or, asked
+// for, the winding numbers of the not periodic runs about their centres
+// (winding.h): a torus's own rotation, where the rotation number stays flat.
 
 #include <cstdint>
 #include <optional>
@@ -33,8 +36,10 @@ private:
         double value;
         std::optional<double> rotation;  // none for a failed run
         std::optional<LockedOrbit> orbit;  // none where the run is not locked
+        bool converging;
     };
     Variation varied_;
+    bool winding_;
     std::string caption_;
     std::vector<Step> steps_;
 };

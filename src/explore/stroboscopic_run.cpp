@@ -108,6 +108,10 @@ struct Lane {
     // steps' arithmetic; a product is one operation).
     Growth first{};
     Growth spanned{};
+    // The first column's log growth at the end of each recorded period, and
+    // the stage points' divergences summed with the step's weights.
+    std::vector<Extended> firstGrowth{};
+    Extended divergence = 0;
     int quarter = 0;           // where (x, y) is, once the turns are counted
     std::int32_t quarterTurns = 0;
 };
@@ -149,7 +153,7 @@ inline void Step(Lane& lane, const StepForcing& forcing, bool counted)
     // determinant, whatever the column's direction).
     const StepResult r =
         !lane.inputs->lyapunov ? RungeKuttaStep(lane.x, lane.y, lane.params, forcing)
-        : counted ? StepWithTangent(lane.x, lane.y, lane.tangent, lane.params, forcing)
+        : counted ? StepWithTangent(lane.x, lane.y, lane.tangent, lane.params, forcing, &lane.divergence)
                   : StepWithTangent(lane.x, lane.y, std::span<Displacement, 1>(lane.tangent.data(), 1), lane.params,
                                     forcing);
     lane.x = r.xn;
@@ -198,12 +202,29 @@ bool Record(Lane& lane, std::int64_t n, const GroupSteps& g)
             }
         } else if (lane.inputs->lyapunov) {
             Reorthogonalise(lane);
+            lane.firstGrowth.push_back(lane.first.Total());
         }
         return true;
     } catch (...) {
         Fail(lane);
         return false;
     }
+}
+
+// The spread of the log growth about the straight line from nothing at the
+// transient's end to its total at the last period's end: the largest less
+// the least departure from it.
+Extended GrowthSpread(const std::vector<Extended>& growth)
+{
+    const Extended total = growth.back();
+    const auto periods = static_cast<std::int64_t>(growth.size());
+    Extended highest = 0, lowest = 0;  // the transient's end departs by nothing
+    for (std::int64_t j = 1; j <= periods; ++j) {
+        const Extended departure = growth[static_cast<std::size_t>(j - 1)] - total * Extended(j) / Extended(periods);
+        highest = departure > highest ? departure : highest;
+        lowest = departure < lowest ? departure : lowest;
+    }
+    return highest - lowest;
 }
 
 inline bool EndsPeriod(std::int64_t n, const GroupSteps& g)
@@ -253,6 +274,8 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
         lane.params.x0 = inputs.x0;
         lane.params.y0 = inputs.y0;
         lanes.push_back(lane);
+        if (inputs.lyapunov)
+            lanes.back().firstGrowth.reserve(static_cast<std::size_t>(inputs.periods));
     }
     if (lanes.empty())
         return runs;
@@ -307,6 +330,8 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
             // a finite run may give the second a little above the first.
             lane->run->lyapunov = std::max(first, second);
             lane->run->lyapunov2 = std::min(first, second);
+            lane->run->divergence = RoundToDouble(lane->divergence / (6 * Extended(m) * lane->inputs->periods));
+            lane->run->lyapunovSpread = RoundToDouble(GrowthSpread(lane->firstGrowth) / time);
         } catch (...) {
             Fail(*lane);
         }

@@ -60,6 +60,15 @@ struct StroboscopicRun {
     // the two span.
     std::optional<double> lyapunov;
     std::optional<double> lyapunov2;
+    // With them: the flow's divergence A1·(1 − x²) averaged over the
+    // recorded periods (the step's own weights at its stage points), which
+    // λ1 + λ2 equals where the step resolves the flow; and the spread of the
+    // first column's log growth about its straight course from the first
+    // recorded period's end to the last one's (the largest less the least
+    // departure, period by period), per unit of time: what the run's
+    // finite time leaves of λ1 unsettled, on a torus all of it.
+    std::optional<double> divergence;
+    std::optional<double> lyapunovSpread;
     // The failure box's text of a run that failed (an overflow, say); the
     // points before it stay.
     std::optional<std::string> failure;

@@ -1,5 +1,6 @@
 #include "explore/sweep_csv.h"
 
+#include "explore/exponents.h"
 #include "run/number_text.h"
 
 std::string CsvField(const std::string& text)
@@ -29,6 +30,8 @@ const char* ClassName(RunClass::Kind kind)
         return "periodic";
     case RunClass::Kind::notPeriodic:
         return "not periodic";
+    case RunClass::Kind::converging:
+        return "converging";
     case RunClass::Kind::failed:
         break;
     }
@@ -48,7 +51,7 @@ void AppendPointRows(std::string& text, const SweepResult& result)
 void AppendRunRow(std::string& text, const SweepResult& result)
 {
     text += Values(result) + ',' + (result.run.h ? SeventeenDigits(*result.run.h) : "") + ',' + ClassName(result.runClass.kind) + ',';
-    if (result.runClass.kind == RunClass::Kind::periodic)
+    if (HasPeriod(result.runClass))
         text += std::to_string(result.runClass.period);
     text += ',';
     if (result.run.lyapunov)
@@ -62,5 +65,14 @@ void AppendRunRow(std::string& text, const SweepResult& result)
     text += ',';
     if (result.run.lyapunov2)
         text += SeventeenDigits(*result.run.lyapunov2);
+    text += ',';
+    if (const std::optional<bool> resolved = ExponentsResolved(result.run))
+        text += *resolved ? '1' : '0';
+    text += ',';
+    if (result.rotation.winding)
+        text += SeventeenDigits(*result.rotation.winding);
+    text += ',';
+    if (result.runClass.factor)
+        text += SeventeenDigits(*result.runClass.factor);
     text += '\n';
 }

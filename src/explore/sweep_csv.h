@@ -9,7 +9,8 @@
 
 inline constexpr const char* pointsHeader = "v1,v2,j,x,y\n";
 // The columns keep their places; those added later come after `failure`.
-inline constexpr const char* runsHeader = "v1,v2,h,class,period,lyapunov,failure,rotation,turns,lyapunov2\n";
+inline constexpr const char* runsHeader =
+    "v1,v2,h,class,period,lyapunov,failure,rotation,turns,lyapunov2,resolved,winding,factor\n";
 
 // One row per recorded point of the run, j from 1.
 void AppendPointRows(std::string& text, const SweepResult& result);

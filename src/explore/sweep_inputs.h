@@ -42,8 +42,10 @@ enum class MapColouring { ratio, period };
 // staircase, for two the map.
 enum class PictureKind { orbitDiagram, staircase, lockingMap };
 
-// The coordinate the orbit diagram draws up.
-enum class Coordinate { x, y };
+// What a picture of one input draws up: the orbit diagram x or y, the
+// staircase the rotation numbers (x, the default) or the winding numbers
+// about the runs' centres (winding).
+enum class Coordinate { x, y, winding };
 
 struct SweepInputs {
     // The inputs every run shares; the varied ones are replaced run by run.

@@ -3,6 +3,7 @@
 #include "explore/saturating.h"
 #include "explore/sweep_picture.h"
 #include "explore/sweep_runner.h"
+#include "numeric/extended.h"
 
 std::uint64_t SweepMemory(const SweepInputs& sweep, int threads, bool drawn, std::uint64_t threadsAddressSpace)
 {
@@ -17,6 +18,11 @@ std::uint64_t SweepMemory(const SweepInputs& sweep, int threads, bool drawn, std
     const auto workers = static_cast<std::uint64_t>(threads);
     // A run holds a point and a count of quarter turns a recorded period.
     const std::uint64_t perRun = Times(points, sizeof(StrobePoint) + sizeof(std::int32_t));
-    const std::uint64_t inFlight = Plus(Times(Plus(Times(workers, perThread), waiting), perRun), threadsAddressSpace);
+    // With the exponents, a running group's runs hold their log growth a
+    // recorded period too.
+    const std::uint64_t growth =
+        sweep.base.lyapunov ? Times(Times(workers, largestGroup), Times(points, sizeof(Extended))) : 0;
+    const std::uint64_t inFlight =
+        Plus(Plus(Times(Plus(Times(workers, perThread), waiting), perRun), growth), threadsAddressSpace);
     return drawn ? Plus(inFlight, SweepPictureMemory(sweep)) : inFlight;
 }

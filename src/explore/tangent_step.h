@@ -27,10 +27,14 @@ using Tangent = std::array<Displacement, N>;
 
 // One step of the state and of the tangent with it. The state's digits are
 // RungeKuttaStep's; its stage points' Jacobians are kept for the tangent,
-// whose columns go through the stages after it, one after the other.
+// whose columns go through the stages after it, one after the other. Where
+// `divergence` is given, the flow's divergence (the Jacobian's trace) at the
+// four stage points is added to it with the step's weights 1, 2, 2, 1: six
+// times the step's mean of it, the flow's own, which the map's area follows
+// only where the step resolves the flow.
 template <std::size_t N>
 inline StepResult StepWithTangent(double x, double y, std::span<Displacement, N> tangent, const OscillatorParams& p,
-                                  const StepForcing& f)
+                                  const StepForcing& f, Extended* divergence = nullptr)
 {
     using L = Extended;
     // The Jacobian of (y, A1·(1 − x²)·y − x + forcing) at each stage point,
@@ -42,6 +46,8 @@ inline StepResult StepWithTangent(double x, double y, std::span<Displacement, N>
         dfdx[static_cast<std::size_t>(stage)] = minusTwoA1 * xs * ys - 1;
         dfdy[static_cast<std::size_t>(stage)] = (1 - L(xs) * xs) * p.A1;
     });
+    if (divergence)
+        *divergence = *divergence + dfdy[0] + 2 * dfdy[1] + 2 * dfdy[2] + dfdy[3];
     const double h = p.h;
     // (a · 0.5) · h is a · (h · 0.5) to the bit: halving is exact.
     const L halfStep = L(h) * 0.5;
@@ -76,7 +82,7 @@ inline StepResult StepWithTangent(double x, double y, std::span<Displacement, N>
 
 template <std::size_t N>
 inline StepResult StepWithTangent(double x, double y, Tangent<N>& tangent, const OscillatorParams& p,
-                                  const StepForcing& f)
+                                  const StepForcing& f, Extended* divergence = nullptr)
 {
-    return StepWithTangent(x, y, std::span<Displacement, N>(tangent), p, f);
+    return StepWithTangent(x, y, std::span<Displacement, N>(tangent), p, f, divergence);
 }

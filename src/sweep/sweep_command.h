@@ -23,6 +23,8 @@ struct SweepReport {
     void Print() const;
     // Adds the line (control characters escaped) and takes the code.
     SweepReport& Fail(const std::string& line, int code);
+    // Adds a line that is no failure.
+    void Note(const std::string& line) { lines.push_back(line); }
 };
 
 // The sweep the options describe, the fields read with `separator`. A usage

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "explore/exponents.h"
 #include "explore/sweep_csv.h"
+#include "run/number_text.h"
 #include "numeric/utf8_text.h"
 #include "platform/output_files.h"
 #include "plot/qt/raster_image.h"
@@ -82,6 +84,8 @@ void SweepOutputs::Take(const SweepResult& result)
     if (journal_ && !journal_->Holds(result.point.index))
         journal_->Add(result);
     gatherer_.Take(result);
+    unresolved_ += ExponentsResolved(result.run) == false;
+    converging_ += result.runClass.kind == RunClass::Kind::converging;
     points_.Flush(gatherer_.Points(), false);
     runs_.Flush(gatherer_.Runs(), false);
     progress_.Update(gatherer_.Taken());
@@ -91,6 +95,14 @@ void SweepOutputs::Write(SweepReport& report)
 {
     if (journal_)
         journal_->Sync();
+    const std::string of = " of " + std::to_string(runCount_) + " runs";
+    if (unresolved_ > 0)
+        report.Note("kelvora-sweep: the step does not resolve the exponents of " + std::to_string(unresolved_) + of +
+                    " (\xCE\xBB" "1 + \xCE\xBB" "2 departs from the mean divergence by more than " +
+                    GeneralNumber(resolvedGap, 6) + " of it): more --steps-per-period resolves them");
+    if (converging_ > 0)
+        report.Note("kelvora-sweep: " + std::to_string(converging_) + of +
+                    " did not settle (they converge to a locked orbit still): more --transient-periods lets them");
     const auto written = [&](const std::string& path, const std::string& reason) {
         if (!reason.empty())
             report.Fail("kelvora-sweep: " + CannotWrite(path, reason), exitOutputFailed);

@@ -68,4 +68,8 @@ private:
     std::unique_ptr<OutputFile> png_;
     SweepGatherer gatherer_;
     ProgressBar progress_;
+    // The runs whose exponents the step does not resolve, and those that
+    // converge still: each said in a line at the end.
+    std::int64_t unresolved_ = 0;
+    std::int64_t converging_ = 0;
 };

@@ -231,11 +231,16 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
     }
     if (raw.plot == "y")
         options.plotted = Coordinate::y;
+    else if (raw.plot == "winding")
+        options.plotted = Coordinate::winding;
     else if (raw.plot != "x")
-        throw UsageError{"option --plot needs x or y, not '" + ClippedInput(raw.plot) + "'"};
+        throw UsageError{"option --plot needs x, y or winding, not '" + ClippedInput(raw.plot) + "'"};
     const bool orbitDiagram = options.vary.size() == 1 && options.picture.value_or(PictureKind::orbitDiagram) ==
                                                              PictureKind::orbitDiagram;
-    if (app->get_option("--plot")->count() > 0 && !orbitDiagram)
+    const bool staircase = options.picture == PictureKind::staircase;
+    if (options.plotted == Coordinate::winding && !staircase)
+        throw UsageError{"option --plot winding is for the staircase: give --picture staircase"};
+    if (app->get_option("--plot")->count() > 0 && options.plotted != Coordinate::winding && !orbitDiagram)
         throw UsageError{"option --plot is for the orbit diagram: no other picture draws x or y"};
     options.branchFiles = raw.branchFiles;
     if (!options.branchFiles.empty()) {
@@ -344,16 +349,26 @@ std::string SweepUsage(const std::string& separator)
                         {"--steps-per-period M", "steps a forcing period (default 256)"},
                         {"--transient-periods P", "periods let pass first (default 100)"},
                         {"--periods P", "periods recorded (default 100)"},
-                        {"--lyapunov", "work out each run's two Lyapunov exponents, per unit of time"},
+                        {"--lyapunov", "work out each run's two Lyapunov exponents, per unit of time: "
+                                       "lyapunov (the first column's growth, the column scaled back by its "
+                                       "largest component each period) and lyapunov2, sorted so that "
+                                       "lambda1 >= lambda2"},
                         {"--threads N", "threads to run on (default: every processor the process may use)"}}) +
            HelpSection("Outputs, one at least (a FILE of - is standard output, for one of them):",
                        {{"--points FILE", "every recorded point as CSV v1,v2,j,x,y"},
                         {"--runs FILE", "every run as CSV v1,v2,h,class,period,lyapunov,failure, "
-                                        "rotation,turns,lyapunov2: period is q, the least number of "
-                                        "forcing periods after which a locked run repeats, turns p, the "
-                                        "turns (x, y) makes around the origin in them, not reduced (2 in "
-                                        "8 periods is the 1:4 orbit with its period doubled, 1:4 \xC3\x97" "2), "
-                                        "rotation the turns a forcing period, and the second exponent"},
+                                        "rotation,turns,lyapunov2,resolved,winding,factor: period is q, "
+                                        "the least number of forcing periods after which a locked run "
+                                        "repeats, turns p, the turns (x, y) makes around the origin in "
+                                        "them, not reduced (2 in 8 periods is the 1:4 orbit with its "
+                                        "period doubled, 1:4 \xC3\x97" "2), rotation the turns a forcing "
+                                        "period, the second exponent, whether the step "
+                                        "resolves the exponents (1 or 0: lambda1 + lambda2 within 1e-3 of "
+                                        "the mean divergence A1*(1 - x^2), relatively, or of 1 where it is "
+                                        "smaller; more --steps-per-period resolves them), a not periodic "
+                                        "run's winding number (turns of its points about their centroid a "
+                                        "period, counter-clockwise, each step the shorter way round) and "
+                                        "a converging run's factor"},
                         {"--png FILE", "the picture as PNG"},
                         {"--with-branches FILE", "draw a table of kelvora-continue's over the picture (again for "
                                                  "more): over the orbit diagram a branch (its --branch file) in "
@@ -365,7 +380,9 @@ std::string SweepUsage(const std::string& separator)
                                            "devil's staircase of the rotation numbers (staircase); for two "
                                            "the map (map)"},
                         {"--plot WHAT", "the orbit diagram draws x once a forcing period (x, the "
-                                        "default) or y (y)"},
+                                        "default) or y (y); the staircase (--picture staircase) draws "
+                                        "the winding numbers of the not periodic runs instead of the "
+                                        "rotation numbers (winding), a torus's own rotation"},
                         {"--colour WHAT", "a map's locked runs coloured by their orbit, the ratio p:q "
                                           "reduced and a shade for its period doubled or doubled twice, "
                                           "the same colours in every map (ratio, the default), or by their "
@@ -385,6 +402,16 @@ std::string SweepUsage(const std::string& separator)
                          "step (transient + j)*M: the window's own points. Numbers in the CSV files have 17 "
                          "significant digits and a point; the files' bytes do not depend on the threads. "
                          "Files are written beside their targets and renamed over them when complete.") +
+           HelpParagraph("A run is periodic (locked) when every recorded point repeats the one its period "
+                         "before it; converging, with that period, when the gaps between its points a "
+                         "period apart shrink by a steady factor (the factor a period of the orbit; it "
+                         "needs more --transient-periods to settle); not periodic, or failed. With "
+                         "--lyapunov a map grades a not periodic run by lambda1: chaotic only where lambda1 "
+                         "is beyond what the run's finite time allows, the spread of the first column's log "
+                         "growth about its straight course over the P recorded periods, per unit of time "
+                         "(of order 1/(P*T); a torus's lambda1 lies within it); quasi-periodic (pale "
+                         "yellow) where |lambda1| is within that spread or 0.005. Standard error says how "
+                         "many runs the step does not resolve and how many did not settle.") +
            HelpParagraph("While it runs, the sweep keeps the runs it has finished in a journal beside its "
                          "first output file (FILE.journal). Stopped (Ctrl+C, SIGTERM, a machine that went "
                          "down), the same command with --resume runs only the rest and writes the same files "

@@ -47,7 +47,7 @@ SweepResult Locked(std::int64_t index, int p, int q, int multiple)
 {
     SweepResult result;
     result.point.index = index;
-    result.runClass = {RunClass::Kind::periodic, q * multiple};
+    result.runClass = {RunClass::Kind::periodic, q * multiple, std::nullopt};
     result.rotation.turns = p * multiple;
     result.rotation.ratio = Ratio{p, q};
     result.rotation.number = static_cast<double>(p) / q;
@@ -126,7 +126,7 @@ TEST(RatioColours, EveryTwoMeaningsTheLegendCanHoldAreAtLeast20ApartInCIE76)
     cells.emplace_back("other locked", index++);
     SweepResult failed;
     failed.point.index = index;
-    failed.runClass = {RunClass::Kind::failed, 0};
+    failed.runClass = {RunClass::Kind::failed, 0, std::nullopt};
     map->Add(failed);
     cells.emplace_back("failed", index++);
     const std::int64_t unset = index++;
@@ -134,7 +134,7 @@ TEST(RatioColours, EveryTwoMeaningsTheLegendCanHoldAreAtLeast20ApartInCIE76)
     for (; index < 1600; ++index) {
         SweepResult run;
         run.point.index = index;
-        run.runClass = {RunClass::Kind::notPeriodic, 0};
+        run.runClass = {RunClass::Kind::notPeriodic, 0, std::nullopt};
         run.run.lyapunov = -0.3 + 0.6 * static_cast<double>(index - unset) / (1600 - unset);
         exponents[index] = *run.run.lyapunov;
         map->Add(run);
@@ -159,7 +159,7 @@ TEST(RatioColours, EveryTwoMeaningsTheLegendCanHoldAreAtLeast20ApartInCIE76)
     const SweepInputs plain = Map40(false);
     const std::unique_ptr<SweepPicture> plainMap = MakeSweepPicture(plain);
     SweepResult notPeriodic;
-    notPeriodic.runClass = {RunClass::Kind::notPeriodic, 0};
+    notPeriodic.runClass = {RunClass::Kind::notPeriodic, 0, std::nullopt};
     plainMap->Add(notPeriodic);
     const std::uint32_t grey = CellColour(plainMap->Drawn(), plain, 0);
     const std::uint32_t white = CellColour(drawn, sweep, unset);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "explore/exponents.h"
 #include "explore/rotation.h"
 #include "explore/run_class.h"
 #include "explore/stroboscopic_run.h"
@@ -467,6 +468,11 @@ TEST(Lyapunov, TheTwoExponentsSumToTheMeanDivergenceAndHoldAtAnyTransient)
         }
         divergence /= static_cast<double>(window.XY.size() - 1 - first);
         EXPECT_NEAR(*run.lyapunov + *run.lyapunov2, divergence, 1e-4 * (1 + std::fabs(divergence)));
+        // The run's own mean divergence (the step's stage points) is that
+        // of the window's points, and the identity says resolved.
+        ASSERT_TRUE(run.divergence);
+        EXPECT_NEAR(*run.divergence, divergence, 1e-6 * (1 + std::fabs(divergence)));
+        EXPECT_EQ(ExponentsResolved(run), true);
     }
     // The chaotic run after 2,000 transient periods: positive, not failed.
     StroboscopicInputs chaotic = Inputs(3, 5, 1.788);

@@ -142,24 +142,30 @@ TEST(Sweep, TheRowsOfLockedNotPeriodicAndFailedRuns)
     sweep.base.periods = 100;
     const Tables tables = RunTables(sweep, 2, {0, 2});
     // A3 = 0 has no step at all; A3 = 1.5 locks with period 1.
-    const std::string failed = "0,,,failed,,,Floating point division by zero.,,,\n";
+    const std::string failed = "0,,,failed,,,Floating point division by zero.,,,,,,\n";
     ASSERT_EQ(tables.runs.substr(0, std::string(runsHeader).size() + failed.size()), runsHeader + failed);
     const std::string locked = tables.runs.substr(std::string(runsHeader).size() + failed.size());
     EXPECT_EQ(locked.substr(0, std::string("1.5,,0.016362461737446841,periodic,1,-0.3").size()),
               "1.5,,0.016362461737446841,periodic,1,-0.3")
         << locked;
-    // Locked 1:1: one turn a period exactly; the second exponent last.
+    // Locked 1:1: one turn a period exactly; the second exponent, resolved
+    // by the step, no winding number and no factor.
     const std::string locking = ",,1,1,-0.3";
     EXPECT_NE(locked.find(locking), std::string::npos) << locked;
     EXPECT_EQ(locked.find('\n'), locked.size() - 1);
+    EXPECT_EQ(locked.substr(locked.size() - 5), ",1,,\n") << locked;
     // Without the exponent its column stays empty; a not periodic run has no period.
     sweep.base.lyapunov = false;
     sweep.base.A1 = 0.2;
     sweep.base.A2 = 0.2;
     sweep.varied = {{Field::ea3, 1.1, 1.1, 1}};
-    // It turns 366 quarter turns in its 100 periods: no whole p:q.
-    EXPECT_EQ(RunTables(sweep, 1, {0, 1}).runs,
-              std::string(runsHeader) + "1.1000000000000001,,0.022312447823791142,not periodic,,,,0.91500000000000004,,\n");
+    // It turns 366 quarter turns in its 100 periods: no whole p:q; its
+    // winding number about its centre comes next but one (winding_test.cpp).
+    const std::string row = RunTables(sweep, 1, {0, 1}).runs.substr(std::string(runsHeader).size());
+    const std::string start = "1.1000000000000001,,0.022312447823791142,not periodic,,,,0.91500000000000004,,,,";
+    EXPECT_EQ(row.substr(0, start.size()), start) << row;
+    EXPECT_EQ(row.substr(row.size() - 2), ",\n") << row;
+    EXPECT_GT(row.size(), start.size() + 2) << row;
     // The points of a run: j from 1, both values.
     sweep = SmallSweep(1, 1);
     sweep.varied = {{Field::ea3, 1.5, 1.5, 1}, {Field::ea2, 5, 5, 1}};
@@ -337,11 +343,11 @@ TEST(LockingMap, EachRatioHasAColourOfItsOwnAndTheExponentsSignIsSeen)
     for (const SweepResult& result : results)
         map->Add(result);
     const RasterSurface drawn = map->Drawn();
-    // The pixel at the middle of run i's cell.
+    // A pixel of run i's cell off its marks (the middle's dot, the hatch).
     const int side = 600 / 36;
     const auto colourOf = [&](std::int64_t i) {
         const auto column = static_cast<int>(i % 36), row = static_cast<int>(i / 36);
-        const int x = 90 + column * side + side / 2, y = 20 + (23 - row) * side + side / 2;
+        const int x = 90 + column * side + 2, y = 20 + (23 - row) * side + 2;
         return drawn.Pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn.Width()) +
                               static_cast<std::size_t>(x)] & 0xFFFFFF;
     };
@@ -350,19 +356,22 @@ TEST(LockingMap, EachRatioHasAColourOfItsOwnAndTheExponentsSignIsSeen)
     int negative = 0, positive = 0;
     for (const SweepResult& result : results) {
         const std::uint32_t colour = colourOf(result.point.index);
-        if (result.runClass.kind == RunClass::Kind::periodic) {
+        // A run converging to a locked orbit is its ratio's colour too.
+        if (HasPeriod(result.runClass)) {
             ASSERT_TRUE(result.rotation.turns);
             const int common = std::gcd(*result.rotation.turns, result.runClass.period);
             const std::pair ratio{*result.rotation.turns / common, result.runClass.period / common};
             coloursOfRatio[ratio].insert(colour);
             ratiosOfColour[colour].insert(ratio);
         } else if (result.runClass.kind == RunClass::Kind::notPeriodic) {
-            // Blue below zero, red above: the colour's blue against its red.
+            // Blue below zero, red above, beyond what the run's finite time
+            // leaves unsettled: the colour's blue against its red.
             const int red = static_cast<int>(colour >> 16), blue = static_cast<int>(colour & 0xFF);
-            if (*result.run.lyapunov < -0.01) {
+            const double beyond = std::max(0.01, *result.run.lyapunovSpread);
+            if (*result.run.lyapunov < -beyond) {
                 ++negative;
                 EXPECT_LT(red, blue) << *result.run.lyapunov;
-            } else if (*result.run.lyapunov > 0.01) {
+            } else if (*result.run.lyapunov > beyond) {
                 ++positive;
                 EXPECT_GT(red, blue) << *result.run.lyapunov;
             }
@@ -410,9 +419,10 @@ TEST(Staircase, ThePlateausAreFlatAtTheirRatioAndMarkedWithIt)
         return (drawn.Pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn.Width()) +
                                static_cast<std::size_t>(x)] & 0xFFFFFF) == 0;
     };
-    // The runs locked 1:3: their rotation number is 1/3 exactly, and their
-    // dots, the lowest black in their columns' plot area (the ratio is
-    // written above), lie on one row.
+    // The runs locked 1:3 or converging to it: their rotation number is 1/3
+    // exactly, and their dots, the lowest black in their columns' plot area
+    // (the ratio is written above; a converging run's tick reaches two
+    // pixels below its dot), lie on one row.
     std::set<int> rows;
     int locked = 0;
     for (const SweepResult& r : results)
@@ -423,7 +433,7 @@ TEST(Staircase, ThePlateausAreFlatAtTheirRatioAndMarkedWithIt)
             int y = 500 - 40 - 1;
             while (y >= 20 && !black(x, y))
                 --y;
-            rows.insert(y);
+            rows.insert(r.runClass.kind == RunClass::Kind::converging ? y - 2 : y);
         }
     EXPECT_GT(locked, 20);
     EXPECT_EQ(rows.size(), 1u);

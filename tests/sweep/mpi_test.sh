@@ -11,7 +11,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 mpi=(mpirun --oversubscribe --allow-run-as-root --bind-to none -np 3)
-inputs=(--separator . --a1 3 --a2 5 --vary a3 1.5 2 1500 --transient-periods 50 --periods 50 --threads 1)
+# With the exponents, so that every field of a run's record crosses the ranks.
+inputs=(--separator . --a1 3 --a2 5 --vary a3 1.5 2 1500 --transient-periods 50 --periods 50 --lyapunov --threads 1)
 # The followed parts: a map whose rows follow the 1:3 response down where it
 # coexists with 1:1, so that a run started anywhere but where the one before
 # it ended comes out otherwise.

@@ -107,7 +107,8 @@ struct RecordAt {
     std::size_t Field(std::size_t offset) const { return start + offset; }
     std::size_t Crc() const { return start + size - 4; }
 };
-constexpr std::size_t flagsAt = 8, stepAt = 9, exponentAt = 17, failureLengthAt = 33, failureAt = 37;
+constexpr std::size_t flagsAt = 8, stepAt = 9, exponentAt = 17, divergenceAt = 33, spreadAt = 41, failureLengthAt = 49,
+                      failureAt = 53;
 
 std::vector<RecordAt> RecordsOf(const std::string& bytes)
 {
@@ -172,6 +173,8 @@ TEST(SweepJournal, ADamagedRecordAndAllAfterItAreRunAgainNeverTakenForData)
         {"the sign of a y", [&](std::string& b) { flip(b, locked.points + 16 * 2 + 15, 0x80); }, 3},
         {"the step", [&](std::string& b) { flip(b, locked.Field(stepAt), 1); }, 3},
         {"the exponent", [&](std::string& b) { flip(b, locked.Field(exponentAt) + 7, 0x40); }, 3},
+        {"the divergence", [&](std::string& b) { flip(b, locked.Field(divergenceAt), 1); }, 3},
+        {"the spread", [&](std::string& b) { flip(b, locked.Field(spreadAt) + 7, 0x40); }, 3},
         {"the flags", [&](std::string& b) { flip(b, locked.Field(flagsAt), 4); }, 3},
         {"the failure text", [&](std::string& b) { flip(b, records[0].Field(failureAt) + 2, 0x20); }, 0},
         {"the point count", [&](std::string& b) { flip(b, locked.points - 4, 1); }, 3},

@@ -101,15 +101,31 @@ TEST(SweepTool, AMapColouredByPeriodIsTheMapOfBeforeTheRatiosPixelForPixel)
     // The map's cells as the tool drew them before its locked runs were
     // coloured by ratio (a fixture made then): periods, not periodic and
     // failed cells, 20 pixels a side from (90, 20). Its frame and legend
-    // have said more since.
+    // have said more since, and the runs that converge to a locked orbit,
+    // not periodic then, are their period's colour now, hatched.
     QTemporaryDir dir;
     const QStringList map = {"--separator", ".", "--a1", "3", "--vary", "a3", "0", "3", "30", "--vary", "a2", "0", "8",
                              "24", "--steps-per-period", "32", "--transient-periods", "20", "--periods", "30"};
-    ASSERT_EQ(RunSweep(map + QStringList{"--colour", "period", "--png", "p.png"}, dir.path()).exitCode, 0);
-    const QRect cells(90, 20, 30 * 20, 24 * 20);
+    ASSERT_EQ(RunSweep(map + QStringList{"--colour", "period", "--png", "p.png", "--runs", "p.csv"}, dir.path()).exitCode,
+              0);
     const QImage before(QString(KELVORA_FIXTURES) + "/map-by-period.png");
     ASSERT_FALSE(before.isNull());
-    EXPECT_EQ(QImage(dir.filePath("p.png")).copy(cells), before.copy(cells));
+    const QImage drawn(dir.filePath("p.png"));
+    const std::vector<std::string> rows = SplitLines(Contents(dir.filePath("p.csv")));
+    ASSERT_EQ(rows.size(), 1u + 30 * 24);
+    int converging = 0;
+    for (int run = 0; run < 30 * 24; ++run) {
+        const QRect cell(90 + run % 30 * 20, 20 + (23 - run / 30) * 20, 20, 20);
+        if (Cells(rows[static_cast<std::size_t>(run) + 1])[3] != "converging") {
+            EXPECT_EQ(drawn.copy(cell), before.copy(cell)) << run;
+            continue;
+        }
+        ++converging;
+        EXPECT_EQ(before.pixel(cell.left() + 3, cell.top() + 1), qRgb(0xD9, 0xD9, 0xD9)) << run;
+        EXPECT_NE(drawn.pixel(cell.left() + 3, cell.top() + 1), qRgb(0xD9, 0xD9, 0xD9)) << run;
+        EXPECT_NE(drawn.pixel(cell.left(), cell.bottom()), drawn.pixel(cell.left() + 3, cell.top() + 1)) << run;
+    }
+    EXPECT_GT(converging, 10);
     // By ratio, the default, it is another picture of the same size.
     ASSERT_EQ(RunSweep(map + QStringList{"--png", "r.png"}, dir.path()).exitCode, 0);
     const QImage ratio(dir.filePath("r.png")), period(dir.filePath("p.png"));
@@ -184,9 +200,15 @@ TEST(SweepTool, UsageErrorsNameTheOption)
         {{"--vary", "x0", "1", "2", "3", "--follow", "--png", "p.png"},
          "kelvora-sweep: option --follow: the first --vary cannot vary x0 or y0, since its runs start where the one "
          "before ended"},
-        {{"--vary", "a3", "1", "2", "3", "--plot", "z", "--png", "p.png"}, "kelvora-sweep: option --plot needs x or y, not 'z'"},
+        {{"--vary", "a3", "1", "2", "3", "--plot", "z", "--png", "p.png"},
+         "kelvora-sweep: option --plot needs x, y or winding, not 'z'"},
         {{"--vary", "a3", "1", "2", "3", "--picture", "staircase", "--plot", "y", "--png", "p.png"},
          "kelvora-sweep: option --plot is for the orbit diagram: no other picture draws x or y"},
+        {{"--vary", "a3", "1", "2", "3", "--plot", "winding", "--png", "p.png"},
+         "kelvora-sweep: option --plot winding is for the staircase: give --picture staircase"},
+        {{"--vary", "a3", "1", "2", "3", "--vary", "a2", "1", "2", "3", "--picture", "map", "--plot", "winding", "--png",
+          "p.png"},
+         "kelvora-sweep: option --plot winding is for the staircase: give --picture staircase"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -328,7 +350,10 @@ TEST(SweepTool, AStoppedSweepGoesOnWithResumeToTheSameFiles)
                                "--follow"}}) {
         QTemporaryDir dir;
         const QStringList outputs = {"--points", "p.csv", "--runs", "r.csv", "--png", "o.png"};
-        ASSERT_EQ(RunSweep(sweep + outputs, dir.path()).exitCode, 0);
+        // What a sweep says of its runs (those that did not settle) is said
+        // again of the runs a resumed one reads back.
+        const Outcome fresh = RunSweep(sweep + outputs, dir.path());
+        ASSERT_EQ(fresh.exitCode, 0);
         const QByteArray points = Contents(dir.filePath("p.csv"));
         const QByteArray runs = Contents(dir.filePath("r.csv"));
         const QByteArray png = Contents(dir.filePath("o.png"));
@@ -359,7 +384,7 @@ TEST(SweepTool, AStoppedSweepGoesOnWithResumeToTheSameFiles)
 
             const Outcome resumed = RunSweep(sweep + outputs + QStringList{"--resume"}, dir.path());
             EXPECT_EQ(resumed.exitCode, 0) << signal;
-            EXPECT_EQ(resumed.err, Lines{});
+            EXPECT_EQ(resumed.err, fresh.err);
             EXPECT_EQ(Contents(dir.filePath("p.csv")), points) << signal;
             EXPECT_EQ(Contents(dir.filePath("r.csv")), runs) << signal;
             EXPECT_EQ(Contents(dir.filePath("o.png")), png) << signal;
@@ -440,6 +465,14 @@ TEST(SweepTool, EveryStopFromOutsideEndsItWithinTwoSeconds)
         {"--separator", ".", "--vary", "a3", "1", "2", "300000", "--steps-per-period", "1", "--transient-periods",
          "0", "--periods", "1"}};
     const char* threads[] = {"1", "2", "8"};
+    // What each says of its runs once it has written its files: a sweep
+    // that finished just before the signal says that much and no more.
+    Lines finished[2];
+    for (int i = 0; i < 2; ++i) {
+        const Outcome whole = RunSweep(sweeps[i] + QStringList{"--runs", "whole.csv"}, dir.path());
+        ASSERT_EQ(whole.exitCode, 0);
+        finished[i] = whole.err;
+    }
     std::mt19937 random(30);
     int stopped = 0;
     // Four at a time, each in a folder of its own, each stopped at its own
@@ -485,14 +518,16 @@ TEST(SweepTool, EveryStopFromOutsideEndsItWithinTwoSeconds)
             ASSERT_TRUE(ended) << "attempt " << a.number << " still running " << a.ending.elapsed()
                                << " ms after the signal";
             const Lines err = SplitLines(process.readAllStandardError());
-            if (process.exitStatus() == QProcess::CrashExit) {
+            // Ended by the signal after its files were written and its lines said.
+            const bool afterItsEnd = !err.empty() && err == finished[a.number % 2];
+            if (process.exitStatus() == QProcess::CrashExit && !afterItsEnd) {
                 // Silent only when the signal came before the tool was ready for it.
                 ASSERT_LE(err.size(), 1u) << a.number;
                 if (err.size() == 1) {
                     ++stopped;
                     EXPECT_EQ(err[0].substr(0, 29), "kelvora-sweep: stopped after ") << a.number;
                 }
-            } else {
+            } else if (process.exitStatus() == QProcess::NormalExit) {
                 EXPECT_EQ(process.exitCode(), 0) << a.number;  // done before the signal
             }
             QDir folder(process.workingDirectory());
@@ -663,7 +698,8 @@ TEST(SweepTool, AStoppedSweepsJournalIsNeverThrownAwayUnasked)
     QTemporaryDir dir;
     const QStringList sweep = {"--separator", ".", "--a1", "3", "--vary", "a3", "1.5", "2", "300", "--threads", "2",
                                "--runs", "r.csv", "--png", "o.png"};
-    ASSERT_EQ(RunSweep(sweep, dir.path()).exitCode, 0);
+    const Outcome fresh = RunSweep(sweep, dir.path());
+    ASSERT_EQ(fresh.exitCode, 0);
     const QByteArray runs = Contents(dir.filePath("r.csv"));
     const QByteArray png = Contents(dir.filePath("o.png"));
     const QString journal = dir.filePath("r.csv.journal");
@@ -695,15 +731,17 @@ TEST(SweepTool, AStoppedSweepsJournalIsNeverThrownAwayUnasked)
     }
     const Outcome resumed = RunSweep(sweep + QStringList{"--resume"}, dir.path());
     EXPECT_EQ(resumed.exitCode, 0);
-    EXPECT_EQ(resumed.err, Lines{"kelvora-sweep: the last 5000 bytes of 'r.csv.journal' are no whole record of this "
-                                 "sweep (cut short or damaged): they were dropped, and their runs are run again"});
+    Lines dropped{"kelvora-sweep: the last 5000 bytes of 'r.csv.journal' are no whole record of this "
+                  "sweep (cut short or damaged): they were dropped, and their runs are run again"};
+    dropped.insert(dropped.end(), fresh.err.begin(), fresh.err.end());
+    EXPECT_EQ(resumed.err, dropped);
     EXPECT_EQ(Contents(dir.filePath("r.csv")), runs);
     EXPECT_EQ(Contents(dir.filePath("o.png")), png);
     // --restart starts over.
     stop();
     const Outcome restarted = RunSweep(sweep + QStringList{"--restart"}, dir.path());
     EXPECT_EQ(restarted.exitCode, 0);
-    EXPECT_EQ(restarted.err, Lines{});
+    EXPECT_EQ(restarted.err, fresh.err);
     EXPECT_EQ(Contents(dir.filePath("r.csv")), runs);
     EXPECT_FALSE(QFileInfo::exists(journal));
 }
@@ -832,4 +870,77 @@ TEST(SweepTool, EveryTargetIsCheckedBeforeAnyRun)
     EXPECT_EQ(empty.exitCode, 2);
     EXPECT_EQ(empty.err, (Lines{"kelvora-sweep: option --points needs a FILE", "Try 'kelvora-sweep --help'."}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+TEST(SweepTool, ItSaysWhichRunsTheStepDoesNotResolveAndWhichDidNotSettle)
+{
+    QTemporaryDir dir;
+    // λ1 + λ2 a third short of the mean divergence at 128 steps a period:
+    // not resolved, said once; at 4,096 resolved, nothing said.
+    const QStringList stiff = {"--separator", ".", "--a1", "8", "--a2", "9", "--vary", "a3", "0.8", "0.8", "1",
+                               "--lyapunov", "--runs", "-"};
+    const Outcome coarse = RunSweep(stiff + QStringList{"--steps-per-period", "128"}, dir.path());
+    EXPECT_EQ(coarse.exitCode, 0);
+    ASSERT_EQ(coarse.out.size(), 2u);
+    EXPECT_EQ(Cells(coarse.out[1])[10], "0");
+    EXPECT_EQ(coarse.err, Lines{"kelvora-sweep: the step does not resolve the exponents of 1 of 1 runs (λ1 + λ2 "
+                                "departs from the mean divergence by more than 0.001 of it): more "
+                                "--steps-per-period resolves them"});
+    const Outcome fine = RunSweep(stiff + QStringList{"--steps-per-period", "4096"}, dir.path());
+    ASSERT_EQ(fine.out.size(), 2u);
+    EXPECT_EQ(Cells(fine.out[1])[10], "1");
+    EXPECT_EQ(fine.err, Lines{});
+    // The README's staircase's 1:2 tongue: three runs still converging to
+    // it after 100 periods, each with its period, p and a factor below 1;
+    // locked with them after 1,000.
+    const QStringList tongue = {"--separator", ".", "--a1", "3", "--a2", "1", "--vary", "a3", "1.3", "1.55", "51",
+                                "--steps-per-period", "128", "--runs", "-"};
+    const Outcome slow = RunSweep(tongue, dir.path());
+    EXPECT_EQ(slow.err, Lines{"kelvora-sweep: 3 of 51 runs did not settle (they converge to a locked orbit still): "
+                              "more --transient-periods lets them"});
+    const Outcome settled = RunSweep(tongue + QStringList{"--transient-periods", "1000"}, dir.path());
+    EXPECT_EQ(settled.err, Lines{});
+    ASSERT_EQ(slow.out.size(), 52u);
+    ASSERT_EQ(settled.out.size(), 52u);
+    int converging = 0;
+    for (std::size_t i = 1; i < slow.out.size(); ++i) {
+        const std::vector<std::string> was = Cells(slow.out[i]), is = Cells(settled.out[i]);
+        if (was[3] != "converging") {
+            EXPECT_EQ(was[12], "") << i;
+            continue;
+        }
+        ++converging;
+        EXPECT_EQ(is[3], "periodic") << i;
+        EXPECT_EQ((std::vector{was[4], was[7], was[8]}), (std::vector{is[4], is[7], is[8]})) << i;
+        EXPECT_EQ((std::vector{was[4], was[8]}), (std::vector<std::string>{"2", "1"})) << i;
+        const double factor = std::stod(was[12]);
+        EXPECT_GT(factor, 0.5) << i;
+        EXPECT_LT(factor, 1) << i;
+    }
+    EXPECT_EQ(converging, 3);
+}
+
+TEST(SweepTool, ATorusHasItsWindingNumberAndTheStaircaseDrawsIt)
+{
+    // Once round the origin a period across the torus, about 0.15 to 0.25
+    // of a turn round its centre.
+    QTemporaryDir dir;
+    const QStringList torus = {"--separator", ".", "--a1", "3", "--a2", "5", "--vary", "a3", "1.770", "1.776", "7"};
+    const Outcome runs = RunSweep(torus + QStringList{"--runs", "-"}, dir.path());
+    ASSERT_EQ(runs.out.size(), 8u);
+    for (std::size_t i = 1; i < runs.out.size(); ++i) {
+        const std::vector<std::string> cells = Cells(runs.out[i]);
+        EXPECT_EQ(cells[3], "not periodic") << i;
+        EXPECT_NEAR(std::stod(cells[7]), 1, 1e-3) << i;
+        EXPECT_GT(std::stod(cells[11]), 0.14) << i;
+        EXPECT_LT(std::stod(cells[11]), 0.25) << i;
+    }
+    const Outcome drawn =
+        RunSweep(torus + QStringList{"--picture", "staircase", "--plot", "winding", "--png", "w.png"}, dir.path());
+    EXPECT_EQ(drawn.exitCode, 0);
+    EXPECT_EQ(drawn.err, Lines{});
+    const QImage winding(dir.filePath("w.png"));
+    ASSERT_EQ(RunSweep(torus + QStringList{"--picture", "staircase", "--png", "r.png"}, dir.path()).exitCode, 0);
+    EXPECT_EQ(winding.size(), QImage(dir.filePath("r.png")).size());
+    EXPECT_NE(winding, QImage(dir.filePath("r.png")));
 }
