@@ -150,6 +150,14 @@ inline std::string ProgressText(SweepState state, std::int64_t done, std::int64_
     return text;
 }
 
+// A thread the window needs that the system would not start, with its words.
+inline std::string NoThread(const char* forWhat, const std::string& reason)
+{
+    return std::string("Не удалось запустить поток ") + forWhat + ": " + reason + ".";
+}
+inline constexpr const char* forRuns = "для прогонов";
+inline constexpr const char* forContinuation = "для прослеживания";
+
 // Where the window's message says which field or range could not be read,
 // before the core's own text: "Поле A1: ", "По горизонтали: ", "По
 // горизонтали, от: ".

@@ -344,12 +344,12 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
                 }
                 queue.Leave();
             });
-        } catch (const std::system_error&) {
+        } catch (const std::system_error& error) {
             // The system would not make another thread (its limit, or no
             // memory for a stack): the sweep runs on those it has.
             queue.Leave();
             if (workers.empty())
-                throw;
+                throw NoThreadStarted{error.code().message()};
             if (control.fewerThreads)
                 control.fewerThreads(t);
             break;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "explore/stop_request.h"
@@ -93,11 +94,19 @@ struct SweepControl {
     std::function<void(int started)> fewerThreads{};
 };
 
+// Not one worker could be started: the system would make no thread (its
+// limit on the user's processes and threads, or no memory for a stack), in
+// its words. Nothing was run.
+struct NoThreadStarted {
+    std::string reason;
+};
+
 // Runs every index of `range` on `threads` threads (at least one) and calls
 // `consume` on the calling thread for each result, in the order of the
 // indices. A few results wait at most for the ones before them, so the
 // memory used does not grow with the range. Returns how many were consumed:
-// all of them unless the stop was requested. A worker's fault (its memory
+// all of them unless the stop was requested. Throws NoThreadStarted where
+// no worker could be started. A worker's fault (its memory
 // ran out) or the consumer's ends the other runs and is thrown on.
 std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int threads,
                              const std::function<void(SweepResult&&)>& consume, const SweepControl& control = {});

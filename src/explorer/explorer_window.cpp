@@ -386,6 +386,9 @@ void ExplorerWindow::Compute()
     }
     try {
         sweep_ = std::make_unique<SweepInBackground>(*inputs, threads);
+    } catch (const NoThreadStarted& none) {
+        ShowFailure(Exception(texts::NoThread(texts::forRuns, none.reason)), presenter_);
+        return;
     } catch (...) {
         ShowFailure(CurrentFailure(), presenter_);
         return;

@@ -1,24 +1,35 @@
 #include "explorer/sweep_in_background.h"
 
+#include <system_error>
+
+#include "explore/explorer_texts.h"
 #include "plot/qt/raster_image.h"
 
-SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sweep_(sweep), gathered_(sweep, Gathered{true, true, true})
+SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads)
+    : sweep_(sweep), gathered_(sweep, Gathered{true, true, true}), threads_(threads)
 {
     summaries_.reserve(static_cast<std::size_t>(sweep.RunCount()));
-    thread_ = std::thread([this, threads] {
+    const auto run = [this] {
         try {
             RunSweepInOrder(
-                sweep_, {0, sweep_.RunCount()}, threads,
+                sweep_, {0, sweep_.RunCount()}, threads_,
                 [this](SweepResult&& result) {
                     std::lock_guard lock(mutex_);
                     arrived_.push_back(std::move(result));
                 },
                 {.stop = stop_.Token()});
+        } catch (const NoThreadStarted& none) {
+            failure_ = Exception(explorer_texts::NoThread(explorer_texts::forRuns, none.reason));
         } catch (...) {
             failure_ = CurrentFailure();
         }
         finished_ = true;
-    });
+    };
+    try {
+        thread_ = std::thread(run);
+    } catch (const std::system_error& error) {
+        throw NoThreadStarted{error.code().message()};
+    }
 }
 
 SweepInBackground::~SweepInBackground()

@@ -20,6 +20,8 @@
 
 class SweepInBackground {
 public:
+    // Runs the sweep on `threads` threads, or on as many as the system
+    // starts; throws NoThreadStarted where it starts none for the sweep.
     SweepInBackground(const SweepInputs& sweep, int threads);
     // Cancels and waits for the runs in flight.
     ~SweepInBackground();
@@ -76,6 +78,7 @@ private:
     TableSpool points_;
     TableSpool runs_;
     bool gatheredAll_ = false;
+    int threads_;
     StopSource stop_;
     std::optional<Exception> failure_;  // set before finished_
     std::atomic<bool> finished_ = false;

@@ -388,9 +388,11 @@ TEST(ExplorerWindow, ASweepWhoseThreadsCannotStartIsToldAndTheWindowStaysUsable)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to become a user whose threads can be limited";
-    // In a child of the test, as a user allowed no more threads than the
-    // child has, or one more: the sweep's own thread cannot be started, or
-    // it starts and none of its workers can.
+    // In a child of the test, as a user of its own (no other process is
+    // his: 2000000000 plus the child's process ID, as
+    // support/as_fresh_user.sh) allowed no more threads than the child has,
+    // or one more: the sweep's own thread cannot be started, or it starts
+    // and none of its workers can.
     for (const rlim_t more : {0, 1}) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -404,11 +406,13 @@ TEST(ExplorerWindow, ASweepWhoseThreadsCannotStartIsToldAndTheWindowStaysUsable)
             w.window.repaint();
             QTest::qWait(50);
             const rlimit limit{Threads() + more, Threads() + more};
-            if (setgid(65534) != 0 || setuid(65534) != 0 || setrlimit(RLIMIT_NPROC, &limit) != 0)
+            const uid_t user = 2000000000 + static_cast<uid_t>(getpid());
+            if (setgid(user) != 0 || setuid(user) != 0 || setrlimit(RLIMIT_NPROC, &limit) != 0)
                 std::_Exit(2);
             QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
             const bool ended = QTest::qWaitFor([&] { return !w.window.Running(); }, 10000);
-            const bool told = w.failures == std::vector<std::string>{"Out of memory."};
+            const bool told = w.failures == std::vector<std::string>{
+                                                "Не удалось запустить поток для прогонов: Resource temporarily unavailable."};
             const bool usable = w.Button("&Вычислить")->isEnabled() && !w.Button("&Отмена")->isEnabled();
             std::_Exit(ended && told && usable ? 0 : 1);
         }
