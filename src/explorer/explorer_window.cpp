@@ -376,11 +376,18 @@ void ExplorerWindow::Compute()
     EnableSaving(false);
     runs_->Forget();
     ClearRun();
-    const int threads = AvailableProcessors();
-    const std::uint64_t threadsAddressSpace = ThreadsAddressSpace(static_cast<std::uint64_t>(threads) + 1);
-    const std::uint64_t memory = Plus(SweepMemory(*inputs, threads, true, threadsAddressSpace),
-                                      Times(static_cast<std::uint64_t>(inputs->RunCount()), SweepInBackground::MemoryPerRun()));
-    if (memory > MemoryHeadroom(SystemMemoryLimits)) {
+    // A thread a processor, or as many as the memory there is holds (the
+    // progress line says so).
+    const std::uint64_t headroom = MemoryHeadroom(SystemMemoryLimits);
+    const auto fits = [&](int threads) {
+        const std::uint64_t threadsAddressSpace = ThreadsAddressSpace(static_cast<std::uint64_t>(threads) + 1);
+        return Plus(SweepMemory(*inputs, threads, true, threadsAddressSpace),
+                    Times(static_cast<std::uint64_t>(inputs->RunCount()), SweepInBackground::MemoryPerRun())) <= headroom;
+    };
+    int threads = AvailableProcessors();
+    while (threads > 1 && !fits(threads))
+        --threads;
+    if (!fits(threads)) {
         ShowFailure(MemoryFailure(MemoryShortage::elsewhere), presenter_);
         return;
     }
@@ -424,7 +431,12 @@ void ExplorerWindow::Refresh()
     const texts::SweepState state = !finished                                   ? texts::SweepState::running
                                     : sweep_->Cancelled() && done < total ? texts::SweepState::cancelled
                                                                           : texts::SweepState::finished;
-    status_->setText(QString::fromStdString(texts::ProgressText(state, done, total, elapsed)));
+    std::string line = texts::ProgressText(state, done, total, elapsed);
+    if (const int processors = AvailableProcessors(); sweep_->Threads() < processors)
+        line += texts::ThreadsText(sweep_->Threads(), processors,
+                                   sweep_->Threads() < sweep_->ThreadsAsked() ? texts::FewerThreads::system
+                                                                              : texts::FewerThreads::memory);
+    status_->setText(QString::fromStdString(line));
     if (finished) {
         timer_->stop();
         compute_->setEnabled(true);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@
 #include "explorer/explorer_window.h"
 #include "run/number_text.h"
 #include "explorer/picture_view.h"
+#include "platform/processors.h"
 #include "run_view/run_view.h"
 #include "support/run_tool.h"
 
@@ -420,6 +422,51 @@ TEST(ExplorerWindow, ASweepWhoseThreadsCannotStartIsToldAndTheWindowStaysUsable)
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << more << ": " << status;
     }
+}
+
+TEST(ExplorerWindow, ASweepRunsOnTheThreadsTheAddressSpaceHoldsAndSaysSo)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory takes terabytes of address space: no limit on it can be set";
+#endif
+    const int processors = AvailableProcessors();
+    if (processors < 3)
+        GTEST_SKIP() << "a thread a processor fits wherever two do";
+    // In a child of the test, 300 MB of address space above what it maps:
+    // room for the sweep on a thread or two (their stacks, arenas of 64 MiB,
+    // what the toolkit's threads take meanwhile), not on one a processor.
+    // Painted whole before the limit, as above.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Window w;
+        w.Spin("values1")->setValue(50);
+        w.Spin("transientPeriods")->setValue(10);
+        w.Spin("periods")->setValue(10);
+        if (!QTest::qWaitForWindowExposed(&w.window))
+            std::_Exit(3);
+        w.window.repaint();
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        const rlim_t room = pages * static_cast<rlim_t>(getpagesize()) + 300000000;
+        const rlimit limit{room, room};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(2);
+        const bool ended = w.Compute();
+        const QLabel* line = w.LabelStartingWith("Готово: 50 прогонов за ");
+        const QRegularExpressionMatch note =
+            QRegularExpression(QString::fromStdString(" \\(([0-9]+) из " + std::to_string(processors) +
+                                                      " потоков: на остальные не хватает памяти\\)$"))
+                .match(line ? line->text() : QString());
+        const bool said = note.hasMatch() && note.captured(1).toInt() >= 1 && note.captured(1).toInt() < processors;
+        if (!said && line)
+            std::fprintf(stderr, "%s\n", line->text().toStdString().c_str());
+        std::_Exit(ended && said && w.failures.empty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(ExplorerWindow, AClickedRunComputesWhileTheWindowAnswersAndTheLastClickIsShown)
