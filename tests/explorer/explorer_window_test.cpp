@@ -33,6 +33,7 @@
 #include "run/number_text.h"
 #include "explorer/picture_view.h"
 #include "platform/processors.h"
+#include "platform/qt/toolkit_threads.h"
 #include "run_view/run_view.h"
 #include "support/run_tool.h"
 
@@ -435,7 +436,8 @@ TEST(ExplorerWindow, ASweepRunsOnTheThreadsTheAddressSpaceHoldsAndSaysSo)
     // In a child of the test, 300 MB of address space above what it maps:
     // room for the sweep on a thread or two (their stacks, arenas of 64 MiB,
     // what the toolkit's threads take meanwhile), not on one a processor.
-    // Painted whole before the limit, as above.
+    // Painted whole before the limit, as above; the toolkit keeps its
+    // thread, as the program does under a limit.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -453,6 +455,7 @@ TEST(ExplorerWindow, ASweepRunsOnTheThreadsTheAddressSpaceHoldsAndSaysSo)
         const rlimit limit{room, room};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             std::_Exit(2);
+        KeepTheToolkitsThread("explorer_window_test", 3 + static_cast<std::uint64_t>(processors), 4);
         const bool ended = w.Compute();
         const QLabel* line = w.LabelStartingWith("Готово: 50 прогонов за ");
         const QRegularExpressionMatch note =
