@@ -14,8 +14,9 @@
 #include "explore/sweep_result.h"
 
 // One run of the sweep, start to end: a pure function of the sweep and the
-// index (a followed sweep's run after the runs before it in its row).
-SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index);
+// index (a followed sweep's run after the runs before it in its row). A stop
+// requested throws RunStopped.
+SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index, StopToken stop = {});
 
 // Where run `index` of a followed sweep starts: where `previous`, the run
 // before it in its row, ended (its last point); its own x0, y0 at the start
@@ -63,9 +64,10 @@ std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::ve
 
 // Runs `count` runs from `first` on, in groups of consecutive runs that share
 // their forcing (a followed sweep's one after another, from the start of
-// the row of `first`), and hands each result to `consume` in order.
+// the row of `first`), and hands each result to `consume` in order. A stop
+// requested throws RunStopped.
 void RunRunsOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t count,
-                    const std::function<void(SweepResult&&)>& consume);
+                    const std::function<void(SweepResult&&)>& consume, StopToken stop = {});
 
 // Runs finished before (kept in a journal), handed over again instead of
 // being run.

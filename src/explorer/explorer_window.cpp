@@ -567,7 +567,7 @@ void ExplorerWindow::Continue(const char* doing, std::function<Continued(const S
     status_->setText(doing);
     compute_->setEnabled(false);
     cancel_->setEnabled(true);
-    continuing_->Start([this, sweep = sweep_->Sweep(), index = *runShown_, work, before](StopToken stop) {
+    const auto follow = [this, sweep = sweep_->Sweep(), index = *runShown_, work, before](StopToken stop) {
         std::function<void()> shown;
         try {
             auto done = std::make_shared<Continued>(work(sweep, index, stop));
@@ -581,6 +581,8 @@ void ExplorerWindow::Continue(const char* doing, std::function<Continued(const S
                 continuation_->setText(QString::fromStdString(done->text));
                 status_->setText(before);
             };
+        } catch (const RunStopped&) {
+            shown = [this] { status_->setText(texts::continuationCancelled); };
         } catch (const OrbitFailure& failure) {
             shown = [this, before, message = failure.message] {
                 status_->setText(before);
@@ -598,7 +600,15 @@ void ExplorerWindow::Continue(const char* doing, std::function<Continued(const S
             shown();
             EnableContinuation();
         });
-    });
+    };
+    try {
+        continuing_->Start(follow);
+    } catch (const NoThreadStarted& none) {
+        status_->setText(before);
+        compute_->setEnabled(true);
+        cancel_->setEnabled(false);
+        ShowFailure(Exception(texts::NoThread(texts::forContinuation, none.reason)), presenter_);
+    }
     EnableContinuation();
 }
 

@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -702,6 +703,41 @@ int ContinueTable(const QString& command, const QStringList& arguments)
 }
 
 }  // namespace
+
+TEST(ExplorerWindow, OtmenaAndClosingEndAFollowedOrbitAndAClickedRunWithinSeconds)
+{
+    // The 1:3 run at A3 = 1.95 at 2^22 steps a period: it takes seconds to
+    // run, its orbit's first Newton step (after the run again and its
+    // transient with the map's Jacobian) tens of seconds, and showing it the
+    // run twice over.
+    auto w = std::make_unique<Window>();
+    SetUpOrbitSweep(*w, "1.95", "1.95", 1, 10, 8);
+    w->Spin("stepsPerPeriod")->setValue(1 << 22);
+    ASSERT_TRUE(w->Compute());
+    QPushButton* follow = w->window.findChild<QPushButton*>("followOrbit");
+    QTest::mouseClick(&w->window.PictureOfSweep(), Qt::LeftButton, {}, QPoint(435, 200));
+    ASSERT_TRUE(follow->isEnabled());
+    ASSERT_TRUE(w->window.ShowingRun());
+    QElapsedTimer took;
+    // Отмена ends the orbit's following.
+    QTest::mouseClick(follow, Qt::LeftButton);
+    QTest::qWait(500);
+    ASSERT_TRUE(w->window.Continuing());
+    took.start();
+    QTest::mouseClick(w->Button("&Отмена"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->window.Continuing(); }, 60000));
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_TRUE(w->LabelStartingWith("Прослеживание отменено"));
+    // Closing the window while the orbit is followed again and the run is
+    // still shown ends both.
+    QTest::mouseClick(follow, Qt::LeftButton);
+    QTest::qWait(500);
+    ASSERT_TRUE(w->window.Continuing());
+    ASSERT_TRUE(w->window.ShowingRun());
+    took.restart();
+    w.reset();
+    EXPECT_LT(took.elapsed(), 5000);
+}
 
 TEST(ExplorerWindow, ALockedRunsOrbitIsFollowedAndItsTonguesBoundariesTracedAsTheToolsDrawThem)
 {
