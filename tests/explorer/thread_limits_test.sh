@@ -73,25 +73,39 @@ for limit in 3 4 5 6 7 9; do
   win=$(find_window 10 --pid "$pid" --name "Исследование генератора")
   focus_window "$win" || fail "the window takes no focus under --nproc=$limit"
   for sweep in 1 2; do
+    # Alt+В until it is seen: xdotool maps a Cyrillic letter for the moment
+    # of the press only, and a busy program may read it after.
     before=$(cpu)
-    last=$before
-    xdotool key alt+Cyrillic_ve
     box=""
     ran=""
-    for _ in $(seq 1 300); do
-      sleep 0.2
-      box=$(box)
-      [ -n "$box" ] && break
-      now=$(cpu)
-      [ $((now - before)) -ge 50 ] && [ $((now - last)) -le 2 ] && { ran=yes; break; }
-      last=$now
+    for _ in $(seq 1 10); do
+      xdotool key alt+Cyrillic_ve
+      for _ in $(seq 1 15); do
+        sleep 0.2
+        box=$(box)
+        [ -n "$box" ] && break 2
+        [ $(($(cpu) - before)) -ge 5 ] && break 2
+      done
     done
+    if [ -z "$box" ]; then
+      last=$(cpu)
+      for _ in $(seq 1 300); do
+        sleep 0.2
+        box=$(box)
+        [ -n "$box" ] && break
+        now=$(cpu)
+        [ $((now - before)) -ge 50 ] && [ $((now - last)) -le 2 ] && { ran=yes; break; }
+        last=$now
+      done
+    fi
     if [ -n "$box" ]; then
       focus_window "$box" || fail "the box takes no focus under --nproc=$limit"
       xdotool key Return
-      sleep 0.5
-      [ -z "$(box)" ] ||
-        fail "the box stays under --nproc=$limit"
+      for _ in $(seq 1 50); do
+        [ -z "$(box)" ] && break
+        sleep 0.1
+      done
+      [ -z "$(box)" ] || fail "the box stays under --nproc=$limit"
       focus_window "$win" || fail "the window takes no focus back under --nproc=$limit"
     else
       [ -n "$ran" ] || fail "sweep $sweep neither told nor ran under --nproc=$limit"
