@@ -327,7 +327,7 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
     for (int t = 0; t < threads; ++t) {
         queue.Join();
         try {
-            workers.emplace_back([&] {
+            workers.push_back(StartedThread([&] {
                 try {
                     std::vector<std::int64_t> group;
                     while (queue.Take(group)) {
@@ -344,13 +344,13 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
                     queue.Fail(std::current_exception());
                 }
                 queue.Leave();
-            });
-        } catch (const std::system_error& error) {
+            }));
+        } catch (const NoThreadStarted&) {
             // The system would not make another thread (its limit, or no
             // memory for a stack): the sweep runs on those it has.
             queue.Leave();
             if (workers.empty())
-                throw NoThreadStarted{error.code().message()};
+                throw;
             if (control.fewerThreads)
                 control.fewerThreads(t);
             break;

@@ -7,6 +7,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "explore/stop_request.h"
@@ -102,6 +105,18 @@ struct SweepControl {
 struct NoThreadStarted {
     std::string reason;
 };
+
+// A thread started on `work`; throws NoThreadStarted where the system
+// makes none.
+template <typename Work>
+std::thread StartedThread(Work&& work)
+{
+    try {
+        return std::thread(std::forward<Work>(work));
+    } catch (const std::system_error& error) {
+        throw NoThreadStarted{error.code().message()};
+    }
+}
 
 // Runs every index of `range` on `threads` threads (at least one) and calls
 // `consume` on the calling thread for each result, in the order of the

@@ -1,7 +1,5 @@
 #include "explorer/continuation_in_background.h"
 
-#include <system_error>
-
 #include "explore/sweep_runner.h"
 
 ContinuationInBackground::~ContinuationInBackground()
@@ -30,10 +28,6 @@ void ContinuationInBackground::Start(std::function<std::function<void()>(StopTok
             },
             Qt::QueuedConnection);
     };
-    try {
-        thread_ = std::thread(run);
-    } catch (const std::system_error& error) {
-        throw NoThreadStarted{error.code().message()};
-    }
+    thread_ = StartedThread(run);
     busy_ = true;
 }

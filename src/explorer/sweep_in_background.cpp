@@ -1,7 +1,5 @@
 #include "explorer/sweep_in_background.h"
 
-#include <system_error>
-
 #include "explore/explorer_texts.h"
 #include "plot/qt/raster_image.h"
 
@@ -25,11 +23,7 @@ SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads)
         }
         finished_ = true;
     };
-    try {
-        thread_ = std::thread(run);
-    } catch (const std::system_error& error) {
-        throw NoThreadStarted{error.code().message()};
-    }
+    thread_ = StartedThread(run);
 }
 
 SweepInBackground::~SweepInBackground()
