@@ -9,7 +9,9 @@
 
 #include "app/application_title.h"
 #include "platform/floating_point_environment.h"
+#include "platform/qt/toolkit_threads.h"
 #include "platform/start_memory.h"
+#include "platform/thread_room.h"
 #include "platform/vector_state.h"
 #include "app/kelvora_application.h"
 #include "app/qt_translations.h"
@@ -26,6 +28,10 @@ namespace {
 // what is mapped when it is loaded. Below that it ends at once, saying why on
 // stderr; no failure box can be shown without the toolkit.
 KELVORA_END_UNLESS_THE_START_FITS(std::uint64_t{56} << 20, 0);
+
+// The toolkit's threads beside the first (its X connection's, D-Bus's, the
+// one it paints on), which it waits for for ever where they cannot start.
+KELVORA_END_UNLESS_THE_THREADS_START("kelvora", 3, 0);
 
 // Tool tips show after the pointer has rested for 500 ms.
 class ToolTipTiming : public QProxyStyle {
@@ -48,6 +54,9 @@ int main(int, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     KelvoraApplication application(qtArgc, qtArgv);
+    // What the window may start: the thread a Compute's forcing is worked
+    // out on.
+    KeepTheToolkitsThread("kelvora", 1, 0);
     application.setApplicationName(ApplicationTitle(QCoreApplication::applicationFilePath()));
     application.setWindowIcon(QIcon(QPixmap(kelvora_icon_xpm)));
     application.setStyle(new ToolTipTiming);

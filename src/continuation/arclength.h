@@ -12,6 +12,7 @@
 
 #include "failure.h"
 
+#include "explore/stop_request.h"
 #include "numeric/checked.h"
 #include "numeric/square_root.h"
 
@@ -103,7 +104,8 @@ struct Reached {
 
 // Newton's method on the equations and the plane through `predicted`
 // across `normal`, at most ten steps; `evaluate` gives the equations at a
-// state (and may throw: no state then). Where the equations are close
+// state (and may throw: no state then, but for a stop requested, which is
+// thrown on). Where the equations are close
 // enough, rounding stops it: a step within `roundingStep` relative to the
 // state, or a step that leaves the equations no smaller (the state then is
 // the one before it: the noise of the map's rounding, amplified where the
@@ -152,6 +154,8 @@ std::optional<Reached<N>> CorrectOnPlane(const std::array<double, N>& predicted,
             for (std::size_t i = 0; i < N; ++i)
                 s[i] = RoundToDouble(delta[i] + s[i]);
         }
+    } catch (const RunStopped&) {
+        throw;
     } catch (...) {
         if (failure)
             *failure = CurrentFailure().Message();

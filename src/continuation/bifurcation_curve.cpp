@@ -101,7 +101,7 @@ void FollowOneWay(const CurveInputs& c, Reached<4> here, Vector<4> t, std::vecto
     const double longest = span / 200, shortest = 1e-10 * (1 + std::fabs(c.from2));
     constexpr std::size_t mostPoints = 5000;
     for (std::size_t n = 0; n < mostPoints; ++n) {
-        if (c.stop.StopRequested()) {
+        if (c.map.stop.StopRequested()) {
             stopped.push_back("stopped on request at " + ValuesText(c, here.state));
             return;
         }

@@ -21,8 +21,6 @@ struct CurveInputs {
     StrobePoint point{};  // the orbit's point there
     double from2 = 0;     // the second input's range, either way round
     double to2 = 0;
-    // Asked to stop, the curve ends where it is (said in `stopped`).
-    StopToken stop;
 };
 
 struct CurvePoint {
@@ -39,4 +37,6 @@ struct BifurcationCurve {
     std::vector<std::string> stopped;
 };
 
+// Asked to stop (the map's stop), the curve ends where it is between its
+// steps (said in `stopped`), and within one throws RunStopped.
 BifurcationCurve FollowCurve(const CurveInputs& inputs);

@@ -226,7 +226,7 @@ Branch FollowBranch(const BranchInputs& inputs)
     // more than the range again.
     const double lowest = std::min(from, b.to) - span, highest = std::max(from, b.to) + span;
     for (bool last = false; !last;) {
-        if (b.stop.StopRequested()) {
+        if (b.map.stop.StopRequested()) {
             branch.stopped = "stopped on request at " + ValueText(b.along, here->state[2]);
             break;
         }

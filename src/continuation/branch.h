@@ -80,8 +80,6 @@ struct BranchInputs {
     // input's own way says nothing: off a period doubling the doubled
     // branch leaves across the input, which barely moves.
     std::optional<Vector<3>> setOut;
-    // Asked to stop, the branch ends where it is (said in `stopped`).
-    StopToken stop;
 };
 
 // A point of the branch's space: the orbit's first point and the input.
@@ -108,5 +106,7 @@ inline constexpr double locatedWithin = 1e-10;
 
 // Follows the branch from the orbit near `start` to `to` (or where it cannot
 // be followed further: said in `stopped`). Throws OrbitFailure when there is
-// no orbit to start from.
+// no orbit to start from. Asked to stop (the map's stop), it ends where it
+// is between its steps (said in `stopped`), and within one throws
+// RunStopped.
 Branch FollowBranch(const BranchInputs& inputs);

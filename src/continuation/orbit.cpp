@@ -27,6 +27,8 @@ MapImage Image(const MapInputs& inputs, StrobePoint u, std::int32_t period)
 {
     try {
         return ApplyPeriods(inputs, u, period);
+    } catch (const RunStopped&) {
+        throw;
     } catch (...) {
         throw OrbitFailure{"the map fails from " + PointText(u) + ": " + FailureBoxText(CurrentFailure().Message())};
     }

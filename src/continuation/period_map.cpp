@@ -48,6 +48,8 @@ MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t p
             image.determinant = image.determinant * (j[0][0] * j[1][1] - j[0][1] * j[1][0]);
             tangent = {{{1, 0}, {0, 1}}};
         }
+        if (LooksAtTheStop(n + 1 - first, inputs.stepsPerPeriod) && inputs.stop.StopRequested())
+            throw RunStopped{};
         if (n + 1 < end)
             forcing = ForcingOfStep<ExtendedCos>(n + 1, p, &forcing);
     }

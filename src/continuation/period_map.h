@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "explore/stop_request.h"
 #include "explore/stroboscopic_run.h"
 #include "explore/tangent_step.h"
 #include "failure.h"
@@ -18,6 +19,9 @@ struct MapInputs {
     double A2 = 0;
     double A3 = 0;
     std::int32_t stepsPerPeriod = 256;
+    // What the map's steps look at (LooksAtTheStop): once it is requested,
+    // the map throws RunStopped.
+    StopToken stop{};
 };
 
 struct MapImage {
@@ -48,5 +52,5 @@ public:
 // `periods` periods of the map from `start`, taken at the start of period
 // `firstPeriod` (whose steps' forcing they use). A step that fails (an
 // overflow, a step too large) throws its failure; a period that does not
-// change the state throws StepTooSmall.
+// change the state throws StepTooSmall; a stop requested throws RunStopped.
 MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t periods, std::int64_t firstPeriod = 0);

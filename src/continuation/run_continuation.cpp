@@ -13,11 +13,9 @@ bool Parameter(Field field)
     return field == Field::ea1 || field == Field::ea2 || field == Field::ea3;
 }
 
-BranchInputs BranchFrom(const SweepInputs& sweep, const RunsOrbit& orbit, double to, StopToken stop)
+BranchInputs BranchFrom(const SweepInputs& sweep, const RunsOrbit& orbit, double to)
 {
-    BranchInputs inputs = BranchOf(orbit.map, sweep.varied[0].field, to, orbit.period, orbit.start);
-    inputs.stop = std::move(stop);
-    return inputs;
+    return BranchOf(orbit.map, sweep.varied[0].field, to, orbit.period, orbit.start);
 }
 
 }  // namespace
@@ -28,13 +26,13 @@ bool FollowableSweep(const SweepInputs& sweep)
            (sweep.varied.size() == 2 || sweep.picture.value_or(PictureKind::orbitDiagram) == PictureKind::orbitDiagram);
 }
 
-RunsOrbit OrbitOfRun(const SweepInputs& sweep, std::int64_t index)
+RunsOrbit OrbitOfRun(const SweepInputs& sweep, std::int64_t index, StopToken stop)
 {
-    const SweepResult result = RunOfSweep(sweep, index);
+    const SweepResult result = RunOfSweep(sweep, index, stop);
     if (result.runClass.kind != RunClass::Kind::periodic)
         throw OrbitFailure{"the run is not locked"};
     const StroboscopicInputs& in = result.point.inputs;
-    const MapInputs map{in.A1, in.A2, in.A3, in.stepsPerPeriod};
+    const MapInputs map{in.A1, in.A2, in.A3, in.stepsPerPeriod, std::move(stop)};
     const StrobePoint from{in.x0, in.y0};
     // The run's own state after the transient: the same steps.
     return {map, from, ApplyPeriods(map, from, in.transientPeriods).point, result.runClass.period};
@@ -42,20 +40,20 @@ RunsOrbit OrbitOfRun(const SweepInputs& sweep, std::int64_t index)
 
 std::vector<Branch> FollowRunsOrbit(const SweepInputs& sweep, std::int64_t index, StopToken stop)
 {
-    const RunsOrbit orbit = OrbitOfRun(sweep, index);
+    const RunsOrbit orbit = OrbitOfRun(sweep, index, std::move(stop));
     std::vector<Branch> branches;
     for (const double to : {sweep.varied[0].Lowest(), sweep.varied[0].Highest()})
-        branches.push_back(FollowBranch(BranchFrom(sweep, orbit, to, stop)));
+        branches.push_back(FollowBranch(BranchFrom(sweep, orbit, to)));
     return branches;
 }
 
 TongueBoundaries TraceRunsTongue(const SweepInputs& sweep, std::int64_t index, StopToken stop)
 {
-    const RunsOrbit orbit = OrbitOfRun(sweep, index);
+    const RunsOrbit orbit = OrbitOfRun(sweep, index, std::move(stop));
     TongueBoundaries tongue;
     tongue.period = orbit.period;
     for (const double to : {sweep.varied[0].Lowest(), sweep.varied[0].Highest()}) {
-        BranchInputs inputs = BranchFrom(sweep, orbit, to, stop);
+        BranchInputs inputs = BranchFrom(sweep, orbit, to);
         inputs.until = BifurcationKind::fold;
         const Branch branch = FollowBranch(inputs);
         const auto fold = std::find_if(branch.bifurcations.begin(), branch.bifurcations.end(),
@@ -74,7 +72,6 @@ TongueBoundaries TraceRunsTongue(const SweepInputs& sweep, std::int64_t index, S
         curve.point = fold->at.point;
         curve.from2 = sweep.varied[1].Lowest();
         curve.to2 = sweep.varied[1].Highest();
-        curve.stop = stop;
         tongue.curves.push_back(FollowCurve(curve));
     }
     return tongue;

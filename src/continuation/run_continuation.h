@@ -29,12 +29,15 @@ struct RunsOrbit {
     StrobePoint start;
     std::int32_t period;
 };
-// Throws OrbitFailure where the run is not locked.
-RunsOrbit OrbitOfRun(const SweepInputs& sweep, std::int64_t index);
+// The map looks at `stop` (a stop requested throws RunStopped, as does one
+// while the run itself is worked out again). Throws OrbitFailure where the
+// run is not locked.
+RunsOrbit OrbitOfRun(const SweepInputs& sweep, std::int64_t index, StopToken stop = {});
 
 // The branch from the run down to the horizontal range's lowest value, then
 // up to its highest (one point where the run is at that end). Throws
-// OrbitFailure where there is no orbit to follow.
+// OrbitFailure where there is no orbit to follow; a stop requested ends the
+// branches, or throws RunStopped.
 std::vector<Branch> FollowRunsOrbit(const SweepInputs& sweep, std::int64_t index, StopToken stop);
 
 struct TongueBoundaries {

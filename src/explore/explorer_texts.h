@@ -156,6 +156,24 @@ inline std::string ProgressText(SweepState state, std::int64_t done, std::int64_
     return text;
 }
 
+// Where a sweep runs on fewer threads than the processors, after the
+// progress line: how many, and what kept the others, the memory there is or
+// the threads the system would start.
+enum class FewerThreads { memory, system };
+inline std::string ThreadsText(int threads, int processors, FewerThreads why)
+{
+    return " (" + std::to_string(threads) + " из " + std::to_string(processors) + " потоков: " +
+           (why == FewerThreads::memory ? "на остальные не хватает памяти" : "остальные система не запустила") + ")";
+}
+
+// A thread the window needs that the system would not start, with its words.
+inline std::string NoThread(const char* forWhat, const std::string& reason)
+{
+    return std::string("Не удалось запустить поток ") + forWhat + ": " + reason + ".";
+}
+inline constexpr const char* forRuns = "для прогонов";
+inline constexpr const char* forContinuation = "для прослеживания";
+
 // Where the window's message says which field or range could not be read,
 // before the core's own text: "Поле A1: ", "По горизонтали: ", "По
 // горизонтали, от: ".

@@ -6,6 +6,7 @@
 // stop with a semaphore that can hang).
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class StopToken {
@@ -19,6 +20,18 @@ private:
     explicit StopToken(std::shared_ptr<const std::atomic<bool>> stopped) : stopped_(std::move(stopped)) {}
     std::shared_ptr<const std::atomic<bool>> stopped_;
 };
+
+// Thrown out of a computation whose stop was requested: it is left
+// unfinished.
+struct RunStopped {};
+
+// Where a loop of steps looks at its stop: after the last step of each
+// forcing period of `m` steps (step `n` counted from 1), and every 2^16 steps
+// within a long one, so that even a period of a billion steps ends promptly.
+inline bool LooksAtTheStop(std::int64_t n, std::int64_t m)
+{
+    return n % m == 0 || (n & 0xFFFF) == 0;
+}
 
 class StopSource {
 public:

@@ -236,7 +236,7 @@ inline bool EndsPeriod(std::int64_t n, const GroupSteps& g)
 // steps within a long one.
 inline void StopIfAsked(std::int64_t n, const GroupSteps& g, const StopToken& stop)
 {
-    if ((n % g.m == 0 || (n & 0xFFFF) == 0) && stop.StopRequested())
+    if (LooksAtTheStop(n, g.m) && stop.StopRequested())
         throw RunStopped{};
 }
 

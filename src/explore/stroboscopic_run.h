@@ -85,9 +85,6 @@ bool SharesForcing(const StroboscopicInputs& a, const StroboscopicInputs& b);
 // The largest group of runs run together.
 inline constexpr std::size_t largestGroup = 8;
 
-// Thrown out of a run whose stop was requested: it is left unfinished.
-struct RunStopped {};
-
 // Runs up to largestGroup runs that share their forcing together: the
 // forcing worked out once a step for all of them, their steps interleaved.
 // Each run's result is the one RunStroboscopic gives it, bit for bit. The

@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index)
+SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index, StopToken stop)
 {
     if (sweep.follow) {
         SweepResult result;
-        RunRunsOfSweep(sweep, index, 1, [&](SweepResult&& r) { result = std::move(r); });
+        RunRunsOfSweep(sweep, index, 1, [&](SweepResult&& r) { result = std::move(r); }, std::move(stop));
         return result;
     }
-    return std::move(RunGroupOfSweep(sweep, {index}).front());
+    return std::move(RunGroupOfSweep(sweep, {index}, std::move(stop)).front());
 }
 
 std::int64_t RunsAheadPerThread(const SweepInputs& sweep)
@@ -84,7 +84,7 @@ std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::ve
 }
 
 void RunRunsOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t count,
-                    const std::function<void(SweepResult&&)>& consume)
+                    const std::function<void(SweepResult&&)>& consume, StopToken stop)
 {
     const std::int64_t end = first + count;
     if (sweep.follow) {
@@ -95,12 +95,13 @@ void RunRunsOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t c
                             [&](SweepResult&& result) {
                                 if (result.point.index >= first)
                                     consume(std::move(result));
-                            });
+                            },
+                            stop);
         return;
     }
     for (std::int64_t i = first; i < end;) {
         const std::vector<std::int64_t> group = GroupOfSweep(sweep, i, end, 1);
-        for (SweepResult& result : RunGroupOfSweep(sweep, group))
+        for (SweepResult& result : RunGroupOfSweep(sweep, group, stop))
             consume(std::move(result));
         i += static_cast<std::int64_t>(group.size());
     }
@@ -326,7 +327,7 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
     for (int t = 0; t < threads; ++t) {
         queue.Join();
         try {
-            workers.emplace_back([&] {
+            workers.push_back(StartedThread([&] {
                 try {
                     std::vector<std::int64_t> group;
                     while (queue.Take(group)) {
@@ -343,8 +344,8 @@ std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int thr
                     queue.Fail(std::current_exception());
                 }
                 queue.Leave();
-            });
-        } catch (const std::system_error&) {
+            }));
+        } catch (const NoThreadStarted&) {
             // The system would not make another thread (its limit, or no
             // memory for a stack): the sweep runs on those it has.
             queue.Leave();

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "explore/stop_request.h"
@@ -13,8 +17,9 @@
 #include "explore/sweep_result.h"
 
 // One run of the sweep, start to end: a pure function of the sweep and the
-// index (a followed sweep's run after the runs before it in its row).
-SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index);
+// index (a followed sweep's run after the runs before it in its row). A stop
+// requested throws RunStopped.
+SweepResult RunOfSweep(const SweepInputs& sweep, std::int64_t index, StopToken stop = {});
 
 // Where run `index` of a followed sweep starts: where `previous`, the run
 // before it in its row, ended (its last point); its own x0, y0 at the start
@@ -62,9 +67,10 @@ std::vector<SweepResult> RunGroupOfSweep(const SweepInputs& sweep, const std::ve
 
 // Runs `count` runs from `first` on, in groups of consecutive runs that share
 // their forcing (a followed sweep's one after another, from the start of
-// the row of `first`), and hands each result to `consume` in order.
+// the row of `first`), and hands each result to `consume` in order. A stop
+// requested throws RunStopped.
 void RunRunsOfSweep(const SweepInputs& sweep, std::int64_t first, std::int64_t count,
-                    const std::function<void(SweepResult&&)>& consume);
+                    const std::function<void(SweepResult&&)>& consume, StopToken stop = {});
 
 // Runs finished before (kept in a journal), handed over again instead of
 // being run.
@@ -93,11 +99,31 @@ struct SweepControl {
     std::function<void(int started)> fewerThreads{};
 };
 
+// Not one worker could be started: the system would make no thread (its
+// limit on the user's processes and threads, or no memory for a stack), in
+// its words. Nothing was run.
+struct NoThreadStarted {
+    std::string reason;
+};
+
+// A thread started on `work`; throws NoThreadStarted where the system
+// makes none.
+template <typename Work>
+std::thread StartedThread(Work&& work)
+{
+    try {
+        return std::thread(std::forward<Work>(work));
+    } catch (const std::system_error& error) {
+        throw NoThreadStarted{error.code().message()};
+    }
+}
+
 // Runs every index of `range` on `threads` threads (at least one) and calls
 // `consume` on the calling thread for each result, in the order of the
 // indices. A few results wait at most for the ones before them, so the
 // memory used does not grow with the range. Returns how many were consumed:
-// all of them unless the stop was requested. A worker's fault (its memory
+// all of them unless the stop was requested. Throws NoThreadStarted where
+// no worker could be started. A worker's fault (its memory
 // ran out) or the consumer's ends the other runs and is thrown on.
 std::int64_t RunSweepInOrder(const SweepInputs& sweep, SweepRange range, int threads,
                              const std::function<void(SweepResult&&)>& consume, const SweepControl& control = {});

@@ -1,5 +1,7 @@
 #include "explorer/continuation_in_background.h"
 
+#include "explore/sweep_runner.h"
+
 ContinuationInBackground::~ContinuationInBackground()
 {
     stop_.RequestStop();
@@ -15,8 +17,7 @@ void ContinuationInBackground::Start(std::function<std::function<void()>(StopTok
     if (thread_.joinable())
         thread_.join();
     stop_ = StopSource();
-    busy_ = true;
-    thread_ = std::thread([this, work = std::move(work), token = stop_.Token()] {
+    const auto run = [this, work = std::move(work), token = stop_.Token()] {
         const std::function<void()> done = work(token);
         // Queued to this object: dropped with it when the window goes first.
         QMetaObject::invokeMethod(
@@ -26,5 +27,7 @@ void ContinuationInBackground::Start(std::function<std::function<void()>(StopTok
                 done();
             },
             Qt::QueuedConnection);
-    });
+    };
+    thread_ = StartedThread(run);
+    busy_ = true;
 }

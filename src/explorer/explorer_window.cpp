@@ -443,16 +443,26 @@ void ExplorerWindow::Compute()
     EnableSaving(false);
     runs_->Forget();
     ClearRun();
-    const int threads = AvailableProcessors();
-    const std::uint64_t threadsAddressSpace = ThreadsAddressSpace(static_cast<std::uint64_t>(threads) + 1);
-    const std::uint64_t memory = Plus(SweepMemory(*inputs, threads, true, threadsAddressSpace),
-                                      Times(static_cast<std::uint64_t>(inputs->RunCount()), SweepInBackground::MemoryPerRun()));
-    if (memory > MemoryHeadroom(SystemMemoryLimits)) {
+    // A thread a processor, or as many as the memory there is holds (the
+    // progress line says so).
+    const std::uint64_t headroom = MemoryHeadroom(SystemMemoryLimits);
+    const auto fits = [&](int threads) {
+        const std::uint64_t threadsAddressSpace = ThreadsAddressSpace(static_cast<std::uint64_t>(threads) + 1);
+        return Plus(SweepMemory(*inputs, threads, true, threadsAddressSpace),
+                    Times(static_cast<std::uint64_t>(inputs->RunCount()), SweepInBackground::MemoryPerRun())) <= headroom;
+    };
+    int threads = AvailableProcessors();
+    while (threads > 1 && !fits(threads))
+        --threads;
+    if (!fits(threads)) {
         ShowFailure(MemoryFailure(MemoryShortage::elsewhere), presenter_);
         return;
     }
     try {
         sweep_ = std::make_unique<SweepInBackground>(*inputs, threads);
+    } catch (const NoThreadStarted& none) {
+        ShowFailure(Exception(texts::NoThread(texts::forRuns, none.reason)), presenter_);
+        return;
     } catch (...) {
         ShowFailure(CurrentFailure(), presenter_);
         return;
@@ -488,7 +498,12 @@ void ExplorerWindow::Refresh()
     const texts::SweepState state = !finished                                   ? texts::SweepState::running
                                     : sweep_->Cancelled() && done < total ? texts::SweepState::cancelled
                                                                           : texts::SweepState::finished;
-    status_->setText(QString::fromStdString(texts::ProgressText(state, done, total, elapsed)));
+    std::string line = texts::ProgressText(state, done, total, elapsed);
+    if (const int processors = AvailableProcessors(); sweep_->Threads() < processors)
+        line += texts::ThreadsText(sweep_->Threads(), processors,
+                                   sweep_->Threads() < sweep_->ThreadsAsked() ? texts::FewerThreads::system
+                                                                              : texts::FewerThreads::memory);
+    status_->setText(QString::fromStdString(line));
     if (finished) {
         timer_->stop();
         compute_->setEnabled(true);
@@ -619,7 +634,7 @@ void ExplorerWindow::Continue(const char* doing, std::function<Continued(const S
     status_->setText(doing);
     compute_->setEnabled(false);
     cancel_->setEnabled(true);
-    continuing_->Start([this, sweep = sweep_->Sweep(), index = *runShown_, work, before](StopToken stop) {
+    const auto follow = [this, sweep = sweep_->Sweep(), index = *runShown_, work, before](StopToken stop) {
         std::function<void()> shown;
         try {
             auto done = std::make_shared<Continued>(work(sweep, index, stop));
@@ -633,6 +648,8 @@ void ExplorerWindow::Continue(const char* doing, std::function<Continued(const S
                 continuation_->setText(QString::fromStdString(done->text));
                 status_->setText(before);
             };
+        } catch (const RunStopped&) {
+            shown = [this] { status_->setText(texts::continuationCancelled); };
         } catch (const OrbitFailure& failure) {
             shown = [this, before, message = failure.message] {
                 status_->setText(before);
@@ -650,7 +667,15 @@ void ExplorerWindow::Continue(const char* doing, std::function<Continued(const S
             shown();
             EnableContinuation();
         });
-    });
+    };
+    try {
+        continuing_->Start(follow);
+    } catch (const NoThreadStarted& none) {
+        status_->setText(before);
+        compute_->setEnabled(true);
+        cancel_->setEnabled(false);
+        ShowFailure(Exception(texts::NoThread(texts::forContinuation, none.reason)), presenter_);
+    }
     EnableContinuation();
 }
 

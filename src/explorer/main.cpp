@@ -7,8 +7,11 @@
 #include "explorer/explorer_window.h"
 #include "compute/compute_session.h"
 #include "platform/floating_point_environment.h"
+#include "platform/processors.h"
+#include "platform/qt/toolkit_threads.h"
 #include "platform/start_memory.h"
 #include "platform/thread_memory.h"
+#include "platform/thread_room.h"
 #include "platform/vector_state.h"
 
 namespace {
@@ -22,6 +25,12 @@ namespace {
 // little more.
 KELVORA_END_UNLESS_THE_START_FITS(std::uint64_t{320} << 20, exitComputeFailed);
 
+// The threads beside the first that the window cannot do without, which the
+// toolkit waits for for ever where they cannot start: the toolkit's own (its
+// X connection's, D-Bus's, the one it paints on) and the one a clicked run
+// computes on.
+KELVORA_END_UNLESS_THE_THREADS_START("kelvora-explore", 4, exitComputeFailed);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -29,6 +38,9 @@ int main(int argc, char** argv)
     SetFloatingPointEnvironment();
     LimitAllocatorArenas();
     QApplication application(argc, argv);
+    // What the window may start: a clicked run's thread, a continuation's,
+    // a sweep's and a worker a processor.
+    KeepTheToolkitsThread("kelvora-explore", 3 + static_cast<std::uint64_t>(AvailableProcessors()), exitComputeFailed);
     ClearUpperVectorState();
     ExplorerWindow window;
     window.show();

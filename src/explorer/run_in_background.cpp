@@ -12,6 +12,7 @@ RunInBackground::~RunInBackground()
     {
         std::lock_guard lock(mutex_);
         ending_ = true;
+        computing_.RequestStop();
     }
     changed_.notify_all();
     thread_.join();
@@ -22,6 +23,7 @@ void RunInBackground::Show(const SweepInputs& sweep, std::int64_t index, RunPart
     {
         std::lock_guard lock(mutex_);
         waiting_ = Request{sweep, index, part, ++asked_};
+        computing_.RequestStop();
     }
     changed_.notify_all();
 }
@@ -31,6 +33,7 @@ void RunInBackground::Forget()
     std::lock_guard lock(mutex_);
     waiting_.reset();
     done_ = ++asked_;
+    computing_.RequestStop();
 }
 
 bool RunInBackground::Busy() const
@@ -48,11 +51,15 @@ void RunInBackground::Serve()
             return;
         const Request request = std::move(*waiting_);
         waiting_.reset();
+        computing_ = StopSource();
+        const StopToken stop = computing_.Token();
         lock.unlock();
         std::function<void()> show;
         try {
-            auto view = std::make_shared<RunView>(ShowRun(request.sweep, request.index, request.part));
+            auto view = std::make_shared<RunView>(ShowRun(request.sweep, request.index, request.part, stop));
             show = [this, view] { shown_(*view); };
+        } catch (const RunStopped&) {
+            continue;  // replaced, forgotten or the window closing: shown never
         } catch (...) {
             const Exception failure = CurrentFailure();
             show = [this, failure] { failed_(failure); };

@@ -1,8 +1,8 @@
 #pragma once
 // The run a click on a sweep's picture asks for, computed on a thread of its
 // own, so that the window stays responsive however long the run: a click
-// while one computes replaces any still waiting, and only the last asked for
-// is shown.
+// while one computes replaces any still waiting and stops the one computing,
+// and only the last asked for is shown.
 
 #include <condition_variable>
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include "explore/stop_request.h"
 #include "run_view/run_view.h"
 #include "failure.h"
 
@@ -20,11 +21,12 @@ class RunInBackground : public QObject {
 public:
     // `shown` and `failed` are called on the thread that made this object.
     RunInBackground(std::function<void(RunView&)> shown, std::function<void(const Exception&)> failed);
-    // Waits for the run computing, if any.
+    // Stops the run computing, if any, and waits for it.
     ~RunInBackground() override;
 
     void Show(const SweepInputs& sweep, std::int64_t index, RunPart part);
-    // No run asked for before is shown: a new sweep has begun.
+    // No run asked for before is shown (the one computing stops): a new
+    // sweep has begun.
     void Forget();
     // A run asked for is not shown yet.
     bool Busy() const;
@@ -48,6 +50,7 @@ private:
     std::optional<Request> waiting_;
     std::uint64_t asked_ = 0;  // the last request's number
     std::uint64_t done_ = 0;   // the last delivered or dropped
+    StopSource computing_;     // the stop of the run computing
     bool ending_ = false;
     std::thread thread_;
 };

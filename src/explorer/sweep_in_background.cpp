@@ -1,24 +1,29 @@
 #include "explorer/sweep_in_background.h"
 
+#include "explore/explorer_texts.h"
 #include "plot/qt/raster_image.h"
 
-SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads) : sweep_(sweep), gathered_(sweep, Gathered{true, true, true})
+SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads)
+    : sweep_(sweep), gathered_(sweep, Gathered{true, true, true}), asked_(threads), threads_(threads)
 {
     summaries_.reserve(static_cast<std::size_t>(sweep.RunCount()));
-    thread_ = std::thread([this, threads] {
+    const auto run = [this] {
         try {
             RunSweepInOrder(
-                sweep_, {0, sweep_.RunCount()}, threads,
+                sweep_, {0, sweep_.RunCount()}, asked_,
                 [this](SweepResult&& result) {
                     std::lock_guard lock(mutex_);
                     arrived_.push_back(std::move(result));
                 },
-                {.stop = stop_.Token()});
+                {.stop = stop_.Token(), .fewerThreads = [this](int started) { threads_ = started; }});
+        } catch (const NoThreadStarted& none) {
+            failure_ = Exception(explorer_texts::NoThread(explorer_texts::forRuns, none.reason));
         } catch (...) {
             failure_ = CurrentFailure();
         }
         finished_ = true;
-    });
+    };
+    thread_ = StartedThread(run);
 }
 
 SweepInBackground::~SweepInBackground()

@@ -20,6 +20,8 @@
 
 class SweepInBackground {
 public:
+    // Runs the sweep on `threads` threads, or on as many as the system
+    // starts; throws NoThreadStarted where it starts none for the sweep.
     SweepInBackground(const SweepInputs& sweep, int threads);
     // Cancels and waits for the runs in flight.
     ~SweepInBackground();
@@ -39,6 +41,10 @@ public:
     // The runs gathered.
     std::int64_t Done() const { return gathered_.Taken(); }
     const SweepInputs& Sweep() const { return sweep_; }
+    // The threads asked for, and those the runs run on: fewer where the
+    // system would start no more.
+    int ThreadsAsked() const { return asked_; }
+    int Threads() const { return threads_; }
 
     // The picture of the runs gathered: an orbit diagram or a map.
     RasterSurface Picture() const { return gathered_.Picture()->Drawn(); }
@@ -76,6 +82,8 @@ private:
     TableSpool points_;
     TableSpool runs_;
     bool gatheredAll_ = false;
+    int asked_;
+    std::atomic<int> threads_;
     StopSource stop_;
     std::optional<Exception> failure_;  // set before finished_
     std::atomic<bool> finished_ = false;

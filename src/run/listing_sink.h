@@ -14,4 +14,7 @@ class ListingSink {
 public:
     virtual ~ListingSink() = default;
     virtual void AppendLine(const std::string& line) = 0;
+    // Told every 2^16 points as the run computes them: a sink whose listing
+    // is no longer wanted may throw ListingStopped there.
+    virtual void Computing() {}
 };

@@ -65,6 +65,8 @@ RunResult RunComputation(const RunInputs& inputs, ListingSink& listing, std::str
                 AppendPointBlock(listing, n, XT, XY, separator);
             if (n == last)
                 AppendPointBlock(listing, n, XT, XY, separator);
+            if ((n & 0xFFFF) == 0)
+                listing.Computing();
         },
         AvailableProcessors() > 1);
 

@@ -13,9 +13,19 @@
 
 namespace {
 
+// No listing; the integration ends once the stop is requested.
 class NoListing : public ListingSink {
 public:
+    explicit NoListing(StopToken stop) : stop_(std::move(stop)) {}
     void AppendLine(const std::string&) override {}
+    void Computing() override
+    {
+        if (stop_.StopRequested())
+            throw ListingStopped{};
+    }
+
+private:
+    StopToken stop_;
 };
 
 // The last `count` points of a series, the time counted from the first of
@@ -29,9 +39,9 @@ std::vector<SamplePoint> LastPoints(const SamplePoint* series, std::int32_t k, s
     return last;
 }
 
-void DrawRun(const SweepInputs& sweep, std::int64_t index, RunPart part, RunView& view)
+void DrawRun(const SweepInputs& sweep, std::int64_t index, RunPart part, const StopToken& stop, RunView& view)
 {
-    const SweepResult result = RunOfSweep(sweep, index);
+    const SweepResult result = RunOfSweep(sweep, index, stop);
     const StroboscopicInputs& in = result.point.inputs;
     const RunSummary summary = SummaryOf(result);
     view.description = ValuesText(sweep, result.point);
@@ -52,7 +62,7 @@ void DrawRun(const SweepInputs& sweep, std::int64_t index, RunPart part, RunView
         {Field::ea3, SeventeenDigits(in.A3)}, {Field::eh, SeventeenDigits(*result.run.h)},
         {Field::ek, std::to_string(points)}};
     ComputeSession session;
-    NoListing listing;
+    NoListing listing(stop);
     std::optional<ExtremeValues> extremes;
     // The settled part: the last periods' points, one more for the start.
     const std::int32_t periods =
@@ -61,13 +71,17 @@ void DrawRun(const SweepInputs& sweep, std::int64_t index, RunPart part, RunView
                                                         : 0));
     const std::int32_t settled = periods * in.stepsPerPeriod + 1;
     std::vector<SamplePoint> XT, XY;
-    session.Run(GivenFields(fields, false, "."), listing, SystemMemoryLimits, [&](const RunResult& run) {
-        extremes = run.extremes;
-        if (part == RunPart::settled) {
-            XT = LastPoints(run.XT.get(), run.params.k, settled, true);
-            XY = LastPoints(run.XY.get(), run.params.k, settled, false);
-        }
-    });
+    try {
+        session.Run(GivenFields(fields, false, "."), listing, SystemMemoryLimits, [&](const RunResult& run) {
+            extremes = run.extremes;
+            if (part == RunPart::settled) {
+                XT = LastPoints(run.XT.get(), run.params.k, settled, true);
+                XY = LastPoints(run.XY.get(), run.params.k, settled, false);
+            }
+        });
+    } catch (const ListingStopped&) {
+        throw RunStopped{};
+    }
     view.timePlot = std::move(session.timePlot);
     view.phasePortrait = std::move(session.phasePortrait);
     if (session.Failure() || !extremes)
@@ -90,10 +104,10 @@ void DrawRun(const SweepInputs& sweep, std::int64_t index, RunPart part, RunView
 
 }  // namespace
 
-RunView ShowRun(const SweepInputs& sweep, std::int64_t index, RunPart part)
+RunView ShowRun(const SweepInputs& sweep, std::int64_t index, RunPart part, StopToken stop)
 {
     RunView view{{}, RasterPicture(timePlotWidth, timePlotHeight), RasterPicture(phasePlotWidth, phasePlotHeight)};
-    DrawRun(sweep, index, part, view);
+    DrawRun(sweep, index, part, stop, view);
     view.timePlot.Surface();
     view.phasePortrait.Surface();
     return view;

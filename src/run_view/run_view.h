@@ -24,5 +24,6 @@ inline constexpr std::int32_t periodsShown = 10;
 // Runs the specified integration over the run's transient and recorded
 // periods with the run's step, draws the part asked for, and marks the
 // recorded points in black. Both pictures have their surface, blank where
-// nothing was drawn.
-RunView ShowRun(const SweepInputs& sweep, std::int64_t index, RunPart part = RunPart::settled);
+// nothing was drawn. A stop requested throws RunStopped (looked at as the
+// run's own steps do, and every 2^16 points of the integration).
+RunView ShowRun(const SweepInputs& sweep, std::int64_t index, RunPart part = RunPart::settled, StopToken stop = {});

@@ -119,6 +119,9 @@ int main(int argc, char** argv)
         else
 #endif
             report = RunSweepCommand(options, sweep, overlay, threads, signals->Token());
+    } catch (const NoThreadStarted& none) {
+        report.Fail(NoThreadLine(none), exitComputeFailed);
+        report.abortJob = job.Size() > 1;
     } catch (const std::bad_alloc&) {
         // Memory the runs or the files could not get.
         report.Fail(FailureBoxText(MemoryFailure(MemoryShortage::elsewhere).Message()), exitComputeFailed);

@@ -75,6 +75,11 @@ bool SweepFitsInMemory(const SweepOptions& options, const SweepInputs& sweep, in
     return held <= headroom && journal <= headroom - held;
 }
 
+std::string NoThreadLine(const NoThreadStarted& failure)
+{
+    return "kelvora-sweep: no thread could be started for the runs: " + failure.reason;
+}
+
 SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, const Overlay& overlay,
                             int threads, StopToken stop)
 {
@@ -91,8 +96,16 @@ SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& swee
             std::fprintf(stderr, "kelvora-sweep: only %d of %d threads could be started; the sweep runs on those\n",
                          started, threads);
         };
-        RunSweepInOrder(sweep, {0, sweep.RunCount()}, threads, [&](SweepResult&& result) { outputs.Take(result); },
-                        {stop, journal ? &finished : nullptr, fewerThreads});
+        try {
+            RunSweepInOrder(sweep, {0, sweep.RunCount()}, threads, [&](SweepResult&& result) { outputs.Take(result); },
+                            {stop, journal ? &finished : nullptr, fewerThreads});
+        } catch (const NoThreadStarted& none) {
+            // Nothing ran: a journal of no runs would only stand in the way
+            // of the same command.
+            if (journal && journal->HeldCount() == 0)
+                journal->Remove();
+            return report.Fail(NoThreadLine(none), exitComputeFailed);
+        }
         if (outputs.Taken() < sweep.RunCount())
             outputs.Stopped(report);
         else

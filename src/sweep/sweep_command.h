@@ -8,6 +8,7 @@
 
 #include "explore/picture_overlay.h"
 #include "explore/sweep_inputs.h"
+#include "explore/sweep_runner.h"
 #include "explore/stop_request.h"
 #include "platform/qt/output_file.h"
 #include "sweep_options/sweep_options.h"
@@ -37,6 +38,9 @@ SweepInputs SweepOf(const SweepOptions& options, const std::string& separator);
 // journal keeps those done for --resume.
 SweepReport RunSweepCommand(const SweepOptions& options, const SweepInputs& sweep, const Overlay& overlay,
                             int threads, StopToken stop);
+
+// What the tool says where not one thread could be started for the runs.
+std::string NoThreadLine(const NoThreadStarted& failure);
 
 // The three outputs, in the order in which the first file of its own holds
 // the journal.

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@
 #include "run/number_text.h"
 #include "explorer/picture_view.h"
 #include "plot/picture_sizes.h"
+#include "platform/processors.h"
+#include "platform/qt/toolkit_threads.h"
 #include "run_view/run_view.h"
 #include "support/run_tool.h"
 
@@ -438,9 +442,11 @@ TEST(ExplorerWindow, ASweepWhoseThreadsCannotStartIsToldAndTheWindowStaysUsable)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to become a user whose threads can be limited";
-    // In a child of the test, as a user allowed no more threads than the
-    // child has, or one more: the sweep's own thread cannot be started, or
-    // it starts and none of its workers can.
+    // In a child of the test, as a user of its own (no other process is
+    // his: 2000000000 plus the child's process ID, as
+    // support/as_fresh_user.sh) allowed no more threads than the child has,
+    // or one more: the sweep's own thread cannot be started, or it starts
+    // and none of its workers can.
     for (const rlim_t more : {0, 1}) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -454,11 +460,13 @@ TEST(ExplorerWindow, ASweepWhoseThreadsCannotStartIsToldAndTheWindowStaysUsable)
             w.window.repaint();
             QTest::qWait(50);
             const rlimit limit{Threads() + more, Threads() + more};
-            if (setgid(65534) != 0 || setuid(65534) != 0 || setrlimit(RLIMIT_NPROC, &limit) != 0)
+            const uid_t user = 2000000000 + static_cast<uid_t>(getpid());
+            if (setgid(user) != 0 || setuid(user) != 0 || setrlimit(RLIMIT_NPROC, &limit) != 0)
                 std::_Exit(2);
             QTest::mouseClick(w.Button("&Вычислить"), Qt::LeftButton);
             const bool ended = QTest::qWaitFor([&] { return !w.window.Running(); }, 10000);
-            const bool told = w.failures == std::vector<std::string>{"Out of memory."};
+            const bool told = w.failures == std::vector<std::string>{
+                                                "Не удалось запустить поток для прогонов: Resource temporarily unavailable."};
             const bool usable = w.Button("&Вычислить")->isEnabled() && !w.Button("&Отмена")->isEnabled();
             std::_Exit(ended && told && usable ? 0 : 1);
         }
@@ -466,6 +474,53 @@ TEST(ExplorerWindow, ASweepWhoseThreadsCannotStartIsToldAndTheWindowStaysUsable)
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << more << ": " << status;
     }
+}
+
+TEST(ExplorerWindow, ASweepRunsOnTheThreadsTheAddressSpaceHoldsAndSaysSo)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory takes terabytes of address space: no limit on it can be set";
+#endif
+    const int processors = AvailableProcessors();
+    if (processors < 3)
+        GTEST_SKIP() << "a thread a processor fits wherever two do";
+    // In a child of the test, 300 MB of address space above what it maps:
+    // room for the sweep on a thread or two (their stacks, arenas of 64 MiB,
+    // what the toolkit's threads take meanwhile), not on one a processor.
+    // Painted whole before the limit, as above; the toolkit keeps its
+    // thread, as the program does under a limit.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Window w;
+        w.Spin("values1")->setValue(50);
+        w.Spin("transientPeriods")->setValue(10);
+        w.Spin("periods")->setValue(10);
+        if (!QTest::qWaitForWindowExposed(&w.window))
+            std::_Exit(3);
+        w.window.repaint();
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        const rlim_t room = pages * static_cast<rlim_t>(getpagesize()) + 300000000;
+        const rlimit limit{room, room};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(2);
+        KeepTheToolkitsThread("explorer_window_test", 3 + static_cast<std::uint64_t>(processors), 4);
+        const bool ended = w.Compute();
+        const QLabel* line = w.LabelStartingWith("Готово: 50 прогонов за ");
+        const QRegularExpressionMatch note =
+            QRegularExpression(QString::fromStdString(" \\(([0-9]+) из " + std::to_string(processors) +
+                                                      " потоков: на остальные не хватает памяти\\)$"))
+                .match(line ? line->text() : QString());
+        const bool said = note.hasMatch() && note.captured(1).toInt() >= 1 && note.captured(1).toInt() < processors;
+        if (!said && line)
+            std::fprintf(stderr, "%s\n", line->text().toStdString().c_str());
+        std::_Exit(ended && said && w.failures.empty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(ExplorerWindow, AClickedRunComputesWhileTheWindowAnswersAndTheLastClickIsShown)
@@ -698,6 +753,41 @@ int ContinueTable(const QString& command, const QStringList& arguments)
 }
 
 }  // namespace
+
+TEST(ExplorerWindow, OtmenaAndClosingEndAFollowedOrbitAndAClickedRunWithinSeconds)
+{
+    // The 1:3 run at A3 = 1.95 at 2^22 steps a period: it takes seconds to
+    // run, its orbit's first Newton step (after the run again and its
+    // transient with the map's Jacobian) tens of seconds, and showing it the
+    // run twice over.
+    auto w = std::make_unique<Window>();
+    SetUpOrbitSweep(*w, "1.95", "1.95", 1, 10, 8);
+    w->Spin("stepsPerPeriod")->setValue(1 << 22);
+    ASSERT_TRUE(w->Compute());
+    QPushButton* follow = w->window.findChild<QPushButton*>("followOrbit");
+    QTest::mouseClick(&w->window.PictureOfSweep(), Qt::LeftButton, {}, QPoint(435, 200));
+    ASSERT_TRUE(follow->isEnabled());
+    ASSERT_TRUE(w->window.ShowingRun());
+    QElapsedTimer took;
+    // Отмена ends the orbit's following.
+    QTest::mouseClick(follow, Qt::LeftButton);
+    QTest::qWait(500);
+    ASSERT_TRUE(w->window.Continuing());
+    took.start();
+    QTest::mouseClick(w->Button("&Отмена"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->window.Continuing(); }, 60000));
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_TRUE(w->LabelStartingWith("Прослеживание отменено"));
+    // Closing the window while the orbit is followed again and the run is
+    // still shown ends both.
+    QTest::mouseClick(follow, Qt::LeftButton);
+    QTest::qWait(500);
+    ASSERT_TRUE(w->window.Continuing());
+    ASSERT_TRUE(w->window.ShowingRun());
+    took.restart();
+    w.reset();
+    EXPECT_LT(took.elapsed(), 5000);
+}
 
 TEST(ExplorerWindow, ALockedRunsOrbitIsFollowedAndItsTonguesBoundariesTracedAsTheToolsDrawThem)
 {

@@ -100,6 +100,34 @@ TEST(RunComputation, TheDetailsAreAskedForBeforeEachBlock)
                        "Max( XY[i].Y )= 0,99757956196382", "Min ( XY[i].Y )= 0,01"}));
 }
 
+TEST(RunComputation, TheListingIsToldEvery65536PointsAndMayEndTheRun)
+{
+    // A sink that counts what it is told, and ends the run at the third.
+    struct Stopping : Lines {
+        struct Stopped : ListingStopped {};
+        void Computing() override
+        {
+            if (++told == 3)
+                throw Stopped{};
+        }
+        int told = 0;
+    };
+    FakeInputs inputs;
+    inputs.texts[Field::ek] = "200000";
+    Stopping listing;
+    EXPECT_THROW(RunComputation(inputs, listing, ","), Stopping::Stopped);
+    EXPECT_EQ(listing.told, 3);
+    EXPECT_EQ(listing.lines, Listing{});  // it ended at point 196608, before the last
+    // Run through, it is told at points 65536, 131072 and 196608.
+    inputs.texts[Field::ek] = "196609";
+    struct Counting : Lines {
+        void Computing() override { ++told; }
+        int told = 0;
+    } counting;
+    RunComputation(inputs, counting, ",");
+    EXPECT_EQ(counting.told, 3);
+}
+
 TEST(RunComputation, OnePoint)
 {
     FakeInputs inputs;

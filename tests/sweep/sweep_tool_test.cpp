@@ -572,6 +572,35 @@ TEST(SweepTool, MoreThreadsThanTheAddressSpaceHoldsAreOutOfMemoryAtOnce)
     EXPECT_EQ(tight.err, Lines{"Out of memory."});
 }
 
+TEST(SweepTool, ThreadsThatCannotStartAreSaidAndLeaveNoJournal)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to become a user whose threads can be limited";
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther);
+    // As a user of its own, allowed the tool and the thread that watches for
+    // signals: not one worker starts, and nothing is left that would stand
+    // in the way of the same command.
+    const QString sweep = " \"$B\" --separator . --vary a3 1.5 2 20 --steps-per-period 16 --runs r.csv";
+    const Outcome none =
+        RunToolInShell(KELVORA_SWEEP, dir.path(), "\"" KELVORA_AS_FRESH_USER "\" prlimit --nproc=2" + sweep);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, Lines{"kelvora-sweep: no thread could be started for the runs: Resource temporarily unavailable"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    // With room for one worker of four, the same command runs on it, and
+    // its table is the one of a sweep without a limit.
+    const Outcome one =
+        RunToolInShell(KELVORA_SWEEP, dir.path(), "\"" KELVORA_AS_FRESH_USER "\" prlimit --nproc=3" + sweep + " --threads 4");
+    EXPECT_EQ(one.exitCode, 0);
+    EXPECT_EQ(one.err, Lines{"kelvora-sweep: only 1 of 4 threads could be started; the sweep runs on those"});
+    const QByteArray limited = Contents(dir.filePath("r.csv"));
+    QFile::remove(dir.filePath("r.csv"));
+    EXPECT_EQ(RunToolInShell(KELVORA_SWEEP, dir.path(), sweep).exitCode, 0);
+    EXPECT_EQ(limited, Contents(dir.filePath("r.csv")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"r.csv"});
+}
+
 TEST(SweepTool, TheJournalIsAFileOfTheSweepsOwn)
 {
     QTemporaryDir dir;
