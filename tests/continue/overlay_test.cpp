@@ -43,6 +43,17 @@ std::vector<int> RowsOf(const QImage& image, int column, int top, int bottom, QR
     return rows;
 }
 
+// The 1:1 branch at A1 = 3, A2 = 5 from A3 = 1.5 to 1.6, as b.csv.
+const QStringList shortBranchInputs = {"--separator", ".", "--a1", "3", "--a2", "5"};
+
+bool WriteShortBranch(const QTemporaryDir& dir)
+{
+    return In(dir, KELVORA_CONTINUE,
+              QStringList{"branch"} + shortBranchInputs +
+                  QStringList{"--a3", "1.5", "--along", "a3", "1.6", "--branch", "b.csv"})
+               .exitCode == 0;
+}
+
 }  // namespace
 
 TEST(BranchOverlay, TheBranchRunsThroughTheOrbitDiagramsDotsWhereItIsStableAndDashedBeyondItsTorus)
@@ -156,11 +167,8 @@ TEST(BranchOverlay, TheFoldCurvesRunAlongTheEdgesOfTheTonguesCellsOnTheMap)
 TEST(BranchOverlay, ATableThatIsNotThePicturesIsRefusedBeforeAnyRun)
 {
     QTemporaryDir dir;
-    const QStringList inputs = {"--separator", ".", "--a1", "3", "--a2", "5"};
-    ASSERT_EQ(In(dir, KELVORA_CONTINUE,
-                 QStringList{"branch"} + inputs + QStringList{"--a3", "1.5", "--along", "a3", "1.6", "--branch", "b.csv"})
-                  .exitCode,
-              0);
+    const QStringList inputs = shortBranchInputs;
+    ASSERT_TRUE(WriteShortBranch(dir));
     const auto write = [&](const char* name, const char* text) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -238,11 +246,8 @@ TEST(BranchOverlay, ATableThatIsNotThePicturesIsRefusedBeforeAnyRun)
 TEST(BranchOverlay, ATableSavedWithCrLfOrAByteOrderMarkIsTheSameTable)
 {
     QTemporaryDir dir;
-    const QStringList inputs = {"--separator", ".", "--a1", "3", "--a2", "5"};
-    ASSERT_EQ(In(dir, KELVORA_CONTINUE,
-                 QStringList{"branch"} + inputs + QStringList{"--a3", "1.5", "--along", "a3", "1.6", "--branch", "b.csv"})
-                  .exitCode,
-              0);
+    const QStringList inputs = shortBranchInputs;
+    ASSERT_TRUE(WriteShortBranch(dir));
     QFile plain(dir.filePath("b.csv"));
     ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
     const QByteArray table = plain.readAll();

@@ -18,17 +18,13 @@
 #include "explore/sweep_picture.h"
 #include "explore/sweep_runner.h"
 #include "explore/winding.h"
+#include "support/strobe_inputs.h"
 
 namespace {
 
 StroboscopicInputs Inputs(double A1, double A2, double A3, std::int32_t m, std::int32_t periods = 100)
 {
-    StroboscopicInputs inputs;
-    inputs.x0 = 0.01;
-    inputs.y0 = 0.01;
-    inputs.A1 = A1;
-    inputs.A2 = A2;
-    inputs.A3 = A3;
+    StroboscopicInputs inputs = StrobeInputs(A1, A2, A3);
     inputs.stepsPerPeriod = m;
     inputs.periods = periods;
     inputs.lyapunov = true;

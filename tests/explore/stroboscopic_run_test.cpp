@@ -23,21 +23,7 @@
 #include "model/step_forcing.h"
 #include "failure.h"
 #include "run/number_text.h"
-
-namespace {
-
-StroboscopicInputs Inputs(double A1, double A2, double A3)
-{
-    StroboscopicInputs inputs;
-    inputs.x0 = 0.01;
-    inputs.y0 = 0.01;
-    inputs.A1 = A1;
-    inputs.A2 = A2;
-    inputs.A3 = A3;
-    return inputs;
-}
-
-}  // namespace
+#include "support/strobe_inputs.h"
 
 TEST(StroboscopicRun, TheStepIsAPeriodOverItsStepsRoundedOnce)
 {
@@ -49,7 +35,7 @@ TEST(StroboscopicRun, TheStepIsAPeriodOverItsStepsRoundedOnce)
 
 TEST(StroboscopicRun, PointCountsThatDoNotFitAreRefused)
 {
-    StroboscopicInputs inputs = Inputs(0.1, 5, 1.5);
+    StroboscopicInputs inputs = StrobeInputs(0.1, 5, 1.5);
     EXPECT_EQ(StroboscopicPointCount(inputs), 200 * 256 + 1);
     inputs.periods = 0;
     EXPECT_FALSE(StroboscopicPointCount(inputs));
@@ -63,7 +49,7 @@ TEST(StroboscopicRun, PointCountsThatDoNotFitAreRefused)
 TEST(StroboscopicRun, AFailureIsAResultWithThePointsBeforeIt)
 {
     // The state overflows after some periods.
-    StroboscopicInputs inputs = Inputs(1.5, 5, 5);
+    StroboscopicInputs inputs = StrobeInputs(1.5, 5, 5);
     inputs.x0 = 1e100;
     inputs.transientPeriods = 0;
     const StroboscopicRun run = RunStroboscopic(inputs);
@@ -80,10 +66,10 @@ TEST(StroboscopicRun, RunsTogetherGiveWhatEachGivesAlone)
 {
     // Negative damping: the second and third grow without bound and
     // overflow, after different numbers of periods.
-    std::vector<StroboscopicInputs> inputs = {Inputs(3, 5, 1.788),      Inputs(-0.01, 5, 1.788),
-                                              Inputs(-0.003, 5, 1.788),  Inputs(0.2, 0.2, 1.788),
-                                              Inputs(1, 1, 1.788),       Inputs(-0.01, 2, 1.788),
-                                              Inputs(0.1, 5, 1.788),     Inputs(3, 0, 1.788)};
+    std::vector<StroboscopicInputs> inputs = {StrobeInputs(3, 5, 1.788),      StrobeInputs(-0.01, 5, 1.788),
+                                              StrobeInputs(-0.003, 5, 1.788),  StrobeInputs(0.2, 0.2, 1.788),
+                                              StrobeInputs(1, 1, 1.788),       StrobeInputs(-0.01, 2, 1.788),
+                                              StrobeInputs(0.1, 5, 1.788),     StrobeInputs(3, 0, 1.788)};
     inputs[0].lyapunov = true;
     inputs[1].x0 = inputs[2].x0 = 1;
     inputs[3].lyapunov = true;
@@ -116,7 +102,7 @@ TEST(StroboscopicRun, RunsTogetherGiveWhatEachGivesAlone)
                 EXPECT_TRUE(same(together[i], alone[first + i])) << "run " << first + i << " of " << count;
         }
     // A step that cannot be made fails every run of the group alike.
-    std::vector<StroboscopicInputs> noStep(2, Inputs(1, 1, 0));
+    std::vector<StroboscopicInputs> noStep(2, StrobeInputs(1, 1, 0));
     noStep[1].A2 = 2;
     for (const StroboscopicRun& run : RunStroboscopicGroup(noStep)) {
         EXPECT_FALSE(run.h);
@@ -152,11 +138,11 @@ TEST(RunClass, TheTextbookCases)
 {
     // Locked, quasi-periodic and chaotic, 256 steps a period, 100 periods
     // let pass and 100 recorded.
-    const RunClass locked = Classify(RunStroboscopic(Inputs(0.1, 5, 1.5)));
+    const RunClass locked = Classify(RunStroboscopic(StrobeInputs(0.1, 5, 1.5)));
     EXPECT_EQ(locked.kind, RunClass::Kind::periodic);
     EXPECT_EQ(locked.period, 1);
-    EXPECT_EQ(Classify(RunStroboscopic(Inputs(0.2, 0.2, 1.1))).kind, RunClass::Kind::notPeriodic);
-    EXPECT_EQ(Classify(RunStroboscopic(Inputs(3, 5, 1.788))).kind, RunClass::Kind::notPeriodic);
+    EXPECT_EQ(Classify(RunStroboscopic(StrobeInputs(0.2, 0.2, 1.1))).kind, RunClass::Kind::notPeriodic);
+    EXPECT_EQ(Classify(RunStroboscopic(StrobeInputs(3, 5, 1.788))).kind, RunClass::Kind::notPeriodic);
 }
 
 namespace {
@@ -209,7 +195,7 @@ TEST(Lyapunov, LockedQuasiPeriodicAndChaoticAgainstTwoNearbyRuns)
         {3, 5, 1.788, 0.1, 0.3},
     };
     for (const Case& c : cases) {
-        StroboscopicInputs inputs = Inputs(c.A1, c.A2, c.A3);
+        StroboscopicInputs inputs = StrobeInputs(c.A1, c.A2, c.A3);
         inputs.lyapunov = true;
         const StroboscopicRun run = RunStroboscopic(inputs);
         ASSERT_TRUE(run.lyapunov) << c.A1;
@@ -362,10 +348,10 @@ TEST(StroboscopicRun, ItsPointsAreTheWindowsIntegrationsPointsAFailureIncluded)
     };
     // Sixteen steps a period are too few here: the run overflows in its 38th
     // period, after 27 recorded ones.
-    StroboscopicInputs coarse = Inputs(3, 5, 1.9076923076923078);
+    StroboscopicInputs coarse = StrobeInputs(3, 5, 1.9076923076923078);
     coarse.stepsPerPeriod = 16;
     coarse.transientPeriods = 10;
-    const Case cases[] = {{Inputs(0.1, 5, 1.5), false}, {Inputs(3, 5, 1.788), false}, {coarse, true}};
+    const Case cases[] = {{StrobeInputs(0.1, 5, 1.5), false}, {StrobeInputs(3, 5, 1.788), false}, {coarse, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inputs.A3);
         StroboscopicInputs inputs = c.inputs;
@@ -400,7 +386,7 @@ TEST(Rotation, TheTurnsAreTheAnglesTurnedAndLockedRunsAreLockedToTheirTongue)
                           {1.606060606060606, 1.9240506329113924, 2, 5}, {1.2424242424242424, 1.3164556962025316, 3, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.p) + ":" + std::to_string(c.q));
-        StroboscopicInputs inputs = Inputs(3, c.A2, c.A3);
+        StroboscopicInputs inputs = StrobeInputs(3, c.A2, c.A3);
         inputs.stepsPerPeriod = 128;
         const StroboscopicRun run = RunStroboscopic(inputs);
         const RunClass runClass = Classify(run);
@@ -429,10 +415,10 @@ TEST(Rotation, TheTurnsAreTheAnglesTurnedAndLockedRunsAreLockedToTheirTongue)
     }
     // A run that is not locked has a rotation number and no p; a failed one
     // neither.
-    const StroboscopicRun quasiPeriodic = RunStroboscopic(Inputs(0.2, 0.2, 1.1));
+    const StroboscopicRun quasiPeriodic = RunStroboscopic(StrobeInputs(0.2, 0.2, 1.1));
     const Rotation free = RotationOf(quasiPeriodic, Classify(quasiPeriodic));
     EXPECT_TRUE(free.number && !free.turns);
-    StroboscopicInputs failing = Inputs(3, 5, 0);
+    StroboscopicInputs failing = StrobeInputs(3, 5, 0);
     const StroboscopicRun failed = RunStroboscopic(failing);
     const Rotation none = RotationOf(failed, Classify(failed));
     EXPECT_TRUE(!none.number && !none.turns);
@@ -451,7 +437,7 @@ TEST(Lyapunov, TheTwoExponentsSumToTheMeanDivergenceAndHoldAtAnyTransient)
                           {3, 5, 1.5, 2000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.A1) + " " + std::to_string(c.A3) + " " + std::to_string(c.transient));
-        StroboscopicInputs inputs = Inputs(c.A1, c.A2, c.A3);
+        StroboscopicInputs inputs = StrobeInputs(c.A1, c.A2, c.A3);
         inputs.transientPeriods = c.transient;
         inputs.lyapunov = true;
         const StroboscopicRun run = RunStroboscopic(inputs);
@@ -475,7 +461,7 @@ TEST(Lyapunov, TheTwoExponentsSumToTheMeanDivergenceAndHoldAtAnyTransient)
         EXPECT_EQ(ExponentsResolved(run), true);
     }
     // The chaotic run after 2,000 transient periods: positive, not failed.
-    StroboscopicInputs chaotic = Inputs(3, 5, 1.788);
+    StroboscopicInputs chaotic = StrobeInputs(3, 5, 1.788);
     chaotic.transientPeriods = 2000;
     chaotic.lyapunov = true;
     EXPECT_GT(*RunStroboscopic(chaotic).lyapunov, 0.1);
@@ -498,7 +484,7 @@ TEST(Lyapunov, ALockedRunsExponentsAreTheLogarithmsOfItsMultipliers)
     const Case cases[] = {{3, 0.5, 0.75, 1e-4}, {0.1, 5, 1.5, 5e-3}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.A1);
-        StroboscopicInputs inputs = Inputs(k.A1, k.A2, k.A3);
+        StroboscopicInputs inputs = StrobeInputs(k.A1, k.A2, k.A3);
         inputs.lyapunov = true;
         const StroboscopicRun run = RunStroboscopic(inputs);
         const RunClass runClass = Classify(run);
@@ -569,7 +555,7 @@ std::vector<std::string> BatchLines(const std::string& arguments)
 
 TEST(ExplorerAgainstTheBatchTool, StroboscopicPointsAreItsPointsToTheLastBit)
 {
-    StroboscopicInputs inputs = Inputs(3, 5, 1.788);
+    StroboscopicInputs inputs = StrobeInputs(3, 5, 1.788);
     inputs.transientPeriods = 3;
     inputs.periods = 3;
     const StroboscopicRun run = RunStroboscopic(inputs);
