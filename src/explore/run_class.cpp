@@ -22,20 +22,28 @@ constexpr double relativeTolerance = 1e-6;
 // geometric approach is read only above it.
 constexpr double roundingGap = 1e-12;
 
-// A steady approach: the recorded gaps, up to the last, cut into four
-// windows of whole periods of the orbit (what does not fill a window left
-// out at the start), each window's largest gap (a focus's
+// A steady approach: the recorded gaps, up to the last, from where the run
+// turns alike in every period of the orbit, whole turns (a slow burst away
+// and back, near a tongue's edge, turns otherwise; so does the transient
+// before the run comes near the orbit), cut into four windows of whole
+// periods of the orbit (what does not fill a window left out at the start),
+// each window's largest gap (a focus's
 // gaps swing within a window) below the one before by a factor, the
 // smallest of the three factors at least the square of the largest (their
 // rates within a factor of two), and the whole closing by at least ten; the
 // smallest gaps shrinking too, the last window's at most half the first's
 // (on a torus near a resonance the largest gaps shrink as its transient
-// dies while the smallest stay, the gaps of the torus itself); and the run
-// turning alike in every period of the orbit over the windows, whole turns
-// (a slow burst away and back, near a tongue's edge, turns otherwise).
+// dies while the smallest stay, the gaps of the torus itself).
 constexpr int windows = 4;
 constexpr double leastClosing = 0.1;
 constexpr double leastSmallestClosing = 0.5;
+// How far the gaps of a divisor of a found period must close over the
+// windows (Classify).
+constexpr double divisorClosing = 0.5;
+// The fewest recorded periods the windows may cover where they leave out
+// the first: enough that a chaotic run's gaps do not fall steadily by
+// chance.
+constexpr int leastWindowed = 48;
 
 double Gap(const StrobePoint& a, const StrobePoint& b)
 {
@@ -58,31 +66,11 @@ double Root(Extended value, int n)
     }
 }
 
-// The factor a period-q approach closes by in q periods, where the points
-// approach a period-q recurrence steadily.
-std::optional<double> Approach(const StroboscopicRun& run, int q, double size)
+// Whether the gaps of the `windows` windows of `span` periods of the orbit
+// from `first` fall steadily, by `closingAtMost` at least over the windows;
+// the factor they close by in q periods.
+std::optional<double> Steady(const std::vector<StrobePoint>& points, int q, int first, int span, double closingAtMost)
 {
-    const std::vector<StrobePoint>& points = run.points;
-    const std::vector<std::int32_t>& quarters = run.quarterTurns;
-    if (quarters.size() != points.size())
-        return std::nullopt;  // without its turns a point's recurrence is not told
-    // The gaps that are the transient's, not rounding's: up to the first
-    // that is rounding's.
-    const auto count = static_cast<int>(points.size());
-    int end = q;
-    while (end < count && Gap(points[static_cast<std::size_t>(end)], points[static_cast<std::size_t>(end - q)]) >
-                              roundingGap * size)
-        ++end;
-    const int span = (end - q) / (windows * q);  // whole periods of the orbit a window
-    if (span < 1)
-        return std::nullopt;
-    const int first = end - windows * span * q;
-    const auto turnsBefore = [&](int j) {
-        return quarters[static_cast<std::size_t>(j)] - quarters[static_cast<std::size_t>(j - q)];
-    };
-    for (int j = first; j < end; ++j)
-        if (turnsBefore(j) != turnsBefore(end - 1) || turnsBefore(j) % 4 != 0)
-            return std::nullopt;
     double largest[windows] = {};
     double smallest[windows];
     for (int w = 0; w < windows; ++w) {
@@ -103,10 +91,46 @@ std::optional<double> Approach(const StroboscopicRun& run, int q, double size)
         highest = std::max(highest, factor);
     }
     const double closing = largest[windows - 1] / largest[0];
-    if (highest * highest > lowest || closing > leastClosing ||
+    if (highest * highest > lowest || closing > closingAtMost ||
         smallest[windows - 1] > leastSmallestClosing * smallest[0])
         return std::nullopt;
     return Root(closing, (windows - 1) * span);
+}
+
+// The factor a period-q approach closes by in q periods, where the points
+// approach a period-q recurrence steadily.
+std::optional<double> Approach(const StroboscopicRun& run, int q, double size, double closingAtMost)
+{
+    const std::vector<StrobePoint>& points = run.points;
+    const std::vector<std::int32_t>& quarters = run.quarterTurns;
+    if (quarters.size() != points.size())
+        return std::nullopt;  // without its turns a point's recurrence is not told
+    // The gaps that are the transient's, not rounding's: up to the first
+    // that is rounding's.
+    const auto count = static_cast<int>(points.size());
+    int end = q;
+    while (end < count && Gap(points[static_cast<std::size_t>(end)], points[static_cast<std::size_t>(end - q)]) >
+                              roundingGap * size)
+        ++end;
+    if (end == q)
+        return std::nullopt;
+    const auto turnsBefore = [&](int j) {
+        return quarters[static_cast<std::size_t>(j)] - quarters[static_cast<std::size_t>(j - q)];
+    };
+    if (turnsBefore(end - 1) % 4 != 0)
+        return std::nullopt;
+    int alike = end - 1;  // the first of the gaps whose periods turn as the last
+    while (alike > q && turnsBefore(alike - 1) == turnsBefore(end - 1))
+        --alike;
+    // The windows over as many periods as the stretch holds, or, where the
+    // run comes near the orbit only later in it (spiralling in, its gaps
+    // first growing), over fewer, the last ones, down to leastWindowed (or
+    // all the gaps, where there are fewer).
+    const int fewest = std::min(leastWindowed, (end - q) / (windows * q) * windows * q);
+    for (int span = (end - alike) / (windows * q); span >= 1 && windows * span * q >= fewest; --span)
+        if (const std::optional<double> factor = Steady(points, q, end - windows * span * q, span, closingAtMost))
+            return factor;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -126,11 +150,22 @@ RunClass Classify(const StroboscopicRun& run)
         for (int j = p; j < count && repeats; ++j)
             repeats = std::fabs(points[j].x - points[j - p].x) <= tolerance &&
                       std::fabs(points[j].y - points[j - p].y) <= tolerance;
-        if (repeats)
-            return {RunClass::Kind::periodic, p, std::nullopt};
+        if (!repeats)
+            continue;
+        // Points closing in on an orbit of a period q that divides p, by a
+        // multiplier near -1 (at a doubling's edge), repeat after p periods
+        // within the tolerance before they do after q: such a run converges
+        // to that orbit, it is not locked with period p. Its points q apart
+        // need only fall steadily, not by ten: a doubled orbit's stand
+        // apart, their gaps levelling off.
+        for (int q = 1; q < p; ++q)
+            if (p % q == 0)
+                if (const std::optional<double> factor = Approach(run, q, size, divisorClosing))
+                    return {RunClass::Kind::converging, q, factor};
+        return {RunClass::Kind::periodic, p, std::nullopt};
     }
     for (int q = 1; q <= longestPeriod && q < count; ++q)
-        if (const std::optional<double> factor = Approach(run, q, size))
+        if (const std::optional<double> factor = Approach(run, q, size, leastClosing))
             return {RunClass::Kind::converging, q, factor};
     return {RunClass::Kind::notPeriodic, 0, std::nullopt};
 }

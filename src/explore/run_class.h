@@ -24,8 +24,10 @@ inline constexpr int longestPeriod = 16;
 // The smallest p for which every recorded point lies within the tolerance of
 // the point p periods before it; at least one repetition must be seen. A run
 // with no such p converges with period q when the gaps between its points q
-// periods apart shrink by a steady factor over the recorded periods: the
-// smallest such q.
+// periods apart shrink by a steady factor over the recorded periods (those
+// after it first turns as it does at the end): the smallest such q. So does
+// a run with such a p whose points close in on a period q dividing it (a
+// multiplier near -1).
 RunClass Classify(const StroboscopicRun& run);
 
 // Whether the run settles onto an orbit the class names: a locked run or a

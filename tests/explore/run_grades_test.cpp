@@ -76,7 +76,7 @@ TEST(ExponentGrade, TheFreeOscillatorIsNoChaosAndAChaoticRunStaysChaotic)
 
 TEST(ExponentGrade, NoTorusOfTheWeaklyForcedOscillatorIsChaotic)
 {
-    // A1 = 3, A2 ≤ 1 (the map): the not periodic runs are tori,
+    // A1 = 3, A2 ≤ 1 (a weakly forced map): the not periodic runs are tori,
     // their λ1 tending to zero with the run's length; over 100 periods some
     // show λ1 above 0.005, none beyond its spread, and those are within
     // 0.003 of zero over 2,000 periods.
@@ -101,7 +101,7 @@ TEST(ExponentGrade, NoTorusOfTheWeaklyForcedOscillatorIsChaotic)
 
 TEST(ExponentsResolved, TheIdentityOfTheSumAndTheDivergenceTellsWhereTheStepFailsThem)
 {
-    // The runs: at 128 steps a period λ1 + λ2 falls short of the
+    // Two runs a coarse step misleads: at 128 steps a period λ1 + λ2 falls short of the
     // mean divergence by a third and more, and λ2 is off; at 4,096 the sum
     // is the divergence to 1e-6 and λ2 is the oscillator's. The divergence
     // itself is the flow's at either step.
@@ -176,17 +176,29 @@ TEST(Converging, ARunClosingInOnALockedOrbitIsConvergingAndLocksWithMoreTransien
     // 2:3 one at A1 = 1: not settled after 100 periods, locked with the same
     // ratio after 1,000. Its factor is the size of the locked orbit's
     // largest multiplier, here worked out by finite differences of the map.
+    // Also a run whose transient turns otherwise before it comes near the
+    // 1:3 orbit just past its fold (A1 = 3, A2 = 5), and one closing in on
+    // the 1:4 orbit by a multiplier near -1 at its doubling (A1 = 5, A2 =
+    // 4.9), whose points 8 periods apart agree within the tolerance first:
+    // converging with the orbit's period, not locked with twice it.
     struct Case {
         double A1, A2, A3;
         std::int32_t m;
         int period, turns;
+        std::int32_t transient = 100, periods = 100, settled = 1000;
+        // Spiralling in from afar, a run closes by its multiplier only near
+        // the orbit: the factor of the last windows is within this of it.
+        double factorWithin = 0.01;
     };
     const Case cases[] = {{3, 1, 1.4000000000000001, 128, 2, 1},
                           {3, 1, 1.4299999999999999, 128, 2, 1},
-                          {1, 1.3, 1.4750000000000001, 256, 3, 2}};
+                          {1, 1.3, 1.4750000000000001, 256, 3, 2},
+                          {3, 5, 1.7919999999999998, 256, 3, 1, 100, 100, 1000, 0.05},
+                          {5, 4.9, 2.4487288135593217, 256, 4, 1, 1000, 128, 10000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.A3);
-        StroboscopicInputs inputs = Inputs(c.A1, c.A2, c.A3, c.m);
+        StroboscopicInputs inputs = Inputs(c.A1, c.A2, c.A3, c.m, c.periods);
+        inputs.transientPeriods = c.transient;
         inputs.lyapunov = false;
         const StroboscopicRun run = RunStroboscopic(inputs);
         const RunClass runClass = Classify(run);
@@ -195,7 +207,7 @@ TEST(Converging, ARunClosingInOnALockedOrbitIsConvergingAndLocksWithMoreTransien
         const Rotation rotation = RotationOf(run, runClass);
         ASSERT_TRUE(rotation.turns);
         EXPECT_EQ(*rotation.turns, c.turns);
-        inputs.transientPeriods = 1000;
+        inputs.transientPeriods = c.settled;
         const StroboscopicRun settled = RunStroboscopic(inputs);
         const RunClass locked = Classify(settled);
         EXPECT_EQ(locked.kind, RunClass::Kind::periodic);
@@ -219,7 +231,7 @@ TEST(Converging, ARunClosingInOnALockedOrbitIsConvergingAndLocksWithMoreTransien
         const double largest = disc >= 0 ? std::max(std::fabs(trace + std::sqrt(disc)), std::fabs(trace - std::sqrt(disc))) / 2
                                          : std::sqrt(det);
         ASSERT_TRUE(runClass.factor);
-        EXPECT_NEAR(*runClass.factor, largest, 0.01);
+        EXPECT_NEAR(*runClass.factor, largest, c.factorWithin);
     }
     // A torus and a chaotic run are not converging, nor a torus near 1:4
     // whose transient dies away, nor a run near the 1:2 tongue's edge that

@@ -160,7 +160,7 @@ TEST(Sweep, TheRowsOfLockedNotPeriodicAndFailedRuns)
     sweep.base.A2 = 0.2;
     sweep.varied = {{Field::ea3, 1.1, 1.1, 1}};
     // It turns 366 quarter turns in its 100 periods: no whole p:q; its
-    // winding number about its centre comes next but one (winding_test.cpp).
+    // winding number about its centre comes next but one (run_grades_test.cpp).
     const std::string row = RunTables(sweep, 1, {0, 1}).runs.substr(std::string(runsHeader).size());
     const std::string start = "1.1000000000000001,,0.022312447823791142,not periodic,,,,0.91500000000000004,,,,";
     EXPECT_EQ(row.substr(0, start.size()), start) << row;
