@@ -93,13 +93,20 @@ case "$part" in
     ;;
   devices)
     # No journal (no file of its own): the runs wait for those before them.
+    # The points go through a pipe, standard error keeping what the sweep
+    # says of its runs.
     reference
-    "${mpi[@]}" "$sweep" "${inputs[@]}" --runs - --points /dev/stderr >runs.csv 2>points.csv ||
-      fail "to standard output and error: exit $?"
+    mkfifo points.pipe
+    cat points.pipe >points.csv &
+    reader=$!
+    "${mpi[@]}" "$sweep" "${inputs[@]}" --runs - --points points.pipe >runs.csv ||
+      fail "to standard output and a pipe: exit $?"
+    wait "$reader"
     "${mpi[@]}" "$sweep" "${inputs[@]}" --png /dev/stdout >map.png || fail "a picture to standard output: exit $?"
     same_as_reference "to devices"
     "${mpi[@]}" "$sweep" "${inputs[@]}" --png /dev/null 2>err || fail "to /dev/null: exit $?"
-    [ ! -s err ] || fail "to /dev/null: $(cat err)"
+    "$sweep" "${inputs[@]}" --png /dev/null 2>one-err
+    cmp one-err err || fail "to /dev/null: $(cat err)"
     # Rank 1 held up for a second: the others run only so far ahead of the
     # runs it holds, then wait, and every run still comes out in its place.
     many=(--separator . --a1 3 --a2 5 --vary a3 1.5 2 20000 --transient-periods 5 --periods 5)
