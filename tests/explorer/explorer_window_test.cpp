@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -104,16 +105,20 @@ QImage SweepToolPicture(const QStringList& arguments)
     return QImage(dir.filePath("p.png")).convertToFormat(QImage::Format_RGB32);
 }
 
-// The black pixels inside the orbit diagram's frame (its plot area, 90 to
-// 20 pixels in from the left and right, 20 and 40 from the top and bottom):
-// the runs' dots.
-int DotsInside(const QImage& picture)
+// The columns with black pixels inside the orbit diagram's frame (its plot
+// area, 90 to 20 pixels in from the left and right, 20 and 40 from the top
+// and bottom): those of the runs' dots.
+std::vector<int> ColumnsWithDots(const QImage& picture)
 {
-    int dots = 0;
-    for (int y = 20; y < picture.height() - 40; ++y)
-        for (int x = 90; x < picture.width() - 20; ++x)
-            dots += picture.pixel(x, y) == qRgb(0, 0, 0);
-    return dots;
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    std::vector<int> columns;
+    for (int x = 90; x < pixels.width() - 20; ++x)
+        for (int y = 20; y < pixels.height() - 40; ++y)
+            if (pixels.pixel(x, y) == qRgb(0, 0, 0)) {
+                columns.push_back(x);
+                break;
+            }
+    return columns;
 }
 
 const QStringList orbitArguments = {"--a1", "3", "--a2", "5", "--vary", "a3", "0", "1.95", "12",
@@ -251,7 +256,13 @@ TEST(ExplorerWindow, CancelStopsTheSweepAndKeepsWhatIsDone)
         EXPECT_EQ(words[4].toInt(), c.values);
         EXPECT_LT(done, c.values);
         const QImage kept = w.window.PictureOfSweep().Image();
-        EXPECT_EQ(DotsInside(kept) > 0, done > 0) << c.waitMs << ": " << done << " runs done";
+        // The runs done are the first, in order: each has its dots in its
+        // column, and no column of the runs not done has any.
+        std::vector<int> columns;
+        for (int i = 0; i < done; ++i)
+            columns.push_back(90 + PixelAlong(VariedValue({Field::ea3, 1.5, 2, c.values}, i), 1.5, 2, 690));
+        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+        EXPECT_EQ(ColumnsWithDots(kept), columns) << c.waitMs << ": " << done << " runs done";
         QTest::qWait(100);
         EXPECT_EQ(w.window.PictureOfSweep().Image(), kept);
         EXPECT_EQ(w.LabelStartingWith("Отменено: готово "), cancelled);
