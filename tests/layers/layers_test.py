@@ -51,7 +51,9 @@ def layer_of(relative):
 
 
 def broken_includes(src):
-    broken = []
+    # A folder renamed away would be checked no more.
+    broken = [f"{folder}: no such folder in {src}" for folder in sorted(CORES) + sorted(EDGES)
+              if not os.path.isdir(os.path.join(src, folder))]
     for root, _, files in os.walk(src):
         for name in sorted(files):
             if not name.endswith((".h", ".cpp")):
