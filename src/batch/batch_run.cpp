@@ -13,7 +13,7 @@
 #include "platform/qt/output_file.h"
 #include "failure.h"
 #include "compute/compute_session.h"
-#include "plot/qt/raster_image.h"
+#include "png_file/png_file.h"
 #include "run/number_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "continuation/cascade.h"
 #include "continuation/branch_picture.h"
 #include "explore/picture_frame.h"
-#include "plot/qt/raster_image.h"
+#include "png_file/png_file.h"
 #include "continuation/orbit.h"
 #include "continue/orbit_command.h"
 #include "explore/sweep_inputs.h"

@@ -1,7 +1,7 @@
 #include "explorer/sweep_in_background.h"
 
 #include "explore/explorer_texts.h"
-#include "plot/qt/raster_image.h"
+#include "png_file/png_file.h"
 
 SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads)
     : sweep_(sweep), gathered_(sweep, Gathered{true, true, true}), asked_(threads), threads_(threads)

@@ -7,7 +7,7 @@
 #include "run/number_text.h"
 #include "numeric/utf8_text.h"
 #include "platform/output_files.h"
-#include "plot/qt/raster_image.h"
+#include "png_file/png_file.h"
 
 Table::Table(const std::optional<std::string>& path)
 {

@@ -97,16 +97,20 @@ TEST(BranchOverlay, TheBranchRunsThroughTheOrbitDiagramsDotsWhereItIsStableAndDa
     EXPECT_GT(changed, 500);
     // Up to the torus (A3 = 1.77, about x = 462) the runs are locked 1:1: a
     // dot a column, and the red curve through it, within a pixel.
+    int columns = 0;
     for (int x = 92; x < 450; ++x) {
         const std::vector<int> dots = RowsOf(plain, x, 21, 459, black);
         const std::vector<int> curve = RowsOf(over, x, 21, 459, red);
         if (dots.empty())
             continue;
+        ++columns;
         ASSERT_FALSE(curve.empty()) << x;
         // Where the curve is steep it covers a few rows of its column.
         EXPECT_GE(dots.front(), curve.front() - 1) << x;
         EXPECT_LE(dots.front(), curve.back() + 1) << x;
     }
+    // The runs 1 to 103 (A3 = 1.5 + i / 398) have their columns there.
+    EXPECT_EQ(columns, 103);
     // Beyond it the branch is dashed: columns with red and columns without.
     int with = 0, without = 0;
     for (int x = 520; x < 775; ++x)

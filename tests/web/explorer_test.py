@@ -288,8 +288,11 @@ class ExplorerBehaviour(WithBrowser):
             document.getElementById('sweep-cancel').click();
             return document.getElementById('sweep-picture').dataset.state === 'cancelled'
               ? performance.now() - started : -1;""")
+        # Said at once, within the click: a fraction of a millisecond on a
+        # quiet machine, a few on two loaded cores; the bound is for a CI
+        # machine under load.
         self.assertGreaterEqual(took, 0)
-        self.assertLess(took, 100)
+        self.assertLess(took, 1000)
         status = s.text("sweep-status")
         self.assertRegex(status, r"^Отменено: готово \d+ из 4000$")
         time.sleep(0.5)

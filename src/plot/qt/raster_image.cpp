@@ -1,9 +1,6 @@
 #include "plot/qt/raster_image.h"
 
 #include <QBuffer>
-#include <QByteArray>
-
-#include "platform/qt/output_file.h"
 
 QImage ViewOf(const RasterSurface& surface)
 {
@@ -21,13 +18,7 @@ QImage ImageOf(const RasterPicture& picture)
     return ImageOf(picture.Drawn());
 }
 
-std::string WritePng(const RasterSurface& surface, const std::string& path)
-{
-    OutputFile file(path);
-    return WritePng(surface, file);
-}
-
-std::string WritePng(const RasterSurface& surface, OutputFile& file)
+std::optional<QByteArray> PngOf(const RasterSurface& surface)
 {
     QByteArray png;
     QBuffer buffer(&png);
@@ -38,7 +29,6 @@ std::string WritePng(const RasterSurface& surface, OutputFile& file)
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
     if (!image.save(&buffer, "PNG"))
-        return "the picture cannot be encoded";
-    file.Write(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-    return file.Commit();
+        return std::nullopt;
+    return png;
 }

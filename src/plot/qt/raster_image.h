@@ -1,9 +1,10 @@
 #pragma once
 // The pictures as Qt images, for the edges that need them: painting,
-// the clipboard, PNG files.
+// the clipboard, PNG files' bytes.
 
-#include <string>
+#include <optional>
 
+#include <QByteArray>
 #include <QImage>
 
 #include "plot/raster_surface.h"
@@ -15,10 +16,7 @@ QImage ImageOf(const RasterPicture& picture);
 // The picture itself, valid until the next drawing: for painting it.
 QImage ViewOf(const RasterSurface& surface);
 
-class OutputFile;
-
-// Writes the picture as a PNG file (an OutputFile, opened here or already
-// open); returns why it could not be written, or nothing. It is encoded in
-// memory first, so that only plain writes can fail.
-std::string WritePng(const RasterSurface& surface, const std::string& path);
-std::string WritePng(const RasterSurface& surface, OutputFile& file);
+// The picture as a PNG file's bytes, at 96 dpi; none where it cannot be
+// encoded. Encoded in memory, so that writing the file is plain writes,
+// which the caller makes.
+std::optional<QByteArray> PngOf(const RasterSurface& surface);
