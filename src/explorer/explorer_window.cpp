@@ -141,9 +141,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     form->addWidget(follow_, 15, 0, 1, 5);
     compute_ = new QPushButton(texts::compute);
     cancel_ = new QPushButton(texts::cancel);
-    cancel_->setEnabled(false);
     back_ = new QPushButton(texts::back);
-    back_->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(compute_);
     buttons->addWidget(cancel_);
@@ -166,7 +164,6 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     saving->addWidget(saveRuns_, 1, 1);
     form->addLayout(saving, 19, 0, 1, 5);
     form->setRowStretch(20, 1);
-    EnableSaving(false);
     const auto enableSecond = [this](bool on) {
         for (QWidget* w : {static_cast<QWidget*>(second_.input), static_cast<QWidget*>(second_.from),
                            static_cast<QWidget*>(second_.to), static_cast<QWidget*>(second_.count)})
@@ -201,7 +198,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     continuation_->setObjectName("continuation");
     continuation_->setWordWrap(true);
     continuing_ = std::make_unique<ContinuationInBackground>();
-    ClearRun();
+    ClearRun();  // the controls enabled as nothing computed allows
     auto* runPanel = new QWidget;
     auto* runLayout = new QVBoxLayout(runPanel);
     runLayout->addWidget(runDescription_);
@@ -320,7 +317,7 @@ void ExplorerWindow::ClearRun()
     // hang where no thread can start.
     if (!continuation_->text().isEmpty())
         continuation_->clear();
-    EnableContinuation();
+    EnableControls();
     // Blank until a run is shown, at the size its plots will have.
     const auto blank = [](int width, int height) {
         QImage image(width, height, QImage::Format_RGB32);
@@ -359,7 +356,7 @@ ExplorerWindow::RangeControls ExplorerWindow::AddRangeControls(QGridLayout& form
 bool ExplorerWindow::Running() const
 {
     // Until the last runs are drawn, not only computed.
-    return timer_->isActive();
+    return work_ == Work::sweep;
 }
 
 bool ExplorerWindow::ShowingRun() const
@@ -369,7 +366,7 @@ bool ExplorerWindow::ShowingRun() const
 
 bool ExplorerWindow::Continuing() const
 {
-    return continuing_->Busy();
+    return work_ == Work::continuation;
 }
 
 namespace {
@@ -433,14 +430,13 @@ std::unique_ptr<SweepInputs> ExplorerWindow::ReadInputs()
 
 void ExplorerWindow::Compute()
 {
-    if (Running() || continuing_->Busy())
+    if (work_ != Work::none)
         return;
     const std::unique_ptr<SweepInputs> inputs = ReadInputs();
     if (!inputs)
         return;
     // The runs of the sweep before, and the run shown of it, go.
     sweep_.reset();
-    EnableSaving(false);
     runs_->Forget();
     ClearRun();
     // A thread a processor, or as many as the memory there is holds (the
@@ -468,9 +464,8 @@ void ExplorerWindow::Compute()
         return;
     }
     startedAt_ = QDateTime::currentMSecsSinceEpoch();
-    compute_->setEnabled(false);
-    cancel_->setEnabled(true);
-    back_->setEnabled(false);
+    work_ = Work::sweep;
+    EnableControls();
     picture_->SetMark(std::nullopt);
     timer_->start();
     Refresh();
@@ -478,9 +473,9 @@ void ExplorerWindow::Compute()
 
 void ExplorerWindow::Cancel()
 {
-    if (continuing_->Busy())
+    if (work_ == Work::continuation)
         continuing_->Cancel();
-    else if (sweep_)
+    else if (work_ == Work::sweep)
         sweep_->Cancel();
 }
 
@@ -506,11 +501,8 @@ void ExplorerWindow::Refresh()
     status_->setText(QString::fromStdString(line));
     if (finished) {
         timer_->stop();
-        compute_->setEnabled(true);
-        cancel_->setEnabled(false);
-        back_->setEnabled(!looks_.empty());
-        EnableSaving(true);
-        EnableContinuation();
+        work_ = Work::none;
+        EnableControls();
         if (const std::optional<Exception> failure = sweep_->Failure())
             ShowFailure(*failure, presenter_);
     }
@@ -524,16 +516,10 @@ void ExplorerWindow::ShowRunAt(int x, int y)
     if (!index)
         return;
     runShown_ = index;
-    EnableContinuation();
+    EnableControls();
     if (const std::optional<PlotArea> place = sweep_->PlaceOf(*index))
         picture_->SetMark(QRect(place->left, place->top, place->Width(), place->Height()));
     runs_->Show(sweep_->Sweep(), *index, wholeRun_->isChecked() ? RunPart::whole : RunPart::settled);
-}
-
-void ExplorerWindow::EnableSaving(bool on)
-{
-    for (QPushButton* button : {savePicture_, savePoints_, saveRuns_, copyPicture_})
-        button->setEnabled(on);
 }
 
 void ExplorerWindow::Save(Saved what)
@@ -582,7 +568,7 @@ void ExplorerWindow::TypeRanges(const Ranges& ranges)
 
 void ExplorerWindow::LookCloser(int x0, int y0, int x1, int y1)
 {
-    if (!sweep_ || Running())
+    if (!sweep_ || work_ != Work::none)
         return;
     const std::optional<std::vector<Variation>> closer = sweep_->Within(x0, y0, x1, y1);
     if (!closer)
@@ -609,17 +595,23 @@ void ExplorerWindow::LookCloser(int x0, int y0, int x1, int y1)
 
 void ExplorerWindow::GoBack()
 {
-    if (looks_.empty() || Running())
+    if (looks_.empty() || work_ != Work::none)
         return;
     TypeRanges(looks_.back());
     looks_.pop_back();
     Compute();
 }
 
-void ExplorerWindow::EnableContinuation()
+void ExplorerWindow::EnableControls()
 {
-    const bool can = sweep_ && !Running() && runShown_ && !continuing_->Busy() && FollowableSweep(sweep_->Sweep()) &&
-                     sweep_->Locked(*runShown_);
+    const bool idle = work_ == Work::none;
+    compute_->setEnabled(idle);
+    cancel_->setEnabled(!idle);
+    back_->setEnabled(idle && !looks_.empty());
+    // What a sweep gave is saved once its runs are all drawn.
+    for (QPushButton* button : {savePicture_, savePoints_, saveRuns_, copyPicture_})
+        button->setEnabled(sweep_ && work_ != Work::sweep);
+    const bool can = sweep_ && idle && runShown_ && FollowableSweep(sweep_->Sweep()) && sweep_->Locked(*runShown_);
     const bool map = sweep_ && sweep_->Sweep().varied.size() == 2;
     followOrbit_->setEnabled(can && !map);
     traceTongue_->setEnabled(can && map);
@@ -627,13 +619,11 @@ void ExplorerWindow::EnableContinuation()
 
 void ExplorerWindow::Continue(const char* doing, std::function<Continued(const SweepInputs&, std::int64_t, StopToken)> work)
 {
-    if (!sweep_ || Running() || !runShown_ || continuing_->Busy())
+    if (!sweep_ || work_ != Work::none || !runShown_)
         return;
     // The sweep's own line comes back when the continuation is done.
     const QString before = status_->text();
     status_->setText(doing);
-    compute_->setEnabled(false);
-    cancel_->setEnabled(true);
     const auto follow = [this, sweep = sweep_->Sweep(), index = *runShown_, work, before](StopToken stop) {
         std::function<void()> shown;
         try {
@@ -662,21 +652,20 @@ void ExplorerWindow::Continue(const char* doing, std::function<Continued(const S
             };
         }
         return std::function<void()>([this, shown] {
-            compute_->setEnabled(true);
-            cancel_->setEnabled(false);
+            work_ = Work::none;
+            EnableControls();
             shown();
-            EnableContinuation();
         });
     };
     try {
         continuing_->Start(follow);
     } catch (const NoThreadStarted& none) {
         status_->setText(before);
-        compute_->setEnabled(true);
-        cancel_->setEnabled(false);
         ShowFailure(Exception(texts::NoThread(texts::forContinuation, none.reason)), presenter_);
+        return;
     }
-    EnableContinuation();
+    work_ = Work::continuation;
+    EnableControls();
 }
 
 void ExplorerWindow::FollowOrbit()
