@@ -34,10 +34,9 @@
 #include "explore/sweep_inputs.h"
 #include "explore/sweep_memory.h"
 #include "sweep_options/read_sweep.h"
-#include "explorer/continuation_in_background.h"
+#include "explorer/background_work.h"
 #include "explorer/continuation_texts.h"
 #include "explorer/picture_view.h"
-#include "explorer/run_in_background.h"
 #include "run_view/run_view.h"
 #include "explorer/sweep_in_background.h"
 #include "platform/memory_headroom.h"
@@ -197,7 +196,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     continuation_ = new QLabel;
     continuation_->setObjectName("continuation");
     continuation_->setWordWrap(true);
-    continuing_ = std::make_unique<ContinuationInBackground>();
+    continuing_ = std::make_unique<BackgroundWork>();
     ClearRun();  // the controls enabled as nothing computed allows
     auto* runPanel = new QWidget;
     auto* runLayout = new QVBoxLayout(runPanel);
@@ -259,6 +258,8 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     else
         resize(wanted);
 
+    // The picture drawn anew as runs arrive, ten times a second: a run
+    // finishing is too often, and the sweep's end is delivered of itself.
     timer_ = new QTimer(this);
     timer_->setInterval(100);
     connect(timer_, &QTimer::timeout, this, &ExplorerWindow::Refresh);
@@ -280,7 +281,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     connect(picture_, &PictureView::left, this, [this] { underPointer_->setText(texts::lookCloserHint); });
     connect(wholeRun_, &QCheckBox::toggled, this, [this] {
         if (sweep_ && runShown_)
-            runs_->Show(sweep_->Sweep(), *runShown_, wholeRun_->isChecked() ? RunPart::whole : RunPart::settled);
+            AskForRun(*runShown_);
     });
     connect(savePicture_, &QPushButton::clicked, this, [this] { Save(Saved::picture); });
     connect(savePoints_, &QPushButton::clicked, this, [this] { Save(Saved::points); });
@@ -295,15 +296,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
         return QFileDialog::getSaveFileName(this, caption, QDir(folder_).filePath(name), filter);
     };
     folder_ = QDir::homePath();
-    runs_ = std::make_unique<RunInBackground>(
-        [this](RunView& view) {
-            FailureGuard{presenter_}.Run([&] {
-                runDescription_->setText(QString::fromStdString(view.description));
-                timePlot_->SetImage(ImageOf(view.timePlot));
-                phasePortrait_->SetImage(ImageOf(view.phasePortrait));
-            });
-        },
-        [this](const Exception& failure) { ShowFailure(failure, presenter_); });
+    runs_ = std::make_unique<BackgroundWork>();
 }
 
 ExplorerWindow::~ExplorerWindow() = default;
@@ -455,7 +448,7 @@ void ExplorerWindow::Compute()
         return;
     }
     try {
-        sweep_ = std::make_unique<SweepInBackground>(*inputs, threads);
+        sweep_ = std::make_unique<SweepInBackground>(*inputs, threads, [this] { Refresh(); });
     } catch (const NoThreadStarted& none) {
         ShowFailure(Exception(texts::NoThread(texts::forRuns, none.reason)), presenter_);
         return;
@@ -519,7 +512,33 @@ void ExplorerWindow::ShowRunAt(int x, int y)
     EnableControls();
     if (const std::optional<PlotArea> place = sweep_->PlaceOf(*index))
         picture_->SetMark(QRect(place->left, place->top, place->Width(), place->Height()));
-    runs_->Show(sweep_->Sweep(), *index, wholeRun_->isChecked() ? RunPart::whole : RunPart::settled);
+    AskForRun(*index);
+}
+
+void ExplorerWindow::AskForRun(std::int64_t index)
+{
+    const RunPart part = wholeRun_->isChecked() ? RunPart::whole : RunPart::settled;
+    const auto show = [this, sweep = sweep_->Sweep(), index, part](StopToken stop) -> std::function<void()> {
+        try {
+            auto view = std::make_shared<RunView>(ShowRun(sweep, index, part, stop));
+            return [this, view] {
+                FailureGuard{presenter_}.Run([&] {
+                    runDescription_->setText(QString::fromStdString(view->description));
+                    timePlot_->SetImage(ImageOf(view->timePlot));
+                    phasePortrait_->SetImage(ImageOf(view->phasePortrait));
+                });
+            };
+        } catch (const RunStopped&) {
+            return [] {};  // replaced, forgotten or the window closing: shown never
+        } catch (...) {
+            return [this, failure = CurrentFailure()] { ShowFailure(failure, presenter_); };
+        }
+    };
+    try {
+        runs_->Start(show);
+    } catch (const NoThreadStarted& none) {
+        ShowFailure(Exception(texts::NoThread(texts::forRuns, none.reason)), presenter_);
+    }
 }
 
 void ExplorerWindow::Save(Saved what)

@@ -25,9 +25,8 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTimer;
-class ContinuationInBackground;
+class BackgroundWork;
 class PictureView;
-class RunInBackground;
 class SweepInBackground;
 struct SweepInputs;
 
@@ -73,6 +72,8 @@ private:
     void CopyPicture();
     void Refresh();
     void ShowRunAt(int x, int y);
+    // Run `index` of the sweep computed on the runs' worker, and shown.
+    void AskForRun(std::int64_t index);
     // The sweep again over the rectangle dragged, and back to the one before.
     void LookCloser(int x0, int y0, int x1, int y1);
     void GoBack();
@@ -138,8 +139,8 @@ private:
     PictureView* phasePortrait_;
     QTimer* timer_;
     std::unique_ptr<SweepInBackground> sweep_;
-    std::unique_ptr<RunInBackground> runs_;
-    std::unique_ptr<ContinuationInBackground> continuing_;
+    std::unique_ptr<BackgroundWork> runs_;
+    std::unique_ptr<BackgroundWork> continuing_;
     // What the window is doing: while a sweep or a continuation is under
     // way, nothing else that changes the sweep or the picture starts.
     enum class Work { none, sweep, continuation };

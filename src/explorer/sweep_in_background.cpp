@@ -3,11 +3,12 @@
 #include "explore/explorer_texts.h"
 #include "plot/qt/raster_image.h"
 
-SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads)
+SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads, std::function<void()> ended)
     : sweep_(sweep), gathered_(sweep, Gathered{true, true, true}), asked_(threads), threads_(threads)
 {
     summaries_.reserve(static_cast<std::size_t>(sweep.RunCount()));
-    const auto run = [this] {
+    work_.Start([this, ended = std::move(ended)](StopToken stop) {
+        std::optional<Exception> failure;
         try {
             RunSweepInOrder(
                 sweep_, {0, sweep_.RunCount()}, asked_,
@@ -15,31 +16,28 @@ SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads)
                     std::lock_guard lock(mutex_);
                     arrived_.push_back(std::move(result));
                 },
-                {.stop = stop_.Token(), .fewerThreads = [this](int started) { threads_ = started; }});
+                {.stop = stop, .fewerThreads = [this](int started) { threads_ = started; }});
         } catch (const NoThreadStarted& none) {
-            failure_ = Exception(explorer_texts::NoThread(explorer_texts::forRuns, none.reason));
+            failure = Exception(explorer_texts::NoThread(explorer_texts::forRuns, none.reason));
         } catch (...) {
-            failure_ = CurrentFailure();
+            failure = CurrentFailure();
         }
-        finished_ = true;
-    };
-    thread_ = StartedThread(run);
-}
-
-SweepInBackground::~SweepInBackground()
-{
-    stop_.RequestStop();
-    thread_.join();
+        return std::function<void()>([this, ended, failure] {
+            failure_ = failure;
+            finished_ = true;
+            ended();
+        });
+    });
 }
 
 std::optional<Exception> SweepInBackground::Failure() const
 {
-    return finished_ ? failure_ : std::nullopt;
+    return failure_;
 }
 
 void SweepInBackground::Gather()
 {
-    // Read before the queue: a run put after it was read is gathered next time.
+    // Every run is queued before the end is delivered to this thread.
     const bool finished = finished_;
     std::vector<SweepResult> taken;
     {

@@ -6,31 +6,36 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "explore/run_summary.h"
 #include "explore/sweep_gatherer.h"
 #include "explore/sweep_runner.h"
+#include "explorer/background_work.h"
 #include "explorer/table_spool.h"
 #include "failure.h"
 
 class SweepInBackground {
 public:
     // Runs the sweep on `threads` threads, or on as many as the system
-    // starts; throws NoThreadStarted where it starts none for the sweep.
-    SweepInBackground(const SweepInputs& sweep, int threads);
-    // Cancels and waits for the runs in flight.
-    ~SweepInBackground();
+    // starts, and calls `ended` on the thread that made it once no run
+    // computes; throws NoThreadStarted where it starts none for the sweep.
+    // Cancels and waits for the runs in flight when it goes.
+    SweepInBackground(const SweepInputs& sweep, int threads, std::function<void()> ended);
     SweepInBackground(const SweepInBackground&) = delete;
     SweepInBackground& operator=(const SweepInBackground&) = delete;
 
     // No further run starts; those running end within a forcing period.
-    void Cancel() { stop_.RequestStop(); }
-    bool Cancelled() const { return stop_.StopRequested(); }
+    void Cancel()
+    {
+        cancelled_ = true;
+        work_.Cancel();
+    }
+    bool Cancelled() const { return cancelled_; }
     // Takes the runs finished since into the picture's model.
     void Gather();
     // No run is computing and every run finished is gathered.
@@ -84,8 +89,8 @@ private:
     bool gatheredAll_ = false;
     int asked_;
     std::atomic<int> threads_;
-    StopSource stop_;
-    std::optional<Exception> failure_;  // set before finished_
-    std::atomic<bool> finished_ = false;
-    std::thread thread_;
+    bool cancelled_ = false;
+    std::optional<Exception> failure_;
+    bool finished_ = false;  // no run computes
+    BackgroundWork work_;    // last: it ends before what its runs fill goes
 };
