@@ -4,14 +4,13 @@
 #include "plot/qt/raster_image.h"
 
 SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads, std::function<void()> ended)
-    : sweep_(sweep), gathered_(sweep, Gathered{true, true, true}), asked_(threads), threads_(threads)
+    : gathered_(sweep), asked_(threads), threads_(threads)
 {
-    summaries_.reserve(static_cast<std::size_t>(sweep.RunCount()));
     work_.Start([this, ended = std::move(ended)](StopToken stop) {
         std::optional<Exception> failure;
         try {
             RunSweepInOrder(
-                sweep_, {0, sweep_.RunCount()}, asked_,
+                Sweep(), {0, Sweep().RunCount()}, asked_,
                 [this](SweepResult&& result) {
                     std::lock_guard lock(mutex_);
                     arrived_.push_back(std::move(result));
@@ -44,36 +43,14 @@ void SweepInBackground::Gather()
         std::lock_guard lock(mutex_);
         taken.swap(arrived_);
     }
-    for (const SweepResult& result : taken) {
+    for (const SweepResult& result : taken)
         gathered_.Take(result);
-        summaries_.push_back(SummaryOf(result));
-    }
     points_.Append(gathered_.Points());
     runs_.Append(gathered_.Runs());
     gatheredAll_ = finished;
 }
 
-std::optional<std::int64_t> SweepInBackground::RunAt(int x, int y) const
-{
-    const std::optional<std::int64_t> run = gathered_.Picture()->RunAt(x, y);
-    return run && *run < gathered_.Taken() ? run : std::nullopt;
-}
-
-bool SweepInBackground::Locked(std::int64_t index) const
-{
-    return index >= 0 && index < static_cast<std::int64_t>(summaries_.size()) &&
-           summaries_[static_cast<std::size_t>(index)].runClass.kind == RunClass::Kind::periodic;
-}
-
 std::string SweepInBackground::SavePicture(const std::string& path) const
 {
     return WritePng(Picture(), path);
-}
-
-std::optional<std::string> SweepInBackground::TextAt(int x, int y) const
-{
-    const std::optional<std::int64_t> run = RunAt(x, y);
-    if (!run)
-        return std::nullopt;
-    return SummaryText(sweep_, *run, summaries_[static_cast<std::size_t>(*run)]);
 }
