@@ -229,10 +229,10 @@ EMSCRIPTEN_KEEPALIVE int kelvora_sweep_take(const char* records, int length)
     return taken;
 }
 
-// The picture of the runs taken so far (picture 2).
+// The picture of the runs taken so far.
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_picture()
 {
-    Guarded([] { PostPicture(2, current->gathered->Picture().Drawn()); });
+    Guarded([] { PostPicture(PagePicture::sweep, current->gathered->Picture().Drawn()); });
 }
 
 // The rest of the two tables, as kelvora-sweep writes them ("points",
@@ -278,7 +278,7 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_within(int x0, int y0, int x1, int y1)
 }
 
 // The run as the main window would show it: its description ("run"), its
-// time plot (picture 3) and its phase portrait with its points (picture 4),
+// time plot and its phase portrait with its points,
 // of its settled end or (`whole`) of the whole run.
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_show_run(double index, int whole)
 {
@@ -286,8 +286,8 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_show_run(double index, int whole)
         const RunView view =
             ShowRun(current->sweep, static_cast<std::int64_t>(index), whole ? RunPart::whole : RunPart::settled);
         Post("run", view.description);
-        PostPicture(3, view.timePlot.Drawn());
-        PostPicture(4, view.phasePortrait.Drawn());
+        PostPicture(PagePicture::runTimePlot, view.timePlot.Drawn());
+        PostPicture(PagePicture::runPhasePortrait, view.phasePortrait.Drawn());
     } catch (...) {
         Post("failure", FailureBoxText(CurrentFailure().Message()));
     }
