@@ -197,7 +197,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     continuation_->setObjectName("continuation");
     continuation_->setWordWrap(true);
     continuing_ = std::make_unique<BackgroundWork>();
-    ClearRun();  // the controls enabled as nothing computed allows
+    ClearRun();  // and every control as it is while nothing computes
     auto* runPanel = new QWidget;
     auto* runLayout = new QVBoxLayout(runPanel);
     runLayout->addWidget(runDescription_);

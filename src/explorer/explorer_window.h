@@ -96,7 +96,7 @@ private:
         std::string text;
     };
     void Continue(const char* doing, std::function<Continued(const SweepInputs&, std::int64_t, StopToken)> work);
-    // Every control that acts enabled as the work under way, the sweep and
+    // Every control that acts, enabled as the work under way, the sweep and
     // the run shown allow it: the one place that says what can be done when.
     void EnableControls();
     // The controls of variation `number` ("1" across, "2" up), named after it.
