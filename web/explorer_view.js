@@ -2,13 +2,15 @@
 // picture filling in as runs finish on every processor the browser offers,
 // and the run under a click. Its link (#sweep= with kelvora-sweep's own
 // options) reproduces the picture anywhere. The runs are computed by the
-// core in workers; one more worker, the gatherer, takes them in the order of
-// the runs, so the picture and the tables are kelvora-sweep's whatever the
-// number of workers.
+// core in workers (RunPool); one more worker, the gatherer, takes them in the
+// order of the runs, so the picture and the tables are kelvora-sweep's
+// whatever the number of workers.
 "use strict";
 (() => {
   const $ = (id) => document.getElementById(id);
-  const texts = JSON.parse($("page-data").textContent).explorer;
+  const pageData = JSON.parse($("page-data").textContent);
+  const texts = pageData.explorer;
+  const pictures = pageData.pictures;  // the numbers the core gives its pictures
   const view = $("explorer");
 
   // The form, built from the core's texts; a caption's "&" underlines the
@@ -162,19 +164,13 @@
 
   let sweep = null;
 
-  // One sweep: the gatherer, the workers that run, the runs in order.
+  // One sweep on the page: the gatherer, with the workers that run its runs
+  // (RunPool), and what the view shows of it.
   class Sweep {
     constructor(options, workerCount) {
       this.options = options;
       this.requested = workerCount;
-      this.workers = [];
-      // The runs are given out as workers ask, a chunk {first, count, tries}
-      // at a time, never far ahead of the gatherer: what waits for the runs
-      // before it stays a few chunks a worker, whatever the sweep's size.
-      this.given = 0;          // the first run not yet given out
-      this.again = [];         // chunks of workers that died, to give again
-      this.arrived = new Map();  // first → records, waiting for the runs before them
-      this.next = 0;           // the first run not yet handed to the gatherer
+      this.pool = null;        // from when the gatherer has read the sweep
       this.taken = 0;
       this.total = 0;
       this.parts = { points: [], runs: [] };  // the tables as the gatherer sends them
@@ -209,11 +205,16 @@
           // Small chunks keep the workers busy to the end; a run takes a few
           // milliseconds, its message far less. Followed runs go a row at a
           // time, each from where the one before it ended.
-          this.chunk = described.follow ? described.chunk
+          const chunk = described.follow ? described.chunk
             : Math.max(1, Math.min(described.chunk, Math.floor(this.total / (this.requested * 32))));
-          const count = Math.max(1, Math.min(this.requested, this.total));
-          this.ahead = 4 * count * this.chunk;
-          for (let i = 0; i < count; i++) this.startWorker();
+          this.pool = new RunPool({
+            open: { kind: "sweep-open", arguments: this.options, separator: separator(), gather: false },
+            total: this.total,
+            chunk,
+            workers: Math.max(1, Math.min(this.requested, this.total)),
+            take: (records) => this.gatherer.postMessage({ kind: "sweep-take", records }, [records.buffer]),
+            fail: (text) => this.fail(text),
+          });
           this.showProgress();
           break;
         }
@@ -227,13 +228,13 @@
           if (this.taken === this.total) this.gatherer.postMessage({ kind: "sweep-tables" });
           break;
         case "picture":
-          if (m.which === 2) {
+          if (m.which === pictures.sweep) {
             drawPicture(picture, m);
             this.pictureAsked = false;
             if (this.pictureWanted) this.askPicture();
             else this.maybeDone();
           } else {
-            const canvas = $(m.which === 3 ? "sweep-time-plot" : "sweep-phase-plot");
+            const canvas = $(m.which === pictures.runTimePlot ? "sweep-time-plot" : "sweep-phase-plot");
             drawPicture(canvas, m);
             canvas.hidden = false;
           }
@@ -297,76 +298,6 @@
       this.gatherer.postMessage({ kind: "sweep-show-run", index: this.shownRun, whole: $("sweep-whole-run").checked });
     }
 
-    // A worker that runs; one that dies is replaced and its runs given again.
-    startWorker() {
-      const worker = window.kelvoraWorker();
-      const entry = { worker, chunk: null, ready: false };
-      this.workers.push(entry);
-      worker.onmessage = (event) => {
-        const m = event.data;
-        if (m.kind === "sweep") {
-          entry.ready = true;
-          this.giveWork(entry);
-        } else if (m.kind === "sweep-failure") {
-          this.fail(m.text);
-        } else if (m.kind === "records") {
-          this.arrived.set(entry.chunk.first, { records: m.bytes, count: entry.chunk.count });
-          entry.chunk = null;
-          this.giveWork(entry);
-          this.handOver();
-        }
-      };
-      worker.onerror = (event) => {
-        event.preventDefault();
-        worker.terminate();
-        this.workers.splice(this.workers.indexOf(entry), 1);
-        if (this.state !== "running") return;
-        if (entry.chunk) {
-          if (++entry.chunk.tries > 3) {
-            this.fail(String(event.message || "a worker stopped"));
-            return;
-          }
-          this.again.push(entry.chunk);
-        }
-        this.startWorker();
-      };
-      worker.postMessage({ kind: "sweep-open", arguments: this.options, separator: separator(), gather: false });
-    }
-
-    // The chunk a worker runs next: one given again first, else the next
-    // runs, while they are not too far ahead of the gatherer; none yet
-    // (null) otherwise.
-    nextChunk() {
-      if (this.again.length > 0) return this.again.shift();
-      if (this.given >= this.total || this.given >= this.next + this.ahead) return null;
-      const chunk = { first: this.given, count: Math.min(this.chunk, this.total - this.given), tries: 0 };
-      this.given += chunk.count;
-      return chunk;
-    }
-
-    giveWork(entry) {
-      if (this.state !== "running" || entry.chunk) return;
-      entry.chunk = this.nextChunk();
-      if (entry.chunk) {
-        entry.worker.postMessage({ kind: "sweep-run", first: entry.chunk.first, count: entry.chunk.count });
-      } else if (this.given >= this.total && this.again.length === 0 && this.workers.every((w) => w.chunk === null)) {
-        this.endWorkers();
-      }
-    }
-
-    // The runs that come next go to the gatherer, in order; the workers
-    // that waited for them to go are given work again.
-    handOver() {
-      const before = this.next;
-      while (this.arrived.has(this.next)) {
-        const { records, count } = this.arrived.get(this.next);
-        this.arrived.delete(this.next);
-        this.gatherer.postMessage({ kind: "sweep-take", records }, [records.buffer]);
-        this.next += count;
-      }
-      if (this.next > before) this.workers.filter((w) => w.ready && w.chunk === null).forEach((w) => this.giveWork(w));
-    }
-
     // The picture four times a second while runs arrive, and once
     // when the last has: drawing it takes the gatherer from the runs.
     askPicture() {
@@ -386,8 +317,7 @@
     }
 
     endWorkers() {
-      this.workers.forEach((w) => w.worker.terminate());
-      this.workers = [];
+      if (this.pool) this.pool.end();
     }
 
     maybeDone() {

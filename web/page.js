@@ -19,7 +19,10 @@
   const longestText = 2 ** 29 - 24;
   const askedBudget = Number(parameters.get("listing-budget"));
   const listingBudget = askedBudget >= 1 && askedBudget < longestText ? Math.floor(askedBudget) : longestText;
-  const canvases = [$("iimg"), $("iimg2")];
+  // By the numbers the core gives its pictures.
+  const canvases = [];
+  canvases[core.pictures.timePlot] = $("iimg");
+  canvases[core.pictures.phasePortrait] = $("iimg2");
   const hasSurface = [false, false];
   const mmemo = $("mmemo");
   const client = $("client");

@@ -34,10 +34,9 @@
 #include "explore/sweep_inputs.h"
 #include "explore/sweep_memory.h"
 #include "sweep_options/read_sweep.h"
-#include "explorer/continuation_in_background.h"
+#include "explorer/background_work.h"
 #include "explorer/continuation_texts.h"
 #include "explorer/picture_view.h"
-#include "explorer/run_in_background.h"
 #include "run_view/run_view.h"
 #include "explorer/sweep_in_background.h"
 #include "platform/memory_headroom.h"
@@ -141,9 +140,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     form->addWidget(follow_, 15, 0, 1, 5);
     compute_ = new QPushButton(texts::compute);
     cancel_ = new QPushButton(texts::cancel);
-    cancel_->setEnabled(false);
     back_ = new QPushButton(texts::back);
-    back_->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(compute_);
     buttons->addWidget(cancel_);
@@ -166,7 +163,6 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     saving->addWidget(saveRuns_, 1, 1);
     form->addLayout(saving, 19, 0, 1, 5);
     form->setRowStretch(20, 1);
-    EnableSaving(false);
     const auto enableSecond = [this](bool on) {
         for (QWidget* w : {static_cast<QWidget*>(second_.input), static_cast<QWidget*>(second_.from),
                            static_cast<QWidget*>(second_.to), static_cast<QWidget*>(second_.count)})
@@ -200,8 +196,8 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     continuation_ = new QLabel;
     continuation_->setObjectName("continuation");
     continuation_->setWordWrap(true);
-    continuing_ = std::make_unique<ContinuationInBackground>();
-    ClearRun();
+    continuing_ = std::make_unique<BackgroundWork>();
+    ClearRun();  // and every control as it is while nothing computes
     auto* runPanel = new QWidget;
     auto* runLayout = new QVBoxLayout(runPanel);
     runLayout->addWidget(runDescription_);
@@ -262,6 +258,8 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     else
         resize(wanted);
 
+    // The picture drawn anew as runs arrive, ten times a second: a run
+    // finishing is too often, and the sweep's end is delivered of itself.
     timer_ = new QTimer(this);
     timer_->setInterval(100);
     connect(timer_, &QTimer::timeout, this, &ExplorerWindow::Refresh);
@@ -283,7 +281,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
     connect(picture_, &PictureView::left, this, [this] { underPointer_->setText(texts::lookCloserHint); });
     connect(wholeRun_, &QCheckBox::toggled, this, [this] {
         if (sweep_ && runShown_)
-            runs_->Show(sweep_->Sweep(), *runShown_, wholeRun_->isChecked() ? RunPart::whole : RunPart::settled);
+            AskForRun(*runShown_);
     });
     connect(savePicture_, &QPushButton::clicked, this, [this] { Save(Saved::picture); });
     connect(savePoints_, &QPushButton::clicked, this, [this] { Save(Saved::points); });
@@ -298,15 +296,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QWidget(parent)
         return QFileDialog::getSaveFileName(this, caption, QDir(folder_).filePath(name), filter);
     };
     folder_ = QDir::homePath();
-    runs_ = std::make_unique<RunInBackground>(
-        [this](RunView& view) {
-            FailureGuard{presenter_}.Run([&] {
-                runDescription_->setText(QString::fromStdString(view.description));
-                timePlot_->SetImage(ImageOf(view.timePlot));
-                phasePortrait_->SetImage(ImageOf(view.phasePortrait));
-            });
-        },
-        [this](const Exception& failure) { ShowFailure(failure, presenter_); });
+    runs_ = std::make_unique<BackgroundWork>();
 }
 
 ExplorerWindow::~ExplorerWindow() = default;
@@ -320,7 +310,7 @@ void ExplorerWindow::ClearRun()
     // hang where no thread can start.
     if (!continuation_->text().isEmpty())
         continuation_->clear();
-    EnableContinuation();
+    EnableControls();
     // Blank until a run is shown, at the size its plots will have.
     const auto blank = [](int width, int height) {
         QImage image(width, height, QImage::Format_RGB32);
@@ -359,7 +349,7 @@ ExplorerWindow::RangeControls ExplorerWindow::AddRangeControls(QGridLayout& form
 bool ExplorerWindow::Running() const
 {
     // Until the last runs are drawn, not only computed.
-    return timer_->isActive();
+    return work_ == Work::sweep;
 }
 
 bool ExplorerWindow::ShowingRun() const
@@ -369,7 +359,7 @@ bool ExplorerWindow::ShowingRun() const
 
 bool ExplorerWindow::Continuing() const
 {
-    return continuing_->Busy();
+    return work_ == Work::continuation;
 }
 
 namespace {
@@ -433,14 +423,13 @@ std::unique_ptr<SweepInputs> ExplorerWindow::ReadInputs()
 
 void ExplorerWindow::Compute()
 {
-    if (Running() || continuing_->Busy())
+    if (work_ != Work::none)
         return;
     const std::unique_ptr<SweepInputs> inputs = ReadInputs();
     if (!inputs)
         return;
     // The runs of the sweep before, and the run shown of it, go.
     sweep_.reset();
-    EnableSaving(false);
     runs_->Forget();
     ClearRun();
     // A thread a processor, or as many as the memory there is holds (the
@@ -459,7 +448,7 @@ void ExplorerWindow::Compute()
         return;
     }
     try {
-        sweep_ = std::make_unique<SweepInBackground>(*inputs, threads);
+        sweep_ = std::make_unique<SweepInBackground>(*inputs, threads, [this] { Refresh(); });
     } catch (const NoThreadStarted& none) {
         ShowFailure(Exception(texts::NoThread(texts::forRuns, none.reason)), presenter_);
         return;
@@ -468,9 +457,8 @@ void ExplorerWindow::Compute()
         return;
     }
     startedAt_ = QDateTime::currentMSecsSinceEpoch();
-    compute_->setEnabled(false);
-    cancel_->setEnabled(true);
-    back_->setEnabled(false);
+    work_ = Work::sweep;
+    EnableControls();
     picture_->SetMark(std::nullopt);
     timer_->start();
     Refresh();
@@ -478,9 +466,9 @@ void ExplorerWindow::Compute()
 
 void ExplorerWindow::Cancel()
 {
-    if (continuing_->Busy())
+    if (work_ == Work::continuation)
         continuing_->Cancel();
-    else if (sweep_)
+    else if (work_ == Work::sweep)
         sweep_->Cancel();
 }
 
@@ -506,11 +494,8 @@ void ExplorerWindow::Refresh()
     status_->setText(QString::fromStdString(line));
     if (finished) {
         timer_->stop();
-        compute_->setEnabled(true);
-        cancel_->setEnabled(false);
-        back_->setEnabled(!looks_.empty());
-        EnableSaving(true);
-        EnableContinuation();
+        work_ = Work::none;
+        EnableControls();
         if (const std::optional<Exception> failure = sweep_->Failure())
             ShowFailure(*failure, presenter_);
     }
@@ -524,16 +509,36 @@ void ExplorerWindow::ShowRunAt(int x, int y)
     if (!index)
         return;
     runShown_ = index;
-    EnableContinuation();
+    EnableControls();
     if (const std::optional<PlotArea> place = sweep_->PlaceOf(*index))
         picture_->SetMark(QRect(place->left, place->top, place->Width(), place->Height()));
-    runs_->Show(sweep_->Sweep(), *index, wholeRun_->isChecked() ? RunPart::whole : RunPart::settled);
+    AskForRun(*index);
 }
 
-void ExplorerWindow::EnableSaving(bool on)
+void ExplorerWindow::AskForRun(std::int64_t index)
 {
-    for (QPushButton* button : {savePicture_, savePoints_, saveRuns_, copyPicture_})
-        button->setEnabled(on);
+    const RunPart part = wholeRun_->isChecked() ? RunPart::whole : RunPart::settled;
+    const auto show = [this, sweep = sweep_->Sweep(), index, part](StopToken stop) -> std::function<void()> {
+        try {
+            auto view = std::make_shared<RunView>(ShowRun(sweep, index, part, stop));
+            return [this, view] {
+                FailureGuard{presenter_}.Run([&] {
+                    runDescription_->setText(QString::fromStdString(view->description));
+                    timePlot_->SetImage(ImageOf(view->timePlot));
+                    phasePortrait_->SetImage(ImageOf(view->phasePortrait));
+                });
+            };
+        } catch (const RunStopped&) {
+            return [] {};  // replaced, forgotten or the window closing: shown never
+        } catch (...) {
+            return [this, failure = CurrentFailure()] { ShowFailure(failure, presenter_); };
+        }
+    };
+    try {
+        runs_->Start(show);
+    } catch (const NoThreadStarted& none) {
+        ShowFailure(Exception(texts::NoThread(texts::forRuns, none.reason)), presenter_);
+    }
 }
 
 void ExplorerWindow::Save(Saved what)
@@ -582,7 +587,7 @@ void ExplorerWindow::TypeRanges(const Ranges& ranges)
 
 void ExplorerWindow::LookCloser(int x0, int y0, int x1, int y1)
 {
-    if (!sweep_ || Running())
+    if (!sweep_ || work_ != Work::none)
         return;
     const std::optional<std::vector<Variation>> closer = sweep_->Within(x0, y0, x1, y1);
     if (!closer)
@@ -609,17 +614,23 @@ void ExplorerWindow::LookCloser(int x0, int y0, int x1, int y1)
 
 void ExplorerWindow::GoBack()
 {
-    if (looks_.empty() || Running())
+    if (looks_.empty() || work_ != Work::none)
         return;
     TypeRanges(looks_.back());
     looks_.pop_back();
     Compute();
 }
 
-void ExplorerWindow::EnableContinuation()
+void ExplorerWindow::EnableControls()
 {
-    const bool can = sweep_ && !Running() && runShown_ && !continuing_->Busy() && FollowableSweep(sweep_->Sweep()) &&
-                     sweep_->Locked(*runShown_);
+    const bool idle = work_ == Work::none;
+    compute_->setEnabled(idle);
+    cancel_->setEnabled(!idle);
+    back_->setEnabled(idle && !looks_.empty());
+    // What a sweep gave is saved once its runs are all drawn.
+    for (QPushButton* button : {savePicture_, savePoints_, saveRuns_, copyPicture_})
+        button->setEnabled(sweep_ && work_ != Work::sweep);
+    const bool can = sweep_ && idle && runShown_ && FollowableSweep(sweep_->Sweep()) && sweep_->Locked(*runShown_);
     const bool map = sweep_ && sweep_->Sweep().varied.size() == 2;
     followOrbit_->setEnabled(can && !map);
     traceTongue_->setEnabled(can && map);
@@ -627,13 +638,11 @@ void ExplorerWindow::EnableContinuation()
 
 void ExplorerWindow::Continue(const char* doing, std::function<Continued(const SweepInputs&, std::int64_t, StopToken)> work)
 {
-    if (!sweep_ || Running() || !runShown_ || continuing_->Busy())
+    if (!sweep_ || work_ != Work::none || !runShown_)
         return;
     // The sweep's own line comes back when the continuation is done.
     const QString before = status_->text();
     status_->setText(doing);
-    compute_->setEnabled(false);
-    cancel_->setEnabled(true);
     const auto follow = [this, sweep = sweep_->Sweep(), index = *runShown_, work, before](StopToken stop) {
         std::function<void()> shown;
         try {
@@ -662,21 +671,20 @@ void ExplorerWindow::Continue(const char* doing, std::function<Continued(const S
             };
         }
         return std::function<void()>([this, shown] {
-            compute_->setEnabled(true);
-            cancel_->setEnabled(false);
+            work_ = Work::none;
+            EnableControls();
             shown();
-            EnableContinuation();
         });
     };
     try {
         continuing_->Start(follow);
     } catch (const NoThreadStarted& none) {
         status_->setText(before);
-        compute_->setEnabled(true);
-        cancel_->setEnabled(false);
         ShowFailure(Exception(texts::NoThread(texts::forContinuation, none.reason)), presenter_);
+        return;
     }
-    EnableContinuation();
+    work_ = Work::continuation;
+    EnableControls();
 }
 
 void ExplorerWindow::FollowOrbit()

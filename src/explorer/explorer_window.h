@@ -25,9 +25,8 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTimer;
-class ContinuationInBackground;
+class BackgroundWork;
 class PictureView;
-class RunInBackground;
 class SweepInBackground;
 struct SweepInputs;
 
@@ -71,9 +70,10 @@ private:
     // or the picture on the clipboard.
     void Save(Saved what);
     void CopyPicture();
-    void EnableSaving(bool on);
     void Refresh();
     void ShowRunAt(int x, int y);
+    // Run `index` of the sweep computed on the runs' worker, and shown.
+    void AskForRun(std::int64_t index);
     // The sweep again over the rectangle dragged, and back to the one before.
     void LookCloser(int x0, int y0, int x1, int y1);
     void GoBack();
@@ -96,8 +96,9 @@ private:
         std::string text;
     };
     void Continue(const char* doing, std::function<Continued(const SweepInputs&, std::int64_t, StopToken)> work);
-    // What a shown run offers, as far as the sweep and the run allow.
-    void EnableContinuation();
+    // Every control that acts, enabled as the work under way, the sweep and
+    // the run shown allow it: the one place that says what can be done when.
+    void EnableControls();
     // The controls of variation `number` ("1" across, "2" up), named after it.
     RangeControls AddRangeControls(QGridLayout& form, int row, const char* number,
                                    const explorer_texts::VariationStart& start);
@@ -138,8 +139,12 @@ private:
     PictureView* phasePortrait_;
     QTimer* timer_;
     std::unique_ptr<SweepInBackground> sweep_;
-    std::unique_ptr<RunInBackground> runs_;
-    std::unique_ptr<ContinuationInBackground> continuing_;
+    std::unique_ptr<BackgroundWork> runs_;
+    std::unique_ptr<BackgroundWork> continuing_;
+    // What the window is doing: while a sweep or a continuation is under
+    // way, nothing else that changes the sweep or the picture starts.
+    enum class Work { none, sweep, continuation };
+    Work work_ = Work::none;
     FailurePresenter presenter_ = ShowFailureBox;
     FileChooser chooser_;
     QString folder_;  // where the last file was saved

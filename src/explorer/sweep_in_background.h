@@ -6,31 +6,35 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "explore/run_summary.h"
-#include "explore/sweep_gatherer.h"
+#include "explore/gathered_sweep.h"
 #include "explore/sweep_runner.h"
+#include "explorer/background_work.h"
 #include "explorer/table_spool.h"
 #include "failure.h"
 
 class SweepInBackground {
 public:
     // Runs the sweep on `threads` threads, or on as many as the system
-    // starts; throws NoThreadStarted where it starts none for the sweep.
-    SweepInBackground(const SweepInputs& sweep, int threads);
-    // Cancels and waits for the runs in flight.
-    ~SweepInBackground();
+    // starts, and calls `ended` on the thread that made it once no run
+    // computes; throws NoThreadStarted where it starts none for the sweep.
+    // Cancels and waits for the runs in flight when it goes.
+    SweepInBackground(const SweepInputs& sweep, int threads, std::function<void()> ended);
     SweepInBackground(const SweepInBackground&) = delete;
     SweepInBackground& operator=(const SweepInBackground&) = delete;
 
     // No further run starts; those running end within a forcing period.
-    void Cancel() { stop_.RequestStop(); }
-    bool Cancelled() const { return stop_.StopRequested(); }
+    void Cancel()
+    {
+        cancelled_ = true;
+        work_.Cancel();
+    }
+    bool Cancelled() const { return cancelled_; }
     // Takes the runs finished since into the picture's model.
     void Gather();
     // No run is computing and every run finished is gathered.
@@ -40,31 +44,31 @@ public:
     std::optional<Exception> Failure() const;
     // The runs gathered.
     std::int64_t Done() const { return gathered_.Taken(); }
-    const SweepInputs& Sweep() const { return sweep_; }
+    const SweepInputs& Sweep() const { return gathered_.Sweep(); }
     // The threads asked for, and those the runs run on: fewer where the
     // system would start no more.
     int ThreadsAsked() const { return asked_; }
     int Threads() const { return threads_; }
 
     // The picture of the runs gathered: an orbit diagram or a map.
-    RasterSurface Picture() const { return gathered_.Picture()->Drawn(); }
+    RasterSurface Picture() const { return gathered_.Picture().Drawn(); }
     // The run whose dot or cell is at the pixel, among those gathered.
-    std::optional<std::int64_t> RunAt(int x, int y) const;
+    std::optional<std::int64_t> RunAt(int x, int y) const { return gathered_.RunAt(x, y); }
     // What that run is, as the pointer over it says.
-    std::optional<std::string> TextAt(int x, int y) const;
+    std::optional<std::string> TextAt(int x, int y) const { return gathered_.TextAt(x, y); }
     // The sweep's variations over a rectangle of the picture, and where a
     // run is drawn (SweepPicture).
     std::optional<std::vector<Variation>> Within(int x0, int y0, int x1, int y1) const
     {
-        return gathered_.Picture()->Within(x0, y0, x1, y1);
+        return gathered_.Picture().Within(x0, y0, x1, y1);
     }
-    std::optional<PlotArea> PlaceOf(std::int64_t index) const { return gathered_.Picture()->PlaceOf(index); }
+    std::optional<PlotArea> PlaceOf(std::int64_t index) const { return gathered_.Picture().PlaceOf(index); }
     // Whether run `index`, gathered, is locked.
-    bool Locked(std::int64_t index) const;
+    bool Locked(std::int64_t index) const { return gathered_.Locked(index); }
     // Curves and marks drawn over the picture from now on.
-    void SetOverlay(Overlay overlay) { gathered_.Picture()->SetOverlay(std::move(overlay)); }
+    void SetOverlay(Overlay overlay) { gathered_.Picture().SetOverlay(std::move(overlay)); }
     // What it keeps of each run beyond the picture.
-    static std::uint64_t MemoryPerRun() { return sizeof(RunSummary); }
+    static std::uint64_t MemoryPerRun() { return GatheredSweep::MemoryPerRun(); }
 
     // What is gathered, written to `path` as kelvora-sweep writes it: the
     // picture as PNG, the points or the runs as CSV. Empty when written,
@@ -74,18 +78,16 @@ public:
     std::string SaveRuns(const std::string& path) { return runs_.SaveTo(path); }
 
 private:
-    SweepInputs sweep_;
     std::mutex mutex_;
     std::vector<SweepResult> arrived_;  // under mutex_
-    SweepGatherer gathered_;  // the window's thread's alone, as are the tables
-    std::vector<RunSummary> summaries_;  // of the runs gathered, in order
+    GatheredSweep gathered_;  // the window's thread's alone (its sweep read by the runs), as are the tables
     TableSpool points_;
     TableSpool runs_;
     bool gatheredAll_ = false;
     int asked_;
     std::atomic<int> threads_;
-    StopSource stop_;
-    std::optional<Exception> failure_;  // set before finished_
-    std::atomic<bool> finished_ = false;
-    std::thread thread_;
+    bool cancelled_ = false;
+    std::optional<Exception> failure_;
+    bool finished_ = false;  // no run computes
+    BackgroundWork work_;    // last: it ends before what its runs fill goes
 };

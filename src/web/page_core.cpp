@@ -72,7 +72,7 @@ public:
     void AppendLine(const std::string&) override {}
 };
 
-void PostPictureOf(int which, const RasterPicture& picture)
+void PostPictureOf(PagePicture which, const RasterPicture& picture)
 {
     if (picture.HasSurface())
         PostPicture(which, picture.Drawn());
@@ -102,8 +102,8 @@ EMSCRIPTEN_KEEPALIVE void kelvora_compute(const char* const* texts, const int* l
     ComputeSession session;
     session.Run(inputs, listing);
     listing.Flush();
-    PostPictureOf(0, session.timePlot);
-    PostPictureOf(1, session.phasePortrait);
+    PostPictureOf(PagePicture::timePlot, session.timePlot);
+    PostPictureOf(PagePicture::phasePortrait, session.phasePortrait);
     Post(session.Failure() ? "failure" : "done", session.Failure().value_or(""));
 }
 

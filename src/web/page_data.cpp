@@ -3,8 +3,9 @@
 // worker is ready: the window's caption and controls (the page's HTML is
 // made from them), the fields in the order the core takes their texts, the fields'
 // texts at start, each as its parts around the decimal comma (the page joins
-// them with its own separator), and the separator rule (the usable code
-// points as ranges, and what a refused separator is told).
+// them with its own separator), the separator rule (the usable code
+// points as ranges, and what a refused separator is told), and the numbers
+// the core's pictures go out with.
 
 #include <cstdio>
 #include <string>
@@ -16,6 +17,7 @@
 #include "run/separator_rule.h"
 #include "web/json_text.h"
 #include "web/page_fields.h"
+#include "web/page_pictures.h"
 #include "web/page_texts.h"
 
 namespace {
@@ -119,7 +121,10 @@ int main()
     for (std::size_t i = 0; i < usableSeparatorCount; ++i)
         json += (i ? "," : "") + std::to_string(usableSeparators[i].first) + "," +
                 std::to_string(usableSeparators[i].last);
-    json += "],\n\"explorer\": " + ExplorerTexts();
+    json += "],\n\"pictures\": {";
+    for (const PagePictureName& p : pagePictureNames)
+        json += (&p == pagePictureNames ? "" : ", ") + Quoted(p.name) + ": " + std::to_string(static_cast<int>(p.picture));
+    json += "},\n\"explorer\": " + ExplorerTexts();
     std::printf("%s}\n", json.c_str());
     return 0;
 }

@@ -22,7 +22,7 @@ void Post(const char* kind, std::string_view text)
     PostBytes(kind, text.data(), text.size());
 }
 
-void PostPicture(int which, const RasterSurface& surface)
+void PostPicture(PagePicture which, const RasterSurface& surface)
 {
     const std::size_t count = static_cast<std::size_t>(surface.Width()) * static_cast<std::size_t>(surface.Height());
     std::vector<std::uint8_t> rgba(count * 4);
@@ -33,5 +33,5 @@ void PostPicture(int which, const RasterSurface& surface)
         rgba[4 * i + 2] = static_cast<std::uint8_t>(pixels[i]);
         rgba[4 * i + 3] = 0xFF;
     }
-    PostRgba(which, rgba.data(), surface.Width(), surface.Height());
+    PostRgba(static_cast<int>(which), rgba.data(), surface.Width(), surface.Height());
 }

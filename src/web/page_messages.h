@@ -5,9 +5,10 @@
 #include <string_view>
 
 #include "plot/raster_surface.h"
+#include "web/page_pictures.h"
 
 // Text goes out with its length: a field's text in a failure may hold a NUL.
 void Post(const char* kind, std::string_view text);
 
-// The surface's pixels as RGBA; `which` says which canvas they are for.
-void PostPicture(int which, const RasterSurface& surface);
+// The surface's pixels as RGBA, for the canvas `which`.
+void PostPicture(PagePicture which, const RasterSurface& surface);

@@ -15,9 +15,8 @@
 
 #include "explore/explorer_texts.h"
 #include "explore/picture_frame.h"
-#include "explore/run_summary.h"
+#include "explore/gathered_sweep.h"
 #include "explore/run_records.h"
-#include "explore/sweep_gatherer.h"
 #include "explore/sweep_memory.h"
 #include "explore/sweep_runner.h"
 #include "explore/saturating.h"
@@ -32,9 +31,8 @@ namespace {
 
 struct PageSweep {
     SweepInputs sweep;
-    // The gathering worker's only, with what each run taken is.
-    std::unique_ptr<SweepGatherer> gathered;
-    std::vector<RunSummary> summaries;
+    // The gathering worker's only.
+    std::unique_ptr<GatheredSweep> gathered;
 };
 
 std::unique_ptr<PageSweep> current;
@@ -113,8 +111,8 @@ std::string SweepDescription(const PageSweep& page)
     std::string json = "{\"runs\": " + std::to_string(page.sweep.RunCount()) + ", \"runsNoun\": " +
                        Quoted(explorer_texts::RunsNoun(page.sweep.RunCount()));
     if (page.gathered)
-        json += ", \"width\": " + std::to_string(page.gathered->Picture()->Width()) +
-                ", \"height\": " + std::to_string(page.gathered->Picture()->Height());
+        json += ", \"width\": " + std::to_string(page.gathered->Picture().Width()) +
+                ", \"height\": " + std::to_string(page.gathered->Picture().Height());
     return json + ", \"follow\": " + (page.sweep.follow ? "true" : "false") +
            ", \"chunk\": " + std::to_string(ChunkMost(page.sweep)) + "}";
 }
@@ -128,7 +126,7 @@ bool FitsInMemory(const SweepInputs& sweep, bool gather)
     const std::uint64_t records = SweepMemory(sweep, 1, false, 0);
     std::uint64_t held = Plus(SweepMemory(sweep, 1, gather, 0), records);
     if (gather)
-        held = Plus(held, Times(static_cast<std::uint64_t>(sweep.RunCount()), sizeof(RunSummary)));
+        held = Plus(held, Times(static_cast<std::uint64_t>(sweep.RunCount()), GatheredSweep::MemoryPerRun()));
     return held <= MemoryHeadroom(SystemMemoryLimits);
 }
 
@@ -189,10 +187,8 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_open(const char* arguments, int length, 
                                 wording);
         if (!FitsInMemory(page->sweep, gather))
             ThrowMemoryFailure(MemoryShortage::elsewhere);
-        if (gather) {
-            page->gathered = std::make_unique<SweepGatherer>(page->sweep, Gathered{true, true, true});
-            page->summaries.reserve(static_cast<std::size_t>(page->sweep.RunCount()));
-        }
+        if (gather)
+            page->gathered = std::make_unique<GatheredSweep>(page->sweep);
         Post("sweep", SweepDescription(*page));
         current = std::move(page);
     });
@@ -225,20 +221,18 @@ EMSCRIPTEN_KEEPALIVE int kelvora_sweep_take(const char* records, int length)
             Post("sweep-failure", explorer_texts::damagedRuns);
             return;
         }
-        for (const SweepResult& result : results) {
+        for (const SweepResult& result : results)
             current->gathered->Take(result);
-            current->summaries.push_back(SummaryOf(result));
-        }
         SendTables(false);
         taken = static_cast<int>(results.size());
     });
     return taken;
 }
 
-// The picture of the runs taken so far (picture 2).
+// The picture of the runs taken so far.
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_picture()
 {
-    Guarded([] { PostPicture(2, current->gathered->Picture()->Drawn()); });
+    Guarded([] { PostPicture(PagePicture::sweep, current->gathered->Picture().Drawn()); });
 }
 
 // The rest of the two tables, as kelvora-sweep writes them ("points",
@@ -251,29 +245,14 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_tables()
     });
 }
 
-}  // extern "C"
-
-namespace {
-
-// The run taken whose dot or cell holds the pixel.
-std::optional<std::int64_t> TakenRunAt(int x, int y)
-{
-    const std::optional<std::int64_t> run = current->gathered->Picture()->RunAt(x, y);
-    return run && *run < current->gathered->Taken() ? run : std::nullopt;
-}
-
-}  // namespace
-
-extern "C" {
-
 // The run taken whose dot or cell holds the pixel; −1 for none. Posts where
 // it is drawn ("place": left, top, width, height) to mark it.
 EMSCRIPTEN_KEEPALIVE double kelvora_sweep_run_at(int x, int y)
 {
-    const std::optional<std::int64_t> run = TakenRunAt(x, y);
+    const std::optional<std::int64_t> run = current->gathered->RunAt(x, y);
     if (!run)
         return -1;
-    if (const std::optional<PlotArea> place = current->gathered->Picture()->PlaceOf(*run))
+    if (const std::optional<PlotArea> place = current->gathered->Picture().PlaceOf(*run))
         Post("place", "[" + std::to_string(place->left) + ", " + std::to_string(place->top) + ", " +
                           std::to_string(place->Width()) + ", " + std::to_string(place->Height()) + "]");
     return static_cast<double>(*run);
@@ -283,8 +262,7 @@ EMSCRIPTEN_KEEPALIVE double kelvora_sweep_run_at(int x, int y)
 // nothing away from every run.
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_text_at(int x, int y)
 {
-    const std::optional<std::int64_t> run = TakenRunAt(x, y);
-    Post("under", run ? SummaryText(current->sweep, *run, current->summaries[static_cast<std::size_t>(*run)]) : "");
+    Post("under", current->gathered->TextAt(x, y).value_or(""));
 }
 
 // The ranges a rectangle of the picture covers, for a closer look
@@ -292,7 +270,7 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_text_at(int x, int y)
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_within(int x0, int y0, int x1, int y1)
 {
     std::string json = "[";
-    if (const auto within = current->gathered->Picture()->Within(x0, y0, x1, y1))
+    if (const auto within = current->gathered->Picture().Within(x0, y0, x1, y1))
         for (std::size_t i = 0; i < within->size(); ++i)
             json += (i ? ", [" : "[") + Quoted(FewestDigits((*within)[i].from)) + ", " +
                     Quoted(FewestDigits((*within)[i].to)) + "]";
@@ -300,7 +278,7 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_within(int x0, int y0, int x1, int y1)
 }
 
 // The run as the main window would show it: its description ("run"), its
-// time plot (picture 3) and its phase portrait with its points (picture 4),
+// time plot and its phase portrait with its points,
 // of its settled end or (`whole`) of the whole run.
 EMSCRIPTEN_KEEPALIVE void kelvora_sweep_show_run(double index, int whole)
 {
@@ -308,8 +286,8 @@ EMSCRIPTEN_KEEPALIVE void kelvora_sweep_show_run(double index, int whole)
         const RunView view =
             ShowRun(current->sweep, static_cast<std::int64_t>(index), whole ? RunPart::whole : RunPart::settled);
         Post("run", view.description);
-        PostPicture(3, view.timePlot.Drawn());
-        PostPicture(4, view.phasePortrait.Drawn());
+        PostPicture(PagePicture::runTimePlot, view.timePlot.Drawn());
+        PostPicture(PagePicture::runPhasePortrait, view.phasePortrait.Drawn());
     } catch (...) {
         Post("failure", FailureBoxText(CurrentFailure().Message()));
     }

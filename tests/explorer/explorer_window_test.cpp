@@ -806,6 +806,48 @@ TEST(ExplorerWindow, OtmenaAndClosingEndAFollowedOrbitAndAClickedRunWithinSecond
     EXPECT_LT(took.elapsed(), stopBoundMs);
 }
 
+TEST(ExplorerWindow, WhileAnOrbitIsFollowedADragLooksNoCloserAndNazadFollowsTheHistory)
+{
+    // Two runs at 2^22 steps a period: the 1:3 run at A3 = 1.95 takes tens
+    // of seconds to follow, time for a drag over the whole picture.
+    Window w;
+    SetUpOrbitSweep(w, "1.9", "1.95", 2, 10, 8);
+    w.Spin("stepsPerPeriod")->setValue(1 << 22);
+    ASSERT_TRUE(w.Compute());
+    PictureView* picture = &w.window.PictureOfSweep();
+    const QImage before = picture->Image();
+    QPushButton* follow = w.window.findChild<QPushButton*>("followOrbit");
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(90 + 689, 200));
+    ASSERT_TRUE(follow->isEnabled());
+    QTest::mouseClick(follow, Qt::LeftButton);
+    ASSERT_TRUE(w.window.Continuing());
+    // The drag is refused as Вычислить is: the form keeps its range, no
+    // sweep starts and nothing is there to go back to.
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(770, 300));
+    EXPECT_FALSE(w.window.Running());
+    EXPECT_EQ(w.Edit("from1")->text(), "1.9");
+    EXPECT_EQ(w.Edit("to1")->text(), "1.95");
+    EXPECT_FALSE(w.Button("&Вычислить")->isEnabled());
+    EXPECT_FALSE(w.Button("&Назад")->isEnabled());
+    QTest::mouseClick(w.Button("&Отмена"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Continuing(); }, 60000));
+    EXPECT_TRUE(w.Button("&Вычислить")->isEnabled());
+    EXPECT_FALSE(w.Button("&Назад")->isEnabled());
+    EXPECT_TRUE(follow->isEnabled());
+    EXPECT_EQ(picture->Image(), before);
+    // The same drag once the window is idle looks closer, and Назад is
+    // there to go back.
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(770, 300));
+    EXPECT_TRUE(w.window.Running());
+    EXPECT_NE(w.Edit("from1")->text(), "1.9");
+    QTest::mouseClick(w.Button("&Отмена"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window.Running(); }, 60000));
+    EXPECT_TRUE(w.Button("&Назад")->isEnabled());
+    EXPECT_EQ(w.failures, std::vector<std::string>{});
+}
+
 TEST(ExplorerWindow, ALockedRunsOrbitIsFollowedAndItsTonguesBoundariesTracedAsTheToolsDrawThem)
 {
     Window w;
