@@ -85,9 +85,9 @@ stage_cross() {
 stage_page() {
   ./scripts/ensure-packages.sh web browser
   export NODE_PATH=/usr/share/nodejs
-  # The explorer's speed is weighed against the software type's kelvora-sweep,
-  # the arithmetic the page computes with; built here when the soft stage has
-  # not built it.
+  # The explorer's speed, where its benchmark is asked for, is weighed
+  # against the software type's kelvora-sweep, the arithmetic the page
+  # computes with; built here when the soft stage has not built it.
   if [ ! -x build-soft/kelvora-sweep ]; then
     soft_configure
     cmake --build build-soft -j"$jobs" --target kelvora-sweep
