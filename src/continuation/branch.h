@@ -54,6 +54,7 @@ struct Bifurcation {
     BifurcationKind kind;
     BranchPoint at;
     std::int32_t period;
+    PointStatus status;
 };
 
 struct Branch {

@@ -172,7 +172,7 @@ Overlay BifurcationTable(const Rows& rows, const OverlayPlace& place)
             kind = BifurcationKind::torus;
         else
             rows.Fail(i, Quoted(c[0]) + " is no kind: fold, doubling or torus");
-        Bifurcation b{kind, {}, rows.Period(i, c[4], place.longestPeriod)};
+        Bifurcation b{kind, {}, rows.Period(i, c[4], place.longestPeriod), PointStatus::located};
         b.at.value = rows.Number(i, c[1]);
         b.at.point = {rows.Number(i, c[2]), rows.Number(i, c[3])};
         b.at.xs = OrbitXs(rows, i, place, b.at.value, b.at.point, b.period);
