@@ -15,6 +15,7 @@
 
 #include "failure.h"
 
+#include "continuation/period_map.h"
 #include "explore/stop_request.h"
 #include "numeric/checked.h"
 #include "numeric/square_root.h"
@@ -105,10 +106,20 @@ struct Reached {
     int steps;
 };
 
+// No state, where an evaluation failed: why, where asked.
+template <std::size_t N>
+std::optional<Reached<N>> Failed(const Exception& f, std::string* failure)
+{
+    if (failure)
+        *failure = f.Message();
+    return std::nullopt;
+}
+
 // Newton's method on the equations and the plane through `predicted`
 // across `normal`, at most ten steps; `evaluate` gives the equations at a
-// state (and may throw: no state then, but for a stop requested, which is
-// thrown on). Where the equations are close
+// state (and may fail as the map fails: an overflow, an invalid operation,
+// a division by zero, a step too small; no state then; anything else, a
+// stop requested or memory run out, is thrown on). Where the equations are close
 // enough, rounding stops it: a step within `roundingStep` relative to the
 // state, or a step that leaves the equations no smaller (the state then is
 // the one before it: the noise of the map's rounding, amplified where the
@@ -157,11 +168,14 @@ std::optional<Reached<N>> CorrectOnPlane(const std::array<double, N>& predicted,
             for (std::size_t i = 0; i < N; ++i)
                 s[i] = RoundToDouble(delta[i] + s[i]);
         }
-    } catch (const RunStopped&) {
-        throw;
-    } catch (...) {
-        if (failure)
-            *failure = CurrentFailure().Message();
+    } catch (const StepTooSmall& f) {
+        return Failed<N>(f, failure);
+    } catch (const EOverflow& f) {
+        return Failed<N>(f, failure);
+    } catch (const EInvalidOp& f) {
+        return Failed<N>(f, failure);
+    } catch (const EZeroDivide& f) {
+        return Failed<N>(f, failure);
     }
     return std::nullopt;
 }
