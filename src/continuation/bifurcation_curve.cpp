@@ -78,8 +78,7 @@ CurvePoint PointOf(const State& s)
 
 std::string ValuesText(const CurveInputs& c, const State& s)
 {
-    return std::string(VariedName(c.first)) + " = " + FewestDigits(s[2]) + ", " + std::string(VariedName(c.second)) +
-           " = " + FewestDigits(s[3]);
+    return InputText(c.first, s[2]) + ", " + InputText(c.second, s[3]);
 }
 
 // The first step a hundredth of the second input's range, the longest a

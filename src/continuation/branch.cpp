@@ -17,6 +17,11 @@ double& InputOf(MapInputs& inputs, Field along)
     return along == Field::ea1 ? inputs.A1 : along == Field::ea2 ? inputs.A2 : inputs.A3;
 }
 
+std::string InputText(Field input, double value)
+{
+    return std::string(VariedName(input)) + " = " + FewestDigits(value);
+}
+
 const char* KindName(BifurcationKind kind)
 {
     switch (kind) {
@@ -156,11 +161,6 @@ L Test(BifurcationKind kind, const BranchPoint& p)
     return TestFunction(kind, p.trace, p.determinant);
 }
 
-std::string ValueText(Field along, double value)
-{
-    return std::string(VariedName(along)) + " = " + FewestDigits(value);
-}
-
 }  // namespace
 
 bool StepsResolve(double from, double to)
@@ -221,7 +221,7 @@ struct BranchProblem {
         const std::vector<StrobePoint> points = OrbitAt(b, c.state);
         return {PointOf(c, points), LeastPeriod(points)};
     }
-    std::string Where(const State& s) const { return ValueText(b.along, s[2]); }
+    std::string Where(const State& s) const { return InputText(b.along, s[2]); }
     std::optional<std::pair<std::size_t, double>> End(const State& predicted, const Direction& t) const
     {
         if ((predicted[2] - b.to) * sign >= 0 && t[2] * sign > 0)
@@ -247,7 +247,7 @@ struct BranchProblem {
     {
         if (p.leastPeriod < b.period)
             return "the branch meets the orbit of period " + std::to_string(p.leastPeriod) + " at " +
-                   ValueText(b.along, p.kept.value);
+                   InputText(b.along, p.kept.value);
         return std::nullopt;
     }
     bool Applies(std::size_t i, const Point& before, const Point& after) const
@@ -296,10 +296,10 @@ Branch FollowBranch(const BranchInputs& inputs)
     const double span = std::fabs(b.to - from);
     const std::optional<Corrected> here = Correct(b, {first.points[0].x, first.points[0].y, from}, {0, 0, 1});
     if (!here)
-        throw OrbitFailure{"the orbit at " + ValueText(b.along, from) + " cannot be corrected"};
+        throw OrbitFailure{"the orbit at " + InputText(b.along, from) + " cannot be corrected"};
     const std::optional<Direction> t = DirectionAt<3>(here->equations, b.setOut.value_or(Direction{0, 0, L(sign)}));
     if (!t)
-        throw OrbitFailure{"the branch has no direction at " + ValueText(b.along, from)};
+        throw OrbitFailure{"the branch has no direction at " + InputText(b.along, from)};
     BranchProblem problem{b,    first, from, sign, (*t)[2], std::min(from, b.to) - span, std::max(from, b.to) + span,
                           branch.bifurcations};
     std::vector<BranchProblem::Point> points{problem.PointAt(*here)};
