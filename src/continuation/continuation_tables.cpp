@@ -21,10 +21,12 @@ namespace {
 using L = Extended;
 
 // Each table's columns after its inputs' names (a bifurcation's after its
-// kind and the input's).
+// kind and the input's). Columns are only appended: a bifurcations table
+// written before its status is read as it is.
 constexpr std::array<std::string_view, 8> branchColumns{"x",      "y",      "mu1_re", "mu1_im",
                                                         "mu2_re", "mu2_im", "stable", "period"};
-constexpr std::array<std::string_view, 3> bifurcationColumns{"x", "y", "period"};
+constexpr std::array<std::string_view, 4> bifurcationColumns{"x", "y", "period", "status"};
+constexpr std::size_t bifurcationColumnsBeforeStatus = 3;
 constexpr std::array<std::string_view, 2> curveColumns{"x", "y"};
 
 std::string HeaderLine(std::initializer_list<std::string_view> first, std::span<const std::string_view> columns)
@@ -173,12 +175,12 @@ Overlay BranchTable(const Rows& rows, const OverlayPlace& place)
     return BranchOverlay(branches);
 }
 
-Overlay BifurcationTable(const Rows& rows, const OverlayPlace& place)
+Overlay BifurcationTable(const Rows& rows, const OverlayPlace& place, std::size_t width)
 {
     Branch marks;
     for (std::size_t i = 1; i < rows.Count(); ++i) {
         const std::vector<std::string_view> c = rows.Cells(i);
-        CheckWidth(rows, i, c, 2 + bifurcationColumns.size());
+        CheckWidth(rows, i, c, width);
         BifurcationKind kind{};
         if (c[0] == "fold")
             kind = BifurcationKind::fold;
@@ -188,7 +190,15 @@ Overlay BifurcationTable(const Rows& rows, const OverlayPlace& place)
             kind = BifurcationKind::torus;
         else
             rows.Fail(i, Quoted(c[0]) + " is no kind: fold, doubling or torus");
-        Bifurcation b{kind, {}, rows.Period(i, c[4], place.longestPeriod), PointStatus::located};
+        // A table from before the status says nothing of it: a guess.
+        PointStatus status = PointStatus::guess;
+        if (width > 5) {
+            if (c[5] == StatusName(PointStatus::located))
+                status = PointStatus::located;
+            else if (c[5] != StatusName(PointStatus::guess))
+                rows.Fail(i, "status is located or guess, not " + Quoted(c[5]));
+        }
+        Bifurcation b{kind, {}, rows.Period(i, c[4], place.longestPeriod), status};
         b.at.value = rows.Number(i, c[1]);
         b.at.point = {rows.Number(i, c[2]), rows.Number(i, c[3])};
         b.at.xs = OrbitXs(rows, i, place, b.at.value, b.at.point, b.period);
@@ -238,7 +248,7 @@ std::string BifurcationTableText(const std::vector<Branch>& branches, Field alon
         for (const Bifurcation& b : branch.bifurcations)
             table += std::string(KindName(b.kind)) + ',' + SeventeenDigits(b.at.value) + ',' +
                      SeventeenDigits(b.at.point.x) + ',' + SeventeenDigits(b.at.point.y) + ',' +
-                     std::to_string(b.period) + '\n';
+                     std::to_string(b.period) + ',' + StatusName(b.status) + '\n';
     return table;
 }
 
@@ -272,11 +282,12 @@ Overlay ReadContinuationTable(std::string_view text, const OverlayPlace& place)
         CheckName(rows, header[0], place.across);
         return BranchTable(rows, place);
     }
-    if (header[0] == "kind" && is(bifurcationColumns, 2)) {
+    if (header[0] == "kind" &&
+        (is(bifurcationColumns, 2) || is(std::span(bifurcationColumns).first(bifurcationColumnsBeforeStatus), 2))) {
         if (place.up)
             rows.Fail(0, "bifurcations are drawn over an orbit diagram, not a map");
         CheckName(rows, header[1], place.across);
-        return BifurcationTable(rows, place);
+        return BifurcationTable(rows, place, header.size());
     }
     if (is(curveColumns, 2)) {
         if (!place.up)

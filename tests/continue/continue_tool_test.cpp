@@ -194,10 +194,12 @@ TEST(ContinueTool, TheLockedBranchLosesItsStabilityToATorusWhereTheSweepStopsLoc
     EXPECT_EQ(branch.err, Lines{});
     const Lines bifurcations = SplitLines(Contents(dir.filePath("f.csv")));
     ASSERT_EQ(bifurcations.size(), 2u);
-    EXPECT_EQ(bifurcations[0], "kind,a3,x,y,period");
+    EXPECT_EQ(bifurcations[0], "kind,a3,x,y,period,status");
     const std::vector<std::string> torus = Cells(bifurcations[1]);
+    ASSERT_EQ(torus.size(), 6u);
     EXPECT_EQ(torus[0], "torus");
     EXPECT_EQ(torus[4], "1");
+    EXPECT_EQ(torus[5], "located");
     const double at = std::strtod(torus[1].c_str(), nullptr);
     // Either side of it, long transients: locked, then not.
     for (const auto& [offset, kind] : {std::pair{-1e-3, "periodic"}, std::pair{1e-3, "not periodic"}}) {
