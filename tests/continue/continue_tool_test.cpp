@@ -541,3 +541,39 @@ TEST(ContinueTool, AnIsolaBetweenTwoFoldsIsFollowedOnceRound)
     }
     EXPECT_LT(nearest, 10 * longest);
 }
+
+TEST(ContinueTool, ABranchThatMeetsAnOrbitOfALesserPeriodStopsThere)
+{
+    // At A1 = 5, A2 = 5 the 1:4 response doubles at A3 = 2.4583 and again,
+    // back, at 2.5551 (both found on the period-4 branch by the test
+    // function). The period-8 branch from A3 = 2.46, followed with the
+    // steps of a wide range, meets the period-4 orbit it was born of within
+    // a step of that second doubling, and stops there, its points all of
+    // period 8.
+    QTemporaryDir dir;
+    const QStringList inputs = {"branch", "--separator", ".", "--a1", "5", "--a2", "5", "--transient-periods", "1000"};
+    const Outcome doubled = RunTool(KELVORA_CONTINUE,
+                                    inputs + QStringList{"--a3", "2.46", "--period", "8", "--along", "a3", "2.35",
+                                                         "--branch", "b.csv"},
+                                    "C.UTF-8", {}, dir.path());
+    EXPECT_EQ(doubled.exitCode, 1);
+    ASSERT_EQ(doubled.err.size(), 1u);
+    const std::string said = "kelvora-continue: the branch ends before a3 = 2.35: the branch meets the orbit of period 4 at a3 = ";
+    ASSERT_EQ(doubled.err[0].rfind(said, 0), 0u) << doubled.err[0];
+    const double meets = std::strtod(doubled.err[0].c_str() + said.size(), nullptr);
+    const Lines points = SplitLines(Contents(dir.filePath("b.csv")));
+    ASSERT_GT(points.size(), 20u);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        EXPECT_EQ(Cells(points[i])[8], "8") << points[i];
+    const Outcome single = Continue(inputs + QStringList{"--a3", "2.457", "--period", "4", "--along", "a3", "2.6",
+                                                         "--bifurcations", "-"});
+    double back = 0;
+    for (std::size_t i = 1; i < single.out.size(); ++i) {
+        const std::vector<std::string> b = Cells(single.out[i]);
+        if (b[0] == "doubling" && std::strtod(b[1].c_str(), nullptr) > 2.5)
+            back = std::strtod(b[1].c_str(), nullptr);
+    }
+    ASSERT_GT(back, 2.5);
+    // The longest step: a fortieth of the range, 0.11.
+    EXPECT_LT(std::fabs(meets - back), 0.11 / 40);
+}
