@@ -71,14 +71,6 @@ std::optional<Reached<4>> Correct(const CurveInputs& c, const State& predicted, 
     return CorrectOnPlane<4>(predicted, normal, [&](const State& s) { return Evaluate(c, s); }, roundingStep, failure);
 }
 
-State Along(const State& s, const Vector<4>& t, L arc)
-{
-    State next{};
-    for (std::size_t k = 0; k < 4; ++k)
-        next[k] = RoundToDouble(t[k] * arc + s[k]);
-    return next;
-}
-
 CurvePoint PointOf(const State& s)
 {
     return {s[2], s[3], {s[0], s[1]}};
@@ -86,67 +78,69 @@ CurvePoint PointOf(const State& s)
 
 std::string ValuesText(const CurveInputs& c, const State& s)
 {
-    return std::string(VariedName(c.first)) + " = " + FewestDigits(s[2]) + ", " + std::string(VariedName(c.second)) +
-           " = " + FewestDigits(s[3]);
+    return InputText(c.first, s[2]) + ", " + InputText(c.second, s[3]);
 }
+
+// The first step a hundredth of the second input's range, the longest a
+// two hundredth.
+constexpr ArclengthSettings curveSettings{100, 200, 1e-10, 5000};
+
+// A curve one way as the driver's problem: the orbit's equations and the
+// test function's, within the second input's range, no test functions of
+// its own, and a cusp where it turns back in the inputs' plane.
+struct CurveProblem {
+    using Corrected = Reached<4>;
+    using Point = CurvePoint;
+    static constexpr const char* noun = "curve";
+    static constexpr const char* pointsSaid = " one way";
+    static constexpr std::array<int, 0> testFunctions{};
+    const CurveInputs& c;
+    double low, high;
+    std::vector<CurvePoint>& cusps;
+
+    std::optional<Corrected> Correct(const State& predicted, const Vector<4>& normal, std::string* failure) const
+    {
+        return ::Correct(c, predicted, normal, failure);
+    }
+    Point PointAt(const Corrected& r) const { return PointOf(r.state); }
+    std::string Where(const State& s) const { return ValuesText(c, s); }
+    std::optional<std::pair<std::size_t, double>> End(const State& predicted, const Vector<4>& t) const
+    {
+        const double bound = predicted[3] > high ? high : predicted[3] < low ? low : predicted[3];
+        if (bound != predicted[3] && t[3] != 0)
+            return std::pair{std::size_t{3}, bound};
+        return std::nullopt;
+    }
+    std::optional<std::string> Outside(const State&) const { return std::nullopt; }
+    double BoundStep(double arc, const Vector<4>&) const { return arc; }
+    std::optional<std::string> Refuses(const Point&) const { return std::nullopt; }
+    bool Applies(std::size_t, const Point&, const Point&) const { return false; }
+    L Test(std::size_t, const Point&) const { return 0; }
+    void Found(std::size_t, const Point&, PointStatus) {}
+    // Turned back in the inputs' plane: a cusp; but not on the range's
+    // bound, where the curve ends whatever it does next (at a tongue's tip
+    // at A2 = 0 it turns back along the tongue's other side).
+    std::optional<std::string> Stepped(const State&, const Corrected& next, double, const Vector<4>& t,
+                                       const Vector<4>& direction, bool last, const std::vector<Point>&, bool&)
+    {
+        if (!last && t[2] * direction[2] + t[3] * direction[3] < 0)
+            cusps.push_back(PointOf(next.state));
+        return std::nullopt;
+    }
+};
 
 // The curve one way from a corrected start, until the second input leaves
 // its range: its points after the start, its cusps, why it stopped early.
-void FollowOneWay(const CurveInputs& c, Reached<4> here, Vector<4> t, std::vector<CurvePoint>& points,
+void FollowOneWay(const CurveInputs& c, const Reached<4>& here, const Vector<4>& t, std::vector<CurvePoint>& points,
                   std::vector<CurvePoint>& cusps, std::vector<std::string>& stopped)
 {
     const double low = std::min(c.from2, c.to2), high = std::max(c.from2, c.to2);
-    const double span = std::max(high - low, 1e-9);
-    double step = span / 100;
-    const double longest = span / 200, shortest = 1e-10 * (1 + std::fabs(c.from2));
-    constexpr std::size_t mostPoints = 5000;
-    for (std::size_t n = 0; n < mostPoints; ++n) {
-        if (c.map.stop.StopRequested()) {
-            stopped.push_back("stopped on request at " + ValuesText(c, here.state));
-            return;
-        }
-        const State& s = here.state;
-        State predicted = Along(s, t, step);
-        Vector<4> normal = t;
-        bool last = false;
-        // Past a bound of the range: the last point on the bound itself.
-        const double bound = predicted[3] > high ? high : predicted[3] < low ? low : predicted[3];
-        if (bound != predicted[3] && t[3] != 0) {
-            predicted = Along(s, t, (L(bound) - s[3]) / t[3]);
-            predicted[3] = bound;
-            normal = {0, 0, 0, 1};
-            last = true;
-        }
-        std::string failure;
-        const std::optional<Reached<4>> next = Correct(c, predicted, normal, &failure);
-        if (!next || next->steps > 6) {
-            step /= 2;
-            if (step < shortest) {
-                stopped.push_back("the curve cannot be followed past " + ValuesText(c, s) +
-                                  (failure.empty() ? "" : ": " + failure));
-                return;
-            }
-            continue;
-        }
-        const std::optional<Vector<4>> direction = DirectionAt<4>(next->equations, t);
-        if (!direction) {
-            stopped.push_back("the curve has no direction at " + ValuesText(c, next->state));
-            return;
-        }
-        // Turned back in the inputs' plane: a cusp; but not on the range's
-        // bound, where the curve ends whatever it does next (at a tongue's
-        // tip at A2 = 0 it turns back along the tongue's other side).
-        if (!last && t[2] * (*direction)[2] + t[3] * (*direction)[3] < 0)
-            cusps.push_back(PointOf(next->state));
-        points.push_back(PointOf(next->state));
-        here = *next;
-        t = *direction;
-        if (last)
-            return;
-        if (next->steps <= 3)
-            step = std::min(longest, step * 1.5);
-    }
-    stopped.push_back("more than " + std::to_string(mostPoints) + " points one way");
+    CurveProblem problem{c, low, high, cusps};
+    std::vector<CurvePoint> run{PointOf(here.state)};
+    if (const std::optional<std::string> why =
+            FollowArclength<4>(problem, curveSettings, here, t, std::max(high - low, 1e-9), c.from2, run, c.map.stop))
+        stopped.push_back(*why);
+    points.assign(run.begin() + 1, run.end());
 }
 
 }  // namespace

@@ -17,6 +17,11 @@ double& InputOf(MapInputs& inputs, Field along)
     return along == Field::ea1 ? inputs.A1 : along == Field::ea2 ? inputs.A2 : inputs.A3;
 }
 
+std::string InputText(Field input, double value)
+{
+    return std::string(VariedName(input)) + " = " + FewestDigits(value);
+}
+
 const char* KindName(BifurcationKind kind)
 {
     switch (kind) {
@@ -68,8 +73,8 @@ using L = Extended;
 // starts on that bifurcation (measured: a doubled branch 2e-6 off its
 // doubling has a multiplier of P^(2q) of 1 + 4e-8, the next point 1 - 1e-6).
 constexpr double startsOnIt = 1e-6;
-// The first step along the arclength: this share of the range.
-constexpr int stepsInRange = 50;
+// The first step a fiftieth of the range, the longest a fortieth.
+constexpr ArclengthSettings branchSettings{50, 40, 1e-9, 20000, 6, 3, 2, 1.5, startsOnIt, locatedWithin};
 using State = BranchState;
 using Direction = Vector<3>;
 
@@ -156,22 +161,11 @@ L Test(BifurcationKind kind, const BranchPoint& p)
     return TestFunction(kind, p.trace, p.determinant);
 }
 
-std::string ValueText(Field along, double value)
-{
-    return std::string(VariedName(along)) + " = " + FewestDigits(value);
-}
-
-// The state `arc` along `t` from `s`.
-State Along(const State& s, const Direction& t, L arc)
-{
-    return {RoundToDouble(t[0] * arc + s[0]), RoundToDouble(t[1] * arc + s[1]), RoundToDouble(t[2] * arc + s[2])};
-}
-
 }  // namespace
 
 bool StepsResolve(double from, double to)
 {
-    return RoundToDouble(L(from) + (L(to) - from) / stepsInRange) != from;
+    return RoundToDouble(L(from) + (L(to) - from) / branchSettings.firstStepShare) != from;
 }
 
 BranchInputs BranchOf(const MapInputs& map, Field along, double to, std::int32_t period, StrobePoint start)
@@ -192,6 +186,104 @@ std::optional<BranchState> CorrectOnBranch(const BranchInputs& inputs, const Bra
     return c ? std::optional(c->state) : std::nullopt;
 }
 
+namespace {
+
+// A branch as the driver's problem: the orbit's equations in its point
+// and the input, the multipliers' test functions, its points with their
+// least period, and its own stops (beyond its range, on an orbit of a
+// lesser period, once round an isola, at its first bifurcation sought).
+struct BranchProblem {
+    using Corrected = ::Corrected;
+    struct Point {
+        BranchPoint kept;
+        std::int32_t leastPeriod;
+    };
+    static constexpr const char* noun = "branch";
+    static constexpr const char* pointsSaid = "";
+    static constexpr std::array<BifurcationKind, 3> testFunctions{BifurcationKind::fold, BifurcationKind::doubling,
+                                                                 BifurcationKind::torus};
+    const BranchInputs& b;
+    const Orbit& first;
+    double from;
+    double sign;
+    L initial;  // the way the input went at the start
+    // Through folds the branch may turn back, but not beyond its range by
+    // more than the range again.
+    double lowest, highest;
+    std::vector<Bifurcation>& bifurcations;
+
+    std::optional<Corrected> Correct(const State& predicted, const Direction& normal, std::string* failure) const
+    {
+        return ::Correct(b, predicted, normal, failure);
+    }
+    Point PointAt(const Corrected& c) const
+    {
+        const std::vector<StrobePoint> points = OrbitAt(b, c.state);
+        return {PointOf(c, points), LeastPeriod(points)};
+    }
+    std::string Where(const State& s) const { return InputText(b.along, s[2]); }
+    std::optional<std::pair<std::size_t, double>> End(const State& predicted, const Direction& t) const
+    {
+        if ((predicted[2] - b.to) * sign >= 0 && t[2] * sign > 0)
+            return std::pair{std::size_t{2}, b.to};
+        return std::nullopt;
+    }
+    std::optional<std::string> Outside(const State& s) const
+    {
+        if (s[2] < lowest || s[2] > highest)
+            return "the branch leaves the range from " + FewestDigits(lowest) + " to " + FewestDigits(highest) +
+                   " at " + Where(s);
+        return std::nullopt;
+    }
+    // The step along the arclength that moves the input by at most its bound.
+    double BoundStep(double arc, const Direction& d) const
+    {
+        const double across = std::fabs(RoundToDouble(d[2]));
+        return b.longestInputStep > 0 && across * arc > b.longestInputStep ? b.longestInputStep / across : arc;
+    }
+    // A branch of P^q that meets an orbit of P^d, d dividing q (as a
+    // doubled branch meets the orbit it was born of), may go on along it.
+    std::optional<std::string> Refuses(const Point& p) const
+    {
+        if (p.leastPeriod < b.period)
+            return "the branch meets the orbit of period " + std::to_string(p.leastPeriod) + " at " +
+                   InputText(b.along, p.kept.value);
+        return std::nullopt;
+    }
+    bool Applies(std::size_t i, const Point& before, const Point& after) const
+    {
+        return testFunctions[i] != BifurcationKind::torus || (Complex(before.kept) && Complex(after.kept));
+    }
+    L Test(std::size_t i, const Point& p) const { return ::Test(testFunctions[i], p.kept); }
+    void Found(std::size_t i, const Point& p, PointStatus status)
+    {
+        bifurcations.push_back({testFunctions[i], p.kept, b.period, status});
+    }
+    std::optional<std::string> Stepped(const State& s, const Corrected& next, double step, const Direction&,
+                                       const Direction&, bool, const std::vector<Point>& points, bool& ends) const
+    {
+        if (b.until && std::any_of(bifurcations.begin(), bifurcations.end(),
+                                   [&](const Bifurcation& f) { return f.kind == *b.until; })) {
+            ends = true;
+            return std::nullopt;
+        }
+        // Back across the input it started at, the way it started, near a
+        // point of the orbit it started from (round a closed branch the
+        // first point may come back as another of the q): a closed branch,
+        // an isola between folds, followed once round.
+        const auto ahead = [&](const State& x) { return (L(x[2]) - from) * initial; };
+        const bool near = std::any_of(first.points.begin(), first.points.end(), [&](const StrobePoint& p) {
+            return Length<3>({L(next.state[0]) - p.x, L(next.state[1]) - p.y, L(next.state[2]) - from}) <
+                   L(10 * step);
+        });
+        if (points.size() > 3 && ahead(s) < 0 && ahead(next.state) >= 0 && near)
+            return "the branch closes on itself (between two folds) and is followed once round";
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
 Branch FollowBranch(const BranchInputs& inputs)
 {
     BranchInputs b = inputs;
@@ -202,153 +294,18 @@ Branch FollowBranch(const BranchInputs& inputs)
     branch.period = b.period;
     const double sign = b.to >= from ? 1 : -1;
     const double span = std::fabs(b.to - from);
-    std::optional<Corrected> here = Correct(b, {first.points[0].x, first.points[0].y, from}, {0, 0, 1});
+    const std::optional<Corrected> here = Correct(b, {first.points[0].x, first.points[0].y, from}, {0, 0, 1});
     if (!here)
-        throw OrbitFailure{"the orbit at " + ValueText(b.along, from) + " cannot be corrected"};
-    std::optional<Direction> t = DirectionAt<3>(here->equations, b.setOut.value_or(Direction{0, 0, L(sign)}));
+        throw OrbitFailure{"the orbit at " + InputText(b.along, from) + " cannot be corrected"};
+    const std::optional<Direction> t = DirectionAt<3>(here->equations, b.setOut.value_or(Direction{0, 0, L(sign)}));
     if (!t)
-        throw OrbitFailure{"the branch has no direction at " + ValueText(b.along, from)};
-    branch.points.push_back(PointOf(*here, OrbitAt(b, here->state)));
-    if (!StepsResolve(from, b.to))
-        return branch;
-    const L initial = (*t)[2];  // the way the input went at the start
-    const double longest = span / 40;
-    double step = span / stepsInRange;
-    // The step along the arclength that moves the input by at most its bound.
-    const auto bounded = [&](double arc, const Direction& d) {
-        const double across = std::fabs(RoundToDouble(d[2]));
-        return b.longestInputStep > 0 && across * arc > b.longestInputStep ? b.longestInputStep / across : arc;
-    };
-    step = bounded(step, *t);
-    const double shortest = 1e-9 * (1 + std::fabs(from));
-    constexpr std::size_t mostPoints = 20000;
-    // Through folds the branch may turn back, but not beyond its range by
-    // more than the range again.
-    const double lowest = std::min(from, b.to) - span, highest = std::max(from, b.to) + span;
-    for (bool last = false; !last;) {
-        if (b.map.stop.StopRequested()) {
-            branch.stopped = "stopped on request at " + ValueText(b.along, here->state[2]);
-            break;
-        }
-        if (branch.points.size() >= mostPoints) {
-            branch.stopped = "more than " + std::to_string(mostPoints) + " points";
-            break;
-        }
-        if (here->state[2] < lowest || here->state[2] > highest) {
-            branch.stopped = "the branch leaves the range from " + FewestDigits(lowest) + " to " + FewestDigits(highest) +
-                             " at " + ValueText(b.along, here->state[2]);
-            break;
-        }
-        const State& s = here->state;
-        State predicted = Along(s, *t, step);
-        Direction normal = *t;
-        // Past the end: the last point at the end itself.
-        if ((predicted[2] - b.to) * sign >= 0 && (*t)[2] * sign > 0) {
-            predicted = Along(s, *t, (L(b.to) - s[2]) / (*t)[2]);
-            predicted[2] = b.to;
-            normal = {0, 0, 1};
-            last = true;
-        }
-        std::string failure;
-        const std::optional<Corrected> next = Correct(b, predicted, normal, &failure);
-        // Where a step no longer moves the input or the orbit, the branch
-        // would stand still, point after point.
-        if (next && next->state == s) {
-            branch.stopped = "the branch's steps no longer move it at " + ValueText(b.along, s[2]);
-            break;
-        }
-        if (!next || next->steps > 6) {
-            last = false;
-            step /= 2;
-            if (step < shortest) {
-                branch.stopped = "the branch cannot be followed past " + ValueText(b.along, s[2]) +
-                                 (failure.empty() ? "" : ": " + failure);
-                break;
-            }
-            continue;
-        }
-        const std::optional<Direction> nextDirection = DirectionAt<3>(next->equations, *t);
-        if (!nextDirection) {
-            branch.stopped = "the branch has no direction at " + ValueText(b.along, next->state[2]);
-            break;
-        }
-        // A branch of P^q that meets an orbit of P^d, d dividing q (as a
-        // doubled branch meets the orbit it was born of), may go on along it.
-        const std::vector<StrobePoint> points = OrbitAt(b, next->state);
-        if (const std::int32_t d = LeastPeriod(points); d < b.period) {
-            branch.stopped = "the branch meets the orbit of period " + std::to_string(d) + " at " +
-                             ValueText(b.along, next->state[2]);
-            break;
-        }
-        const BranchPoint before = branch.points.back();
-        const BranchPoint after = PointOf(*next, points);
-        // Each test function that changed sign: its zero, by the secant
-        // rule (Illinois) along the arclength from the point before.
-        const L arc = Length<3>({L(next->state[0]) - s[0], L(next->state[1]) - s[1], L(next->state[2]) - s[2]});
-        for (const BifurcationKind kind : {BifurcationKind::fold, BifurcationKind::doubling, BifurcationKind::torus}) {
-            if (kind == BifurcationKind::torus && !(Complex(before) && Complex(after)))
-                continue;
-            L lowArc = 0, highArc = arc;
-            L lowTest = Test(kind, before), highTest = Test(kind, after);
-            if ((lowTest < 0) == (highTest < 0) || lowTest == 0)
-                continue;
-            // A branch that starts on a bifurcation (a doubled branch on
-            // its doubling, where a multiplier of P^(2q) is 1 but for
-            // rounding) does not find it again.
-            if (branch.points.size() == 1 && Magnitude(lowTest) < L(startsOnIt))
-                continue;
-            BranchPoint found = after;
-            int side = 0;
-            for (int i = 0; i < 80 && highArc - lowArc > L(locatedWithin) * 0.1; ++i) {
-                L at = highArc - highTest * (highArc - lowArc) / (highTest - lowTest);
-                if (!(at > lowArc && at < highArc))
-                    at = (lowArc + highArc) / 2;
-                const std::optional<Corrected> c = Correct(b, Along(s, *t, at), *t);
-                if (!c)
-                    break;
-                found = PointOf(*c, OrbitAt(b, c->state));
-                const L value = Test(kind, found);
-                if ((value < 0) == (lowTest < 0)) {
-                    lowArc = at;
-                    lowTest = value;
-                    if (side == -1)
-                        highTest = highTest / 2;
-                    side = -1;
-                } else {
-                    highArc = at;
-                    highTest = value;
-                    if (side == 1)
-                        lowTest = lowTest / 2;
-                    side = 1;
-                }
-                if (value == 0)
-                    break;
-            }
-            branch.bifurcations.push_back({kind, found, b.period});
-        }
-        if (b.until && std::any_of(branch.bifurcations.begin(), branch.bifurcations.end(),
-                                   [&](const Bifurcation& f) { return f.kind == *b.until; })) {
-            branch.points.push_back(after);
-            break;
-        }
-        branch.points.push_back(after);
-        // Back across the input it started at, the way it started, near a
-        // point of the orbit it started from (round a closed branch the
-        // first point may come back as another of the q): a closed branch,
-        // an isola between folds, followed once round.
-        const auto ahead = [&](const State& x) { return (L(x[2]) - from) * initial; };
-        const bool near = std::any_of(first.points.begin(), first.points.end(), [&](const StrobePoint& p) {
-            return Length<3>({L(next->state[0]) - p.x, L(next->state[1]) - p.y, L(next->state[2]) - from}) <
-                   L(10 * step);
-        });
-        if (branch.points.size() > 3 && ahead(s) < 0 && ahead(next->state) >= 0 && near) {
-            branch.stopped = "the branch closes on itself (between two folds) and is followed once round";
-            break;
-        }
-        here = next;
-        t = nextDirection;
-        if (next->steps <= 3)
-            step = bounded(std::min(longest, step * 1.5), *t);
-    }
+        throw OrbitFailure{"the branch has no direction at " + InputText(b.along, from)};
+    BranchProblem problem{b,    first, from, sign, (*t)[2], std::min(from, b.to) - span, std::max(from, b.to) + span,
+                          branch.bifurcations};
+    std::vector<BranchProblem::Point> points{problem.PointAt(*here)};
+    if (StepsResolve(from, b.to))
+        branch.stopped = FollowArclength<3>(problem, branchSettings, *here, *t, span, from, points, b.map.stop);
+    for (const BranchProblem::Point& p : points)
+        branch.points.push_back(p.kept);
     return branch;
 }

@@ -21,6 +21,8 @@
 
 // The input a branch is followed in, of the map's inputs.
 double& InputOf(MapInputs& inputs, Field along);
+// "a3 = 1.5": an input and its value, as the texts say them.
+std::string InputText(Field input, double value);
 inline double InputOf(const MapInputs& inputs, Field along)
 {
     return along == Field::ea1 ? inputs.A1 : along == Field::ea2 ? inputs.A2 : inputs.A3;
@@ -54,6 +56,7 @@ struct Bifurcation {
     BifurcationKind kind;
     BranchPoint at;
     std::int32_t period;
+    PointStatus status;
 };
 
 struct Branch {

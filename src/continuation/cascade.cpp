@@ -21,11 +21,6 @@ using L = Extended;
 // 1e-8 within which two points of an orbit count as one.
 constexpr double offset = 1e-6;
 
-std::string AtText(Field along, double value)
-{
-    return std::string(VariedName(along)) + " = " + FewestDigits(value);
-}
-
 }  // namespace
 
 DoubledStart StartOfDoubled(const BranchInputs& inputs, const Bifurcation& doubling)
@@ -44,7 +39,7 @@ DoubledStart StartOfDoubled(const BranchInputs& inputs, const Bifurcation& doubl
     doubled.period = 2 * doubling.period;
     const BranchState predicted{RoundToDouble(v[0] * size + u.x), RoundToDouble(v[1] * size + u.y), doubling.at.value};
     const std::optional<BranchState> s = CorrectOnBranch(doubled, predicted, {v[0], v[1], 0});
-    const std::string where = AtText(inputs.along, doubling.at.value);
+    const std::string where = InputText(inputs.along, doubling.at.value);
     if (!s)
         throw OrbitFailure{"no orbit of period " + std::to_string(doubled.period) + " branches off at " + where};
     InputOf(map, inputs.along) = (*s)[2];
@@ -68,7 +63,7 @@ Cascade FollowCascade(const BranchInputs& inputs, int doublings)
                                            [](const Bifurcation& b) { return b.kind == BifurcationKind::doubling; });
         if (doubling == last.bifurcations.end()) {
             cascade.stopped = "the branch of period " + std::to_string(last.period) + " has no doubling before " +
-                              AtText(inputs.along, inputs.to);
+                              InputText(inputs.along, inputs.to);
             break;
         }
         at.push_back(doubling->at.value);

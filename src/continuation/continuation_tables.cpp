@@ -1,6 +1,9 @@
 #include "continuation/continuation_tables.h"
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,26 @@
 namespace {
 
 using L = Extended;
+
+// Each table's columns after its inputs' names (a bifurcation's after its
+// kind and the input's). Columns are only appended: a bifurcations table
+// written before its status is read as it is.
+constexpr std::array<std::string_view, 8> branchColumns{"x",      "y",      "mu1_re", "mu1_im",
+                                                        "mu2_re", "mu2_im", "stable", "period"};
+constexpr std::array<std::string_view, 4> bifurcationColumns{"x", "y", "period", "status"};
+constexpr std::size_t bifurcationColumnsBeforeStatus = 3;
+constexpr std::array<std::string_view, 2> curveColumns{"x", "y"};
+
+std::string HeaderLine(std::initializer_list<std::string_view> first, std::span<const std::string_view> columns)
+{
+    std::string line;
+    for (const std::string_view name : first)
+        line.append(name) += ',';
+    for (const std::string_view name : columns)
+        line.append(name) += ',';
+    line.back() = '\n';
+    return line;
+}
 
 std::vector<std::string_view> Split(std::string_view text, char separator)
 {
@@ -88,11 +111,6 @@ private:
     std::vector<std::string_view> lines_;
 };
 
-std::string AtText(Field along, double value)
-{
-    return std::string(VariedName(along)) + " = " + FewestDigits(value);
-}
-
 // x of the orbit's q points from its first by the picture's map, which must
 // bring it back after q periods as the tool's did.
 std::vector<double> OrbitXs(const Rows& rows, std::size_t i, const OverlayPlace& place, double value,
@@ -104,7 +122,7 @@ std::vector<double> OrbitXs(const Rows& rows, std::size_t i, const OverlayPlace&
     // Built by appending, as Quoted is.
     std::string noOrbit = "(";
     noOrbit += FewestDigits(first.x) + ", " + FewestDigits(first.y) + ") is no orbit of period " +
-               std::to_string(period) + " of this sweep's map at " + AtText(place.across, value);
+               std::to_string(period) + " of this sweep's map at " + InputText(place.across, value);
     StrobePoint u{};
     try {
         const std::vector<StrobePoint> points = PointsOfOrbit(map, first, period);
@@ -138,7 +156,7 @@ Overlay BranchTable(const Rows& rows, const OverlayPlace& place)
     std::vector<Branch> branches;
     for (std::size_t i = 1; i < rows.Count(); ++i) {
         const std::vector<std::string_view> c = rows.Cells(i);
-        CheckWidth(rows, i, c, 9);
+        CheckWidth(rows, i, c, 1 + branchColumns.size());
         if (c[7] != "0" && c[7] != "1")
             rows.Fail(i, "stable is 1 or 0, not " + Quoted(c[7]));
         const std::int32_t period = rows.Period(i, c[8], place.longestPeriod);
@@ -157,12 +175,12 @@ Overlay BranchTable(const Rows& rows, const OverlayPlace& place)
     return BranchOverlay(branches);
 }
 
-Overlay BifurcationTable(const Rows& rows, const OverlayPlace& place)
+Overlay BifurcationTable(const Rows& rows, const OverlayPlace& place, std::size_t width)
 {
     Branch marks;
     for (std::size_t i = 1; i < rows.Count(); ++i) {
         const std::vector<std::string_view> c = rows.Cells(i);
-        CheckWidth(rows, i, c, 5);
+        CheckWidth(rows, i, c, width);
         BifurcationKind kind{};
         if (c[0] == "fold")
             kind = BifurcationKind::fold;
@@ -172,7 +190,15 @@ Overlay BifurcationTable(const Rows& rows, const OverlayPlace& place)
             kind = BifurcationKind::torus;
         else
             rows.Fail(i, Quoted(c[0]) + " is no kind: fold, doubling or torus");
-        Bifurcation b{kind, {}, rows.Period(i, c[4], place.longestPeriod)};
+        // A table from before the status says nothing of it: a guess.
+        PointStatus status = PointStatus::guess;
+        if (width > 5) {
+            if (c[5] == StatusName(PointStatus::located))
+                status = PointStatus::located;
+            else if (c[5] != StatusName(PointStatus::guess))
+                rows.Fail(i, "status is located or guess, not " + Quoted(c[5]));
+        }
+        Bifurcation b{kind, {}, rows.Period(i, c[4], place.longestPeriod), status};
         b.at.value = rows.Number(i, c[1]);
         b.at.point = {rows.Number(i, c[2]), rows.Number(i, c[3])};
         b.at.xs = OrbitXs(rows, i, place, b.at.value, b.at.point, b.period);
@@ -191,7 +217,7 @@ Overlay CurveTable(const Rows& rows, const OverlayPlace& place, const std::vecto
     BifurcationCurve curve;
     for (std::size_t i = 1; i < rows.Count(); ++i) {
         const std::vector<std::string_view> c = rows.Cells(i);
-        CheckWidth(rows, i, c, 4);
+        CheckWidth(rows, i, c, 2 + curveColumns.size());
         const double first = rows.Number(i, c[0]), second = rows.Number(i, c[1]);
         const StrobePoint point{rows.Number(i, c[2]), rows.Number(i, c[3])};
         curve.points.push_back(swapped ? CurvePoint{second, first, point} : CurvePoint{first, second, point});
@@ -201,13 +227,47 @@ Overlay CurveTable(const Rows& rows, const OverlayPlace& place, const std::vecto
 
 }  // namespace
 
+std::string BranchTableText(const std::vector<Branch>& branches, Field along)
+{
+    std::string table = HeaderLine({VariedName(along)}, branchColumns);
+    for (const Branch& branch : branches)
+        for (const BranchPoint& p : branch.points) {
+            const Multipliers& m = p.multipliers;
+            table += SeventeenDigits(p.value) + ',' + SeventeenDigits(p.point.x) + ',' + SeventeenDigits(p.point.y) +
+                     ',' + SeventeenDigits(m.re1) + ',' + SeventeenDigits(m.im1) + ',' + SeventeenDigits(m.re2) +
+                     ',' + SeventeenDigits(m.im2) + ',' + (p.stable ? "1" : "0") + ',' +
+                     std::to_string(branch.period) + '\n';
+        }
+    return table;
+}
+
+std::string BifurcationTableText(const std::vector<Branch>& branches, Field along)
+{
+    std::string table = HeaderLine({"kind", VariedName(along)}, bifurcationColumns);
+    for (const Branch& branch : branches)
+        for (const Bifurcation& b : branch.bifurcations)
+            table += std::string(KindName(b.kind)) + ',' + SeventeenDigits(b.at.value) + ',' +
+                     SeventeenDigits(b.at.point.x) + ',' + SeventeenDigits(b.at.point.y) + ',' +
+                     std::to_string(b.period) + ',' + StatusName(b.status) + '\n';
+    return table;
+}
+
+std::string CurveTableText(const BifurcationCurve& curve, Field first, Field second)
+{
+    std::string table = HeaderLine({VariedName(first), VariedName(second)}, curveColumns);
+    for (const CurvePoint& p : curve.points)
+        table += SeventeenDigits(p.first) + ',' + SeventeenDigits(p.second) + ',' + SeventeenDigits(p.point.x) + ',' +
+                 SeventeenDigits(p.point.y) + '\n';
+    return table;
+}
+
 Overlay ReadContinuationTable(std::string_view text, const OverlayPlace& place)
 {
     const Rows rows(text);
     if (rows.Count() == 0)
         throw TableFailure{"it is empty: no table of kelvora-continue's"};
     const std::vector<std::string_view> header = rows.Cells(0);
-    const auto is = [&](std::initializer_list<std::string_view> tail, std::size_t from) {
+    const auto is = [&](std::span<const std::string_view> tail, std::size_t from) {
         if (header.size() != from + tail.size())
             return false;
         std::size_t k = from;
@@ -216,19 +276,20 @@ Overlay ReadContinuationTable(std::string_view text, const OverlayPlace& place)
                 return false;
         return true;
     };
-    if (is({"x", "y", "mu1_re", "mu1_im", "mu2_re", "mu2_im", "stable", "period"}, 1)) {
+    if (is(branchColumns, 1)) {
         if (place.up)
             rows.Fail(0, "a branch is drawn over an orbit diagram, not a map: give its curve (--curve)");
         CheckName(rows, header[0], place.across);
         return BranchTable(rows, place);
     }
-    if (header.size() == 5 && header[0] == "kind" && is({"x", "y", "period"}, 2)) {
+    if (header[0] == "kind" &&
+        (is(bifurcationColumns, 2) || is(std::span(bifurcationColumns).first(bifurcationColumnsBeforeStatus), 2))) {
         if (place.up)
             rows.Fail(0, "bifurcations are drawn over an orbit diagram, not a map");
         CheckName(rows, header[1], place.across);
-        return BifurcationTable(rows, place);
+        return BifurcationTable(rows, place, header.size());
     }
-    if (is({"x", "y"}, 2)) {
+    if (is(curveColumns, 2)) {
         if (!place.up)
             rows.Fail(0, "a bifurcation's curve is drawn over a map, not an orbit diagram: give a branch (--branch)");
         return CurveTable(rows, place, header);

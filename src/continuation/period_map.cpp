@@ -22,10 +22,9 @@ MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t p
     int quarter = QuarterOf(start.x, start.y);
     const std::int64_t first = firstPeriod * inputs.stepsPerPeriod;
     const std::int64_t end = first + std::int64_t{periods} * inputs.stepsPerPeriod;
-    StepForcing forcing = ForcingOfStep<ExtendedCos>(first, p, nullptr);
     // Whether a step of this period changed x, and y.
     bool xMoved = false, yMoved = false;
-    for (std::int64_t n = first; n < end; ++n) {
+    ForcedSteps<ExtendedCos>(first, end, p, [&](std::int64_t n, const StepForcing& forcing, const StepForcing&) {
         const StepResult r = StepWithTangent(image.point.x, image.point.y, tangent, p, forcing);
         xMoved = xMoved || r.xn != image.point.x;
         yMoved = yMoved || r.yn != image.point.y;
@@ -50,9 +49,8 @@ MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t p
         }
         if (LooksAtTheStop(n + 1 - first, inputs.stepsPerPeriod) && inputs.stop.StopRequested())
             throw RunStopped{};
-        if (n + 1 < end)
-            forcing = ForcingOfStep<ExtendedCos>(n + 1, p, &forcing);
-    }
+        return true;
+    });
     image.jacobian = {{{RoundToDouble(whole[0][0]), RoundToDouble(whole[1][0])},
                        {RoundToDouble(whole[0][1]), RoundToDouble(whole[1][1])}}};
     return image;

@@ -3,6 +3,7 @@
 #include "compute/compute_session.h"
 #include "continuation/branch.h"
 #include "continuation/cascade.h"
+#include "continuation/continuation_tables.h"
 #include "continuation/branch_picture.h"
 #include "explore/picture_frame.h"
 #include "png_file/png_file.h"
@@ -11,7 +12,6 @@
 #include "explore/sweep_inputs.h"
 #include "platform/output_files.h"
 #include "platform/qt/output_file.h"
-#include "run/number_text.h"
 
 namespace {
 
@@ -23,31 +23,6 @@ std::string Caption(const MapInputs& map, Field along)
         if (field != along)
             caption += AxisName(VariedName(field)) + " = " + FewestDigits(InputOf(map, field)) + "  ";
     return caption + "M = " + std::to_string(map.stepsPerPeriod);
-}
-
-std::string BranchTable(const std::vector<Branch>& branches, const std::string& name)
-{
-    std::string table = name + ",x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable,period\n";
-    for (const Branch& branch : branches)
-        for (const BranchPoint& p : branch.points) {
-            const Multipliers& m = p.multipliers;
-            table += SeventeenDigits(p.value) + ',' + SeventeenDigits(p.point.x) + ',' + SeventeenDigits(p.point.y) +
-                     ',' + SeventeenDigits(m.re1) + ',' + SeventeenDigits(m.im1) + ',' + SeventeenDigits(m.re2) +
-                     ',' + SeventeenDigits(m.im2) + ',' + (p.stable ? "1" : "0") + ',' +
-                     std::to_string(branch.period) + '\n';
-        }
-    return table;
-}
-
-std::string BifurcationTable(const std::vector<Branch>& branches, const std::string& name)
-{
-    std::string table = "kind," + name + ",x,y,period\n";
-    for (const Branch& branch : branches)
-        for (const Bifurcation& b : branch.bifurcations)
-            table += std::string(KindName(b.kind)) + ',' + SeventeenDigits(b.at.value) + ',' +
-                     SeventeenDigits(b.at.point.x) + ',' + SeventeenDigits(b.at.point.y) + ',' +
-                     std::to_string(b.period) + '\n';
-    return table;
 }
 
 }  // namespace
@@ -80,8 +55,8 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
         throw CommandFailure{failure.message};
     }
     for (const auto& [path, file, text] :
-         {std::tuple{&options.branchFile, &branchFile, BranchTable(cascade.branches, options.along)},
-          std::tuple{&options.bifurcationsFile, &bifurcationsFile, BifurcationTable(cascade.branches, options.along)}})
+         {std::tuple{&options.branchFile, &branchFile, BranchTableText(cascade.branches, along)},
+          std::tuple{&options.bifurcationsFile, &bifurcationsFile, BifurcationTableText(cascade.branches, along)}})
         if (*path) {
             (*file)->Write(text);
             if (const std::string failure = (*file)->Commit(); !failure.empty())

@@ -181,9 +181,11 @@ std::string ContinueUsage(const std::string& separator)
                                           "a row a point, x and y its orbit's first point, stable 1 (both "
                                           "multipliers inside the unit circle) or 0, period q (the doubled "
                                           "branches' twice the one before)"},
-                        {"--bifurcations FILE", "the bifurcations located on it, to 1e-10 in the input, as CSV "
-                                                "kind,NAME,x,y,period: fold (a multiplier through +1), doubling "
-                                                "(through -1), torus (a complex pair through the unit circle)"},
+                        {"--bifurcations FILE", "the bifurcations on it as CSV kind,NAME,x,y,period,status: fold "
+                                                "(a multiplier through +1), doubling (through -1), torus (a "
+                                                "complex pair through the unit circle); status located (to "
+                                                "1e-10 in the input) or guess (where the corrector failed or "
+                                                "the steps ran out short of that)"},
                         {"--png FILE", "the bifurcation diagram as PNG: the input across, x of the orbit's "
                                        "points up, stable solid, unstable dashed, the bifurcations marked"},
                         {"--doublings K", "a period-doubling cascade: at the branch's first doubling follow the "

@@ -2,13 +2,13 @@
 
 #include "compute/compute_session.h"
 #include "continuation/bifurcation_curve.h"
+#include "continuation/continuation_tables.h"
 #include "continuation/orbit.h"
 #include "continue/orbit_command.h"
 #include "explore/picture_frame.h"
 #include "explore/sweep_inputs.h"
 #include "platform/output_files.h"
 #include "platform/qt/output_file.h"
-#include "run/number_text.h"
 #include "sweep_options/sweep_options.h"
 
 BranchReport WriteCurve(const ContinueOptions& options, const std::string& separator)
@@ -52,17 +52,12 @@ BranchReport WriteCurve(const ContinueOptions& options, const std::string& separ
     } catch (const OrbitFailure& failure) {
         throw CommandFailure{failure.message};
     }
-    std::string table = options.along + "," + options.second + ",x,y\n";
-    for (const CurvePoint& p : curve.points)
-        table += SeventeenDigits(p.first) + ',' + SeventeenDigits(p.second) + ',' + SeventeenDigits(p.point.x) + ',' +
-                 SeventeenDigits(p.point.y) + '\n';
-    file.Write(table);
+    file.Write(CurveTableText(curve, along, second));
     if (const std::string failure = file.Commit(); !failure.empty())
         return {exitOutputFailed, {CannotWrite(*options.curveFile, failure)}};
     BranchReport report;
     for (const CurvePoint& cusp : curve.cusps)
-        report.lines.push_back("a cusp at " + options.along + " = " + FewestDigits(cusp.first) + ", " + options.second +
-                               " = " + FewestDigits(cusp.second));
+        report.lines.push_back("a cusp at " + InputText(along, cusp.first) + ", " + InputText(second, cusp.second));
     if (!curve.stopped.empty()) {
         std::string stopped;
         for (const std::string& s : curve.stopped)

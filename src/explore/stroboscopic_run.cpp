@@ -288,9 +288,10 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
     // One forcing a step for every run; each run's step and recording fail
     // on their own, and a run that failed leaves the group.
     const OscillatorParams& shared = lanes.front().params;
-    StepForcing forcing = ForcingOfStep<ExtendedCos>(0, shared, nullptr);
-    for (std::int64_t n = 1; n <= g.steps && !live.empty(); ++n) {
-        const StepForcing next = n < g.steps ? ForcingOfStep<ExtendedCos>(n, shared, &forcing) : StepForcing{};
+    // Step n ends at point n: the forcing of step n − 1.
+    ForcedSteps<ExtendedCos>(0, g.steps, shared, [&](std::int64_t previous, const StepForcing& forcing,
+                                                    const StepForcing& next) {
+        const std::int64_t n = previous + 1;
         // The point's time is every run's: when it overflows, the step fails
         // for all of them.
         try {
@@ -298,7 +299,7 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
         } catch (...) {
             for (Lane* lane : live)
                 Fail(*lane);
-            break;
+            return false;
         }
         // The turns are counted from the end of the transient on.
         const bool counted = n > g.first;
@@ -314,11 +315,11 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
             if (EndsPeriod(n, g))
                 someFailed |= !Record(*lane, n, g);
         }
-        forcing = next;
         if (someFailed)
             std::erase_if(live, [](const Lane* lane) { return lane->run->failure.has_value(); });
         StopIfAsked(n, g, stop);
-    }
+        return !live.empty();
+    });
     for (Lane* lane : live) {
         if (!lane->inputs->lyapunov)
             continue;

@@ -49,3 +49,18 @@ StepForcing ForcingOfStep(std::int64_t i, const OscillatorParams& p, const StepF
     f.cEnd = f.aEnd == f.aMid ? f.cMid : Cos(f.aEnd);
     return f;
 }
+
+// Steps first to end − 1, each handed its forcing and the next step's (none
+// after the last), formed one step ahead from the one before;
+// `step(n, forcing, next)` says whether to go on.
+template <CosineFunction Cos, typename Step>
+void ForcedSteps(std::int64_t first, std::int64_t end, const OscillatorParams& p, Step&& step)
+{
+    StepForcing forcing = ForcingOfStep<Cos>(first, p, nullptr);
+    for (std::int64_t n = first; n < end; ++n) {
+        const StepForcing next = n + 1 < end ? ForcingOfStep<Cos>(n + 1, p, &forcing) : StepForcing{};
+        if (!step(n, forcing, next))
+            return;
+        forcing = next;
+    }
+}

@@ -194,10 +194,12 @@ TEST(ContinueTool, TheLockedBranchLosesItsStabilityToATorusWhereTheSweepStopsLoc
     EXPECT_EQ(branch.err, Lines{});
     const Lines bifurcations = SplitLines(Contents(dir.filePath("f.csv")));
     ASSERT_EQ(bifurcations.size(), 2u);
-    EXPECT_EQ(bifurcations[0], "kind,a3,x,y,period");
+    EXPECT_EQ(bifurcations[0], "kind,a3,x,y,period,status");
     const std::vector<std::string> torus = Cells(bifurcations[1]);
+    ASSERT_EQ(torus.size(), 6u);
     EXPECT_EQ(torus[0], "torus");
     EXPECT_EQ(torus[4], "1");
+    EXPECT_EQ(torus[5], "located");
     const double at = std::strtod(torus[1].c_str(), nullptr);
     // Either side of it, long transients: locked, then not.
     for (const auto& [offset, kind] : {std::pair{-1e-3, "periodic"}, std::pair{1e-3, "not periodic"}}) {
@@ -466,4 +468,112 @@ TEST(ContinueTool, EachCuspIsALineOfItsOwnAndATonguesTipIsNone)
         EXPECT_NE(cusps.err[i].find(", a2 = 1.04"), std::string::npos) << cusps.err[i];
     }
     EXPECT_EQ(cusps.err[2].rfind("kelvora-continue: the curve ends early: ", 0), 0u) << cusps.err[2];
+}
+
+TEST(ContinueTool, AnIsolaBetweenTwoFoldsIsFollowedOnceRound)
+{
+    // The 1:3 orbits at A1 = 3, A2 = 4 exist between the tongue's two folds
+    // in A3: the node and the saddle are one closed branch. Followed down
+    // from the node at A3 = 2.1, it turns at each fold (where A3 is
+    // extremal along it, whatever the test function says) and comes back
+    // to the orbit it started from, once.
+    QTemporaryDir dir;
+    const QStringList inputs = {"--separator", ".", "--a1", "3", "--a2", "4", "--a3", "2.1",
+                                "--period", "3", "--steps-per-period", "128"};
+    const Outcome branch = RunTool(KELVORA_CONTINUE,
+                                   QStringList{"branch"} + inputs +
+                                       QStringList{"--along", "a3", "1.2", "--branch", "b.csv", "--bifurcations", "f.csv"},
+                                   "C.UTF-8", {}, dir.path());
+    EXPECT_EQ(branch.exitCode, 1);
+    EXPECT_EQ(branch.err, Lines{"kelvora-continue: the branch ends before a3 = 1.2: the branch closes on itself "
+                                "(between two folds) and is followed once round"});
+    const Lines bifurcations = SplitLines(Contents(dir.filePath("f.csv")));
+    ASSERT_EQ(bifurcations.size(), 3u);
+    std::vector<double> folds;
+    for (std::size_t i = 1; i < 3; ++i) {
+        const std::vector<std::string> fold = Cells(bifurcations[i]);
+        ASSERT_EQ(fold.size(), 6u);
+        EXPECT_EQ(fold[0], "fold");
+        EXPECT_EQ(fold[4], "3");
+        EXPECT_EQ(fold[5], "located");
+        folds.push_back(std::strtod(fold[1].c_str(), nullptr));
+    }
+    const double left = std::min(folds[0], folds[1]), right = std::max(folds[0], folds[1]);
+    const Lines points = SplitLines(Contents(dir.filePath("b.csv")));
+    ASSERT_GT(points.size(), 20u);
+    // The longest step is a fortieth of the range, 0.9.
+    const double longest = 0.9 / 40;
+    double lowest = 2.1, highest = 2.1;
+    int crossings = 0, changes = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const std::vector<std::string> p = Cells(points[i]);
+        const double a3 = std::strtod(p[0].c_str(), nullptr);
+        EXPECT_GE(a3, left - 1e-10) << points[i];
+        EXPECT_LE(a3, right + 1e-10) << points[i];
+        lowest = std::min(lowest, a3);
+        highest = std::max(highest, a3);
+        if (i > 1) {
+            const std::vector<std::string> before = Cells(points[i - 1]);
+            const double a3Before = std::strtod(before[0].c_str(), nullptr);
+            crossings += (a3Before - 2.1) * (a3 - 2.1) < 0;
+            changes += before[7] != p[7];
+        }
+    }
+    EXPECT_LT(lowest - left, longest);
+    EXPECT_LT(right - highest, longest);
+    // Node to saddle at one fold, back to the node at the other; up through
+    // A3 = 2.1 as the saddle and down through it as the node: once round.
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(crossings, 2);
+    EXPECT_EQ(Cells(points[1])[7], "1");
+    EXPECT_EQ(Cells(points.back())[7], "1");
+    // It ends near a point of the node at A3 = 2.1 (round a closed branch
+    // the first point may come back as another of the three).
+    const Outcome node = Continue(QStringList{"orbit"} + inputs);
+    ASSERT_EQ(node.exitCode, 0);
+    ASSERT_EQ(node.out.size(), 4u);
+    const std::vector<std::string> last = Cells(points.back());
+    double nearest = 1e300;
+    for (std::size_t j = 1; j < node.out.size(); ++j) {
+        const std::vector<std::string> u = Cells(node.out[j]);
+        nearest = std::min(nearest, std::hypot(std::strtod(u[3].c_str(), nullptr) - std::strtod(last[1].c_str(), nullptr),
+                                               std::strtod(u[4].c_str(), nullptr) - std::strtod(last[2].c_str(), nullptr)));
+    }
+    EXPECT_LT(nearest, 10 * longest);
+}
+
+TEST(ContinueTool, ABranchThatMeetsAnOrbitOfALesserPeriodStopsThere)
+{
+    // At A1 = 5, A2 = 5 the 1:4 response doubles at A3 = 2.4583 and again,
+    // back, at 2.5551 (both found on the period-4 branch by the test
+    // function). The period-8 branch from A3 = 2.46, followed with the
+    // steps of a wide range, meets the period-4 orbit it was born of within
+    // a step of that second doubling, and stops there, its points all of
+    // period 8.
+    QTemporaryDir dir;
+    const QStringList inputs = {"branch", "--separator", ".", "--a1", "5", "--a2", "5", "--transient-periods", "1000"};
+    const Outcome doubled = RunTool(KELVORA_CONTINUE,
+                                    inputs + QStringList{"--a3", "2.46", "--period", "8", "--along", "a3", "2.35",
+                                                         "--branch", "b.csv"},
+                                    "C.UTF-8", {}, dir.path());
+    EXPECT_EQ(doubled.exitCode, 1);
+    ASSERT_EQ(doubled.err.size(), 1u);
+    const std::string said = "kelvora-continue: the branch ends before a3 = 2.35: the branch meets the orbit of period 4 at a3 = ";
+    ASSERT_EQ(doubled.err[0].rfind(said, 0), 0u) << doubled.err[0];
+    const double meets = std::strtod(doubled.err[0].c_str() + said.size(), nullptr);
+    const Lines points = SplitLines(Contents(dir.filePath("b.csv")));
+    ASSERT_GT(points.size(), 20u);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        EXPECT_EQ(Cells(points[i])[8], "8") << points[i];
+    const Outcome single = Continue(inputs + QStringList{"--a3", "2.457", "--period", "4", "--along", "a3", "2.6",
+                                                         "--bifurcations", "-"});
+    double back = 0;
+    for (std::size_t i = 1; i < single.out.size(); ++i) {
+        const std::vector<std::string> b = Cells(single.out[i]);
+        if (b[0] == "doubling" && std::strtod(b[1].c_str(), nullptr) > 2.5)
+            back = std::strtod(b[1].c_str(), nullptr);
+    }
+    ASSERT_GT(back, 2.5);
+    // The longest step: a fortieth of the range, 0.11.
+    EXPECT_LT(std::fabs(meets - back), 0.11 / 40);
 }

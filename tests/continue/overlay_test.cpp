@@ -185,7 +185,9 @@ TEST(BranchOverlay, ATableThatIsNotThePicturesIsRefusedBeforeAnyRun)
     // A start the map cannot leave, and a period that would cost a million
     // forcing periods before any run.
     write("far.csv", "a3,x,y,mu1_re,mu1_im,mu2_re,mu2_im,stable,period\n1.5,1e300,1e300,0,0,0,0,1,1\n");
+    // A table from before the status column is read as it is.
     write("long.csv", "kind,a3,x,y,period\nfold,1.5,-1.8,0.9,1000000\n");
+    write("status.csv", "kind,a3,x,y,period,status\nfold,1.5,-1.8,0.9,1,maybe\n");
     const QStringList diagram = inputs + QStringList{"--vary", "a3", "1.5", "1.6", "20", "--png", "p.png"};
     const std::string tryHelp = "Try 'kelvora-sweep --help'.";
     struct Case {
@@ -210,6 +212,8 @@ TEST(BranchOverlay, ATableThatIsNotThePicturesIsRefusedBeforeAnyRun)
         {diagram + QStringList{"--with-branches", "long.csv"}, 1,
          {"kelvora-sweep: option --with-branches: 'long.csv' line 2: period 1e+06 is longer than the 100 periods the "
           "sweep records (--periods)"}},
+        {diagram + QStringList{"--with-branches", "status.csv"}, 1,
+         {"kelvora-sweep: option --with-branches: 'status.csv' line 2: status is located or guess, not 'maybe'"}},
         // The branch at A2 = 5 over a sweep at A2 = 6.
         {QStringList{"--separator", ".", "--a1", "3", "--a2", "6", "--vary", "a3", "1.5", "1.6", "20", "--png",
                      "p.png", "--with-branches", "b.csv"},

@@ -1,0 +1,6 @@
+#include "continuation/arclength.h"
+
+const char* StatusName(PointStatus status)
+{
+    return status == PointStatus::located ? "located" : "guess";
+}
