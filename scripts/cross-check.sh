@@ -31,10 +31,12 @@ cmake --build build-arm64 -j"$jobs"
 #    Sweep.ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould: qemu-user
 #    keeps address-space limits for itself and does not apply them to the
 #    emulated program.
-#  - WindowSmoke.*, Program.*, ExplorerProgram.*: they drive the real X11
-#    platform; the window tests run offscreen like every other test here.
+#  - WindowSmoke.*, Program.*, ExplorerProgram.*, WindowPrograms.*: they drive
+#    the real X11 platform (the last also starts the windows through a shell,
+#    under a limit as another user); the window tests run offscreen like every
+#    other test here.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-arm64 --output-on-failure -j"$jobs" \
-  -E '^(Batch|FullTargets|ExplorerAgainstTheBatchTool|SweepTool|ContinueTool|BranchOverlay|ExplorerWindow|ExplorerClipboard)\.|^Tools\.(Help|Version|Dash|BashCompletes)|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^Sweep\.ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould$|^WindowSmoke\.|^(Explorer)?Program\.'
+  -E '^(Batch|FullTargets|ExplorerAgainstTheBatchTool|SweepTool|ContinueTool|BranchOverlay|ExplorerWindow|ExplorerClipboard)\.|^Tools\.(Help|Version|Dash|BashCompletes)|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^Sweep\.ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould$|^WindowSmoke\.|^(Explorer)?Program\.|^WindowPrograms\.'
 scripts/compare-runs.sh build/kelvora-batch "qemu-aarch64 build-arm64/kelvora-batch"
 scripts/compare-orbits.sh build/kelvora-continue "qemu-aarch64 build-arm64/kelvora-continue"
 
