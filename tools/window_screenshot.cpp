@@ -16,8 +16,8 @@
 #include <optional>
 #include <cstring>
 
-#include "explorer/explorer_window.h"
-#include "explorer/picture_view.h"
+#include "explorer_window/explorer_window.h"
+#include "explorer_window/picture_view.h"
 #include "window/Umain.h"
 
 namespace {

@@ -1,9 +1,7 @@
 // kelvora-batch: the window's Compute without a window.
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "platform/start_memory.h"
 #include "platform/vector_state.h"
 #include "platform/qt/regional_separator.h"
+#include "tool_options/tool_output.h"
 #include "version_text.h"
 
 namespace {
@@ -29,15 +28,7 @@ namespace {
 // is loaded, and asks for twice that.
 KELVORA_END_UNLESS_THE_START_FITS(std::uint64_t{8} << 20, exitComputeFailed);
 
-// --help and --version: text on stdout, checked like the listing.
-int Print(const std::string& text)
-{
-    if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "kelvora-batch: cannot write to standard output: %s\n", std::strerror(errno));
-        return exitOutputFailed;
-    }
-    return exitSuccess;
-}
+constexpr char tool[] = "kelvora-batch";
 
 int Run(int argc, char** argv, BatchReport& report)
 {
@@ -47,14 +38,12 @@ int Run(int argc, char** argv, BatchReport& report)
         options = ParseBatchOptions(arguments);
         CheckDistinctOutputs(options);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "kelvora-batch: %s\nTry 'kelvora-batch --help'.\n",
-                     EscapeControlCharacters(error.message).c_str());
-        return exitUsageError;
+        return SayUsageError(tool, error);
     }
     if (options.help)
-        return Print(BatchUsage(HelpSeparator(arguments, RegionalDecimalSeparator())));
+        return PrintToStandardOutput(tool, BatchUsage(HelpSeparator(arguments, RegionalDecimalSeparator())));
     if (options.version)
-        return Print(VersionText("kelvora-batch", MpiLine::none));
+        return PrintToStandardOutput(tool, VersionText("kelvora-batch", MpiLine::none));
 
     // The last line of stderr belongs to the failure text; Qt's own chatter
     // (about runtime folders and the like) would get in its way.

@@ -23,7 +23,7 @@
 #include "run_view/run_view.h"
 #include "failure.h"
 #include "platform/memory_headroom.h"
-#include "sweep_options/read_sweep.h"
+#include "tool_options/read_sweep.h"
 #include "web/json_text.h"
 #include "web/page_messages.h"
 

@@ -1,0 +1,81 @@
+#include "continue_tool/branch_command.h"
+
+#include "compute/compute_session.h"
+#include "continuation/branch.h"
+#include "continuation/cascade.h"
+#include "continuation/continuation_tables.h"
+#include "continuation/branch_picture.h"
+#include "explore/picture_frame.h"
+#include "png_file/png_file.h"
+#include "continuation/orbit.h"
+#include "continue_tool/orbit_command.h"
+#include "explore/sweep_inputs.h"
+#include "platform/output_files.h"
+#include "platform/qt/output_file.h"
+
+namespace {
+
+// The inputs the diagram holds fixed: "A1 = 3  A2 = 5  M = 256".
+std::string Caption(const MapInputs& map, Field along)
+{
+    std::string caption;
+    for (const Field field : {Field::ea1, Field::ea2, Field::ea3})
+        if (field != along)
+            caption += AxisName(VariedName(field)) + " = " + FewestDigits(InputOf(map, field)) + "  ";
+    return caption + "M = " + std::to_string(map.stepsPerPeriod);
+}
+
+}  // namespace
+
+BranchReport WriteBranch(const ContinueOptions& options, const std::string& separator)
+{
+    if (const auto clash = SameFileTwice({{"--branch", options.branchFile},
+                                          {"--bifurcations", options.bifurcationsFile},
+                                          {"--png", options.pngFile}}))
+        throw UsageError{*clash};
+    // The files are opened first: one that cannot be written is said before
+    // anything is read or computed.
+    std::optional<OutputFile> branchFile, bifurcationsFile, pngFile;
+    for (const auto& [path, file] : {std::pair{&options.branchFile, &branchFile},
+                                     std::pair{&options.bifurcationsFile, &bifurcationsFile},
+                                     std::pair{&options.pngFile, &pngFile}})
+        if (*path) {
+            file->emplace(**path);
+            if (!(*file)->Failure().empty())
+                return {exitOutputFailed, {CannotWrite(**path, (*file)->Failure())}};
+        }
+    const Field along = *VariedField(options.along);
+    const double to = AlongTo(options, separator);
+    const OrbitStart start = StartOfOrbit(options, separator);
+    const BranchInputs inputs = BranchOfOrbit(start, options, to);
+    Cascade cascade;
+    try {
+        cascade = FollowCascade(inputs, options.doublings.value_or(0));
+    } catch (const OrbitFailure& failure) {
+        throw CommandFailure{failure.message};
+    }
+    for (const auto& [path, file, text] :
+         {std::tuple{&options.branchFile, &branchFile, BranchTableText(cascade.branches, along)},
+          std::tuple{&options.bifurcationsFile, &bifurcationsFile, BifurcationTableText(cascade.branches, along)}})
+        if (*path) {
+            (*file)->Write(text);
+            if (const std::string failure = (*file)->Commit(); !failure.empty())
+                return {exitOutputFailed, {CannotWrite(**path, failure)}};
+        }
+    if (options.pngFile)
+        if (const std::string failure = WritePng(BranchPicture(cascade.branches, along, Caption(start.map, along)), *pngFile);
+            !failure.empty())
+            return {exitOutputFailed, {CannotWrite(*options.pngFile, failure)}};
+    const Branch& first = cascade.branches.front();
+    if (first.stopped)
+        return {exitComputeFailed, {"the branch ends before " + options.along + " = " + options.to + ": " +
+                                        *first.stopped}};
+    for (const Branch& doubled : cascade.branches)
+        if (doubled.stopped)
+            return {exitComputeFailed, {"the branch of period " + std::to_string(doubled.period) +
+                                            " ends before its doubling: " + *doubled.stopped}};
+    if (cascade.stopped)
+        return {exitComputeFailed, {"the cascade ends after " + std::to_string(cascade.branches.size() - 1) +
+                                        " doublings: " + *cascade.stopped}};
+    return {};
+}

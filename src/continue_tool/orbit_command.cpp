@@ -1,0 +1,154 @@
+#include "continue_tool/orbit_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "continuation/orbit.h"
+#include "compute/compute_session.h"
+#include "compute/field_options.h"
+#include "explore/picture_frame.h"
+#include "explore/run_class.h"
+#include "explore/sweep_inputs.h"
+#include "failure.h"
+#include "run/field_defaults.h"
+#include "run/number_text.h"
+#include "tool_options/option_kit.h"
+
+namespace {
+
+constexpr const char* orbitHeader =
+    "period,turns,j,x,y,mu1_re,mu1_im,mu2_re,mu2_im,type,newton,residual,converged\n";
+
+double FieldValue(const ContinueOptions& options, Field field, const std::string& separator)
+{
+    const auto given = options.fields.find(field);
+    return ReadOptionNumber(given != options.fields.end() ? given->second : DefaultFieldText(field, separator),
+                            separator, OptionOf(field));
+}
+
+// The orbit's points from its point of least x (then least y).
+Orbit FromItsLeast(Orbit orbit)
+{
+    const auto least = std::min_element(orbit.points.begin(), orbit.points.end(), [](StrobePoint a, StrobePoint b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    std::rotate(orbit.points.begin(), least, orbit.points.end());
+    return orbit;
+}
+
+void AppendRows(std::string& table, const Orbit& orbit)
+{
+    const Multipliers& m = orbit.multipliers;
+    for (std::size_t j = 0; j < orbit.points.size(); ++j) {
+        table += std::to_string(orbit.period) + ',' + (orbit.turns ? std::to_string(*orbit.turns) : "") + ',' +
+                 std::to_string(j) + ',' + SeventeenDigits(orbit.points[j].x) + ',' +
+                 SeventeenDigits(orbit.points[j].y) + ',' + SeventeenDigits(m.re1) + ',' + SeventeenDigits(m.im1) +
+                 ',' + SeventeenDigits(m.re2) + ',' + SeventeenDigits(m.im2) + ',' + TypeName(orbit.type) + ',' +
+                 std::to_string(orbit.newtonSteps) + ',' + SeventeenDigits(orbit.residual) + ',' +
+                 (orbit.roundingStopped ? "rounding" : "tolerance") + '\n';
+    }
+}
+
+}  // namespace
+
+OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separator)
+{
+    const double x0 = FieldValue(options, Field::ex0, separator);
+    const double y0 = FieldValue(options, Field::ey0, separator);
+    const MapInputs map{FieldValue(options, Field::ea1, separator), FieldValue(options, Field::ea2, separator),
+                        FieldValue(options, Field::ea3, separator), options.stepsPerPeriod};
+    // The run from x0, y0: where Newton's method starts, its period unless
+    // one is given, and the part of the plane the starts cover.
+    const StroboscopicRun run = RunStroboscopic(
+        {x0, y0, map.A1, map.A2, map.A3, options.stepsPerPeriod, options.transientPeriods, classifiedPeriods, false});
+    if (run.failure)
+        throw CommandFailure{"the run from x0, y0 fails: " + *run.failure};
+    std::int32_t period = 0;
+    if (options.period) {
+        period = *options.period;
+    } else {
+        const RunClass runClass = Classify(run);
+        if (runClass.kind != RunClass::Kind::periodic)
+            throw CommandFailure{"the run from x0, y0 is not locked after " + std::to_string(options.transientPeriods) +
+                                 " transient periods (no period up to 16 in " + std::to_string(classifiedPeriods) +
+                                 "): give --period Q"};
+        period = runClass.period;
+    }
+    // The run's own state after the transient: the same steps.
+    return {map, run, ApplyPeriods(map, {x0, y0}, options.transientPeriods).point, period};
+}
+
+void CheckRangeWidth(double from, double to, const std::string& option)
+{
+    if (!std::isfinite(to - from))
+        throw UsageError{"option " + option + ": the range from " + FewestDigits(from) + " to " + FewestDigits(to) +
+                         " is wider than the largest double"};
+}
+
+double AlongTo(const ContinueOptions& options, const std::string& separator)
+{
+    const Field along = *VariedField(options.along);
+    const double from = FieldValue(options, along, separator);
+    const std::string option = "--along " + options.along;
+    const double to = ReadOptionNumber(options.to, separator, option);
+    CheckRangeWidth(from, to, option);
+    if (to != from && !StepsResolve(from, to))
+        throw UsageError{"option " + option + ": the range from " + FewestDigits(from) + " to " + FewestDigits(to) +
+                         " is narrower than a step of the branch can resolve"};
+    return to;
+}
+
+BranchInputs BranchOfOrbit(const OrbitStart& start, const ContinueOptions& options, double to)
+{
+    return BranchOf(start.map, *VariedField(options.along), to, start.period, start.start);
+}
+
+std::string OrbitTable(const ContinueOptions& options, const std::string& separator)
+{
+    const auto [map, run, start, period] = StartOfOrbit(options, separator);
+    std::vector<Orbit> orbits;
+    if (!options.starts) {
+        try {
+            orbits.push_back(FromItsLeast(FindOrbit(map, start, period)));
+        } catch (const OrbitFailure& failure) {
+            throw CommandFailure{failure.message};
+        }
+    } else {
+        ValueRange xs, ys;
+        for (const StrobePoint& p : run.points) {
+            xs.Include(p.x);
+            ys.Include(p.y);
+        }
+        // Twice the span, about its middle (a span of one point: ±1).
+        const auto spanned = [](const ValueRange& r) {
+            const double half = r.high > r.low ? r.high - r.low : 1;
+            return std::pair{r.low - half / 2, r.high + half / 2};
+        };
+        const auto [xLow, xHigh] = spanned(xs);
+        const auto [yLow, yHigh] = spanned(ys);
+        const std::int32_t n = *options.starts;
+        for (std::int32_t i = 0; i < n; ++i)
+            for (std::int32_t k = 0; k < n; ++k) {
+                const StrobePoint start{xLow + (xHigh - xLow) * (i + 0.5) / n, yLow + (yHigh - yLow) * (k + 0.5) / n};
+                try {
+                    const Orbit orbit = FromItsLeast(FindOrbit(map, start, period));
+                    // An orbit of a period dividing Q is no orbit of period Q.
+                    if (orbit.period == period && std::none_of(orbits.begin(), orbits.end(), [&](const Orbit& o) { return SameOrbit(o, orbit); }))
+                        orbits.push_back(orbit);
+                } catch (const OrbitFailure&) {
+                }
+            }
+        if (orbits.empty())
+            throw CommandFailure{"no orbit of period " + std::to_string(period) + " from " + std::to_string(n) + " x " +
+                                 std::to_string(n) + " starts"};
+        std::sort(orbits.begin(), orbits.end(), [](const Orbit& a, const Orbit& b) {
+            const StrobePoint p = a.points.front(), q = b.points.front();
+            return p.x < q.x || (p.x == q.x && p.y < q.y);
+        });
+    }
+    std::string table = orbitHeader;
+    for (const Orbit& orbit : orbits)
+        AppendRows(table, orbit);
+    return table;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// kelvora-continue orbit: the orbit a run from x0, y0 settles on, or every
+// orbit of a period from a grid of starts, as CSV.
+
+#include <string>
+
+#include "continuation/branch.h"
+#include "continuation/period_map.h"
+#include "continue_tool/continue_options.h"
+
+// What keeps the command from giving an orbit, as the tool says it.
+struct CommandFailure {
+    std::string message;
+};
+
+// Where the commands start: the map of the inputs, the run from x0, y0 and
+// the period (given, or the one that run settles on). Throws the failure of
+// a field that cannot be read (as the window's Compute says it) or
+// CommandFailure.
+struct OrbitStart {
+    MapInputs map;
+    StroboscopicRun run;
+    // Where the run is after its transient periods (x0, y0 without any).
+    StrobePoint start;
+    std::int32_t period;
+};
+OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separator);
+
+// A range an option gives (--along's from its field, --second's) whose
+// width is no double is a UsageError naming the option: its steps are
+// fractions of the width.
+void CheckRangeWidth(double from, double to, const std::string& option);
+
+// --along's TO, read before anything is computed: OptionFailure where it
+// cannot be read, a UsageError where the range from the input's field
+// cannot be followed (too wide for a double, or too narrow for a step).
+double AlongTo(const ContinueOptions& options, const std::string& separator);
+
+// The branch from that start along --along to `to`.
+BranchInputs BranchOfOrbit(const OrbitStart& start, const ContinueOptions& options, double to);
+
+// The table's text, header first. Throws as StartOfOrbit.
+std::string OrbitTable(const ContinueOptions& options, const std::string& separator);
