@@ -51,14 +51,11 @@ dismiss_box() {
   box=$(find_window "$1" --name '^kelvora$')
   [ -n "$box" ] || fail "no failure box"
   focus "$box"
-  xdotool key Return
-  for _ in $(seq 1 50); do
-    [ -z "$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null)" ] && break
-    sleep 0.1
-  done
-  [ -z "$(xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null)" ] || fail "the box stays"
+  return_until_gone failure_box || fail "the box stays"
   focus "$window"
 }
+
+failure_box() { xdotool search --onlyvisible --name '^kelvora$' 2>/dev/null; }
 
 # A click on the phase plot, repeated until the Compute has drawn and the copy
 # has reached the clipboard. The plot lies at (400, 8) in the window, 489 × 401.

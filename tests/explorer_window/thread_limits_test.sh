@@ -100,12 +100,7 @@ for limit in 3 4 5 6 7 9; do
     fi
     if [ -n "$box" ]; then
       focus_window "$box" || fail "the box takes no focus under --nproc=$limit"
-      xdotool key Return
-      for _ in $(seq 1 50); do
-        [ -z "$(box)" ] && break
-        sleep 0.1
-      done
-      [ -z "$(box)" ] || fail "the box stays under --nproc=$limit"
+      return_until_gone box || fail "the box stays under --nproc=$limit"
       focus_window "$win" || fail "the window takes no focus back under --nproc=$limit"
     else
       [ -n "$ran" ] || fail "sweep $sweep neither told nor ran under --nproc=$limit"

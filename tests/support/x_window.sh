@@ -39,3 +39,15 @@ close_with_alt_ze() {
   done
   return 1
 }
+
+# Return to the focused box, then up to five seconds for the command given
+# ($@, which prints the box's window while it is shown) to print nothing;
+# fails when the box stays.
+return_until_gone() {
+  xdotool key Return
+  for _ in $(seq 1 50); do
+    [ -z "$("$@")" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
