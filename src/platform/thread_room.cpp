@@ -81,9 +81,9 @@ void EndUnlessTheThreadsStart(const char* program, std::uint64_t needed, int exi
     getrlimit(RLIMIT_NPROC, &limit);
     char message[256];
     const int length = std::snprintf(message, sizeof message,
-                                     "%s: cannot start: it needs %llu more threads, and the limit on the user's "
+                                     "%s: cannot start: it needs %llu more thread%s, and the limit on the user's "
                                      "processes and threads (ulimit -u %llu) leaves %llu\n",
-                                     program, static_cast<unsigned long long>(needed),
+                                     program, static_cast<unsigned long long>(needed), needed == 1 ? "" : "s",
                                      static_cast<unsigned long long>(limit.rlim_cur), static_cast<unsigned long long>(left));
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, static_cast<std::size_t>(length));
     _exit(exitCode);

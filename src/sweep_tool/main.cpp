@@ -16,6 +16,7 @@
 #include "platform/standard_descriptors.h"
 #include "platform/start_memory.h"
 #include "platform/thread_memory.h"
+#include "platform/thread_room.h"
 #include "platform/vector_state.h"
 #include "platform/qt/regional_separator.h"
 #include "sweep_tool/branch_overlays.h"
@@ -35,6 +36,10 @@ namespace {
 // allocate: the tool asks for 8 MiB of address space beyond what is mapped
 // when it is loaded, as the batch tool does.
 KELVORA_END_UNLESS_THE_START_FITS(std::uint64_t{8} << 20, exitComputeFailed);
+
+// The thread that watches for Ctrl+C and SIGTERM, which every sweep starts
+// first; where even it cannot start, the tool says so before anything else.
+KELVORA_END_UNLESS_THE_THREADS_START("kelvora-sweep", 1, exitComputeFailed);
 
 constexpr char tool[] = "kelvora-sweep";
 

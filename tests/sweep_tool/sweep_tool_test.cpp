@@ -579,10 +579,18 @@ TEST(SweepTool, ThreadsThatCannotStartAreSaidAndLeaveNoJournal)
     QTemporaryDir dir;
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
                                           QFile::WriteOther | QFile::ExeOther);
-    // As a user of its own, allowed the tool and the thread that watches for
-    // signals: not one worker starts, and nothing is left that would stand
-    // in the way of the same command.
+    // As a user of its own, allowed the tool alone: not even the thread that
+    // watches for signals starts, and the tool says so before any other word.
     const QString sweep = " \"$B\" --separator . --vary a3 1.5 2 20 --steps-per-period 16 --runs r.csv";
+    const Outcome watcherless =
+        RunToolInShell(KELVORA_SWEEP, dir.path(), "\"" KELVORA_AS_FRESH_USER "\" prlimit --nproc=1" + sweep);
+    EXPECT_EQ(watcherless.exitCode, 1);
+    EXPECT_EQ(watcherless.err, Lines{"kelvora-sweep: cannot start: it needs 1 more thread, and the limit on the user's "
+                                     "processes and threads (ulimit -u 1) leaves 0"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    // Allowed the tool and the thread that watches for signals: not one
+    // worker starts, and nothing is left that would stand in the way of the
+    // same command.
     const Outcome none =
         RunToolInShell(KELVORA_SWEEP, dir.path(), "\"" KELVORA_AS_FRESH_USER "\" prlimit --nproc=2" + sweep);
     EXPECT_EQ(none.exitCode, 1);
