@@ -1,11 +1,11 @@
 #include "continuation/period_map.h"
 
-#include "explore/picture_frame.h"
 #include "explore/quarter_turns.h"
 #include "model/oscillator_params.h"
 #include "model/step_forcing.h"
 #include "numeric/checked.h"
 #include "numeric/cosine.h"
+#include "run/fewest_digits.h"
 
 MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t periods, std::int64_t firstPeriod)
 {

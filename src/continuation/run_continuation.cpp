@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "continuation/orbit.h"
-#include "explore/picture_frame.h"
 #include "explore/sweep_runner.h"
 
 namespace {

@@ -45,6 +45,7 @@
 #include "platform/qt/regional_separator.h"
 #include "plot/picture_sizes.h"
 #include "plot/qt/raster_image.h"
+#include "run/fewest_digits.h"
 #include "run/field_defaults.h"
 #include "run/number_text.h"
 #include "window/show_failure.h"
