@@ -7,11 +7,6 @@
 
 namespace {
 
-bool Parameter(Field field)
-{
-    return field == Field::ea1 || field == Field::ea2 || field == Field::ea3;
-}
-
 BranchInputs BranchFrom(const SweepInputs& sweep, const RunsOrbit& orbit, double to)
 {
     return BranchOf(orbit.map, sweep.varied[0].field, to, orbit.period, orbit.start);
@@ -21,8 +16,8 @@ BranchInputs BranchFrom(const SweepInputs& sweep, const RunsOrbit& orbit, double
 
 bool FollowableSweep(const SweepInputs& sweep)
 {
-    return std::all_of(sweep.varied.begin(), sweep.varied.end(), [](const Variation& v) { return Parameter(v.field); }) &&
-           (sweep.varied.size() == 2 || sweep.picture.value_or(PictureKind::orbitDiagram) == PictureKind::orbitDiagram);
+    return std::all_of(sweep.varied.begin(), sweep.varied.end(), [](const Variation& v) { return IsParameter(v.field); }) &&
+           PictureOf(sweep.picture, sweep.varied.size()) != PictureKind::staircase;
 }
 
 RunsOrbit OrbitOfRun(const SweepInputs& sweep, std::int64_t index, StopToken stop)
