@@ -5,7 +5,6 @@
 
 #include "continuation/arclength.h"
 #include "continuation/orbit.h"
-#include "explore/picture_frame.h"
 #include "explore/sweep_inputs.h"
 
 namespace {

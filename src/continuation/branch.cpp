@@ -6,11 +6,11 @@
 #include <string>
 
 #include "continuation/orbit.h"
-#include "explore/picture_frame.h"
 #include "explore/sweep_inputs.h"
 #include "failure.h"
 #include "numeric/checked.h"
 #include "numeric/square_root.h"
+#include "run/fewest_digits.h"
 
 double& InputOf(MapInputs& inputs, Field along)
 {

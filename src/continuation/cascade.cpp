@@ -5,7 +5,6 @@
 #include <string>
 
 #include "continuation/orbit.h"
-#include "explore/picture_frame.h"
 #include "explore/sweep_inputs.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "continuation/branch.h"
 #include "continuation/branch_picture.h"
 #include "continuation/orbit.h"
-#include "explore/picture_frame.h"
 #include "explore/sweep_inputs.h"
 #include "failure.h"
 #include "numeric/square_root.h"
+#include "run/fewest_digits.h"
 #include "run/number_text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "failure.h"
 #include "numeric/checked.h"
 #include "numeric/square_root.h"
-#include "explore/picture_frame.h"
+#include "run/fewest_digits.h"
 
 namespace {
 

@@ -1,11 +1,18 @@
 #include "continuation/period_map.h"
 
-#include "explore/picture_frame.h"
+#include <utility>
+
 #include "explore/quarter_turns.h"
 #include "model/oscillator_params.h"
 #include "model/step_forcing.h"
 #include "numeric/checked.h"
 #include "numeric/cosine.h"
+#include "run/fewest_digits.h"
+
+MapInputs MapInputsOf(const StroboscopicInputs& run, StopToken stop)
+{
+    return {run.A1, run.A2, run.A3, run.stepsPerPeriod, std::move(stop)};
+}
 
 MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t periods, std::int64_t firstPeriod)
 {

@@ -24,6 +24,10 @@ struct MapInputs {
     StopToken stop{};
 };
 
+// The map of a run: its parameters and steps a period, the start and the
+// periods left to the map's callers.
+MapInputs MapInputsOf(const StroboscopicInputs& run, StopToken stop = {});
+
 struct MapImage {
     StrobePoint point;
     // The Jacobian's columns: the image's derivatives by the start's x and

@@ -3,15 +3,9 @@
 #include <algorithm>
 
 #include "continuation/orbit.h"
-#include "explore/picture_frame.h"
 #include "explore/sweep_runner.h"
 
 namespace {
-
-bool Parameter(Field field)
-{
-    return field == Field::ea1 || field == Field::ea2 || field == Field::ea3;
-}
 
 BranchInputs BranchFrom(const SweepInputs& sweep, const RunsOrbit& orbit, double to)
 {
@@ -22,8 +16,8 @@ BranchInputs BranchFrom(const SweepInputs& sweep, const RunsOrbit& orbit, double
 
 bool FollowableSweep(const SweepInputs& sweep)
 {
-    return std::all_of(sweep.varied.begin(), sweep.varied.end(), [](const Variation& v) { return Parameter(v.field); }) &&
-           (sweep.varied.size() == 2 || sweep.picture.value_or(PictureKind::orbitDiagram) == PictureKind::orbitDiagram);
+    return std::all_of(sweep.varied.begin(), sweep.varied.end(), [](const Variation& v) { return IsParameter(v.field); }) &&
+           PictureOf(sweep.picture, sweep.varied.size()) != PictureKind::staircase;
 }
 
 RunsOrbit OrbitOfRun(const SweepInputs& sweep, std::int64_t index, StopToken stop)

@@ -12,6 +12,7 @@
 #include "explore/sweep_inputs.h"
 #include "platform/output_files.h"
 #include "platform/qt/output_file.h"
+#include "run/fewest_digits.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "compute/field_options.h"
 #include "compute/help_text.h"
 #include "explore/stroboscopic_run.h"
+#include "explore/sweep_inputs.h"
 #include "run/separator_rule.h"
 #include "tool_options/option_kit.h"
 
@@ -16,6 +17,13 @@ namespace {
 bool ContinuesField(Field field)
 {
     return field != Field::eh && field != Field::ek;
+}
+
+// Whether `name` names an input an orbit is followed along: a1, a2 or a3.
+bool NamesParameter(const std::string& name)
+{
+    const std::optional<Field> field = VariedField(name);
+    return field && IsParameter(*field);
 }
 
 // The values as CLI11 reads them, checked afterwards so that every message
@@ -113,7 +121,7 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
     }
     if (raw.along.size() != 2)
         throw UsageError{"option --along NAME TO is required"};
-    if (raw.along[0] != "a1" && raw.along[0] != "a2" && raw.along[0] != "a3")
+    if (!NamesParameter(raw.along[0]))
         throw UsageError{"option --along: '" + ClippedInput(raw.along[0]) + "' is not one of a1 a2 a3"};
     options.along = raw.along[0];
     options.to = raw.along[1];
@@ -130,7 +138,7 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
         options.kind = raw.kind;
         if (raw.second.size() != 3)
             throw UsageError{"option --second NAME FROM TO is required"};
-        if (raw.second[0] != "a1" && raw.second[0] != "a2" && raw.second[0] != "a3")
+        if (!NamesParameter(raw.second[0]))
             throw UsageError{"option --second: '" + ClippedInput(raw.second[0]) + "' is not one of a1 a2 a3"};
         if (raw.second[0] == options.along)
             throw UsageError{"options --along and --second both vary " + options.along};

@@ -5,10 +5,10 @@
 #include "continuation/continuation_tables.h"
 #include "continuation/orbit.h"
 #include "continue_tool/orbit_command.h"
-#include "explore/picture_frame.h"
 #include "explore/sweep_inputs.h"
 #include "platform/output_files.h"
 #include "platform/qt/output_file.h"
+#include "run/fewest_digits.h"
 #include "tool_options/option_kit.h"
 
 BranchReport WriteCurve(const ContinueOptions& options, const std::string& separator)

@@ -11,6 +11,7 @@
 #include "explore/run_class.h"
 #include "explore/sweep_inputs.h"
 #include "failure.h"
+#include "run/fewest_digits.h"
 #include "run/field_defaults.h"
 #include "run/number_text.h"
 #include "tool_options/option_kit.h"

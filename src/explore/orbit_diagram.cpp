@@ -11,13 +11,10 @@ std::uint64_t OrbitDiagram::Memory(const SweepInputs& sweep)
     // The recorded x of every run, and the picture drawn once and encoded
     // beside itself.
     const auto points = Times(static_cast<std::uint64_t>(sweep.RunCount()), static_cast<std::uint64_t>(sweep.base.periods));
-    return Plus(Times(points, sizeof(double)), Times(2, std::uint64_t{orbitDiagramWidth} * orbitDiagramHeight * 4));
+    return Plus(Times(points, sizeof(double)), PixelMemory());
 }
 
-OrbitDiagram::OrbitDiagram(const SweepInputs& sweep)
-    : varied_(sweep.varied[0]), plotted_(sweep.plotted), caption_(FixedInputsCaption(sweep))
-{
-}
+OrbitDiagram::OrbitDiagram(const SweepInputs& sweep) : ColumnPicture(sweep), plotted_(sweep.plotted) {}
 
 void OrbitDiagram::Add(const SweepResult& result)
 {
@@ -33,26 +30,6 @@ namespace {
 const PlotArea& area = orbitDiagramArea;
 
 }  // namespace
-
-std::optional<std::int64_t> OrbitDiagram::RunAt(int x, int y) const
-{
-    return NearestColumn(area, varied_.Lowest(), varied_.Highest(), x, y, columns_.size(), [&](std::size_t i) {
-        return std::pair{columns_[i].index, columns_[i].value};
-    });
-}
-
-std::optional<std::vector<Variation>> OrbitDiagram::Within(int x0, int, int x1, int) const
-{
-    return AcrossWithin(area, varied_, x0, x1);
-}
-
-std::optional<PlotArea> OrbitDiagram::PlaceOf(std::int64_t index) const
-{
-    // Runs are added in order, from the first.
-    if (index < 0 || index >= static_cast<std::int64_t>(columns_.size()))
-        return std::nullopt;
-    return ColumnPlace(area, varied_, columns_[static_cast<std::size_t>(index)].value);
-}
 
 void OrbitDiagram::Draw(RasterSurface& surface) const
 {

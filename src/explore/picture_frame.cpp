@@ -8,6 +8,7 @@
 #include "explore/sweep_inputs.h"
 
 #include "plot/label_font.h"
+#include "run/fewest_digits.h"
 #include "run/number_text.h"
 
 std::string AxisNumber(double value)
@@ -265,16 +266,6 @@ void DrawFrame(RasterSurface& surface, const PlotArea& area, const Axis& across,
     Text(surface, upLeft, t - 3 - labelCellHeight, up.name);
     const int captionLeft = std::max(0, std::min(upLeft + LabelWidth(up.name) + 16, surface.Width() - captionMargin - LabelWidth(caption)));
     Text(surface, captionLeft, t - 3 - labelCellHeight, caption);
-}
-
-std::string FewestDigits(double value)
-{
-    for (int digits = 1; digits < 17; ++digits) {
-        const std::string text = GeneralNumber(value, digits);
-        if (ReadFieldValue(text, ".") == value)
-            return text;
-    }
-    return GeneralNumber(value, 17);
 }
 
 std::string FixedInputsCaption(const SweepInputs& sweep)

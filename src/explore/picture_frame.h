@@ -93,10 +93,6 @@ struct Axis {
 void DrawFrame(RasterSurface& surface, const PlotArea& area, const Axis& across, const Axis& up,
                std::string_view caption);
 
-// A value with the fewest significant digits that the fields read back as
-// it, a point for the separator: "0.01", "1.75036", "1e-07".
-std::string FewestDigits(double value);
-
 // The inputs a sweep holds fixed, as a caption: "A1 = 3  A2 = 5 …  M = 256
 // P_t = 100  P = 50", each value with the fewest digits that read back as
 // it.

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "explore/orbit_diagram.h"
 #include "explore/picture_frame.h"
 #include "explore/saturating.h"
 #include "plot/label_font.h"
 
 namespace {
 
-// The orbit diagram's frame and size.
 const PlotArea& area = orbitDiagramArea;
 
 // A plateau is marked once it spans this many runs.
@@ -19,24 +17,13 @@ constexpr std::size_t markedPlateau = 3;
 }  // namespace
 
 Staircase::Staircase(const SweepInputs& sweep)
-    : varied_(sweep.varied[0]), winding_(sweep.plotted == Coordinate::winding), caption_(FixedInputsCaption(sweep))
+    : ColumnPicture(sweep), winding_(sweep.plotted == Coordinate::winding)
 {
 }
 
 std::uint64_t Staircase::Memory(const SweepInputs& sweep)
 {
-    return Plus(Times(static_cast<std::uint64_t>(sweep.RunCount()), sizeof(Step)),
-                Times(2, std::uint64_t{orbitDiagramWidth} * orbitDiagramHeight * 4));
-}
-
-int Staircase::Width() const
-{
-    return orbitDiagramWidth;
-}
-
-int Staircase::Height() const
-{
-    return orbitDiagramHeight;
+    return Plus(Times(static_cast<std::uint64_t>(sweep.RunCount()), sizeof(Step)), PixelMemory());
 }
 
 void Staircase::Add(const SweepResult& result)
@@ -44,26 +31,6 @@ void Staircase::Add(const SweepResult& result)
     steps_.push_back({result.point.index, result.point.v1, winding_ ? result.rotation.winding : result.rotation.number,
                       LockedOrbitOf(result.runClass, result.rotation),
                       result.runClass.kind == RunClass::Kind::converging});
-}
-
-std::optional<std::int64_t> Staircase::RunAt(int x, int y) const
-{
-    return NearestColumn(area, varied_.Lowest(), varied_.Highest(), x, y, steps_.size(), [&](std::size_t i) {
-        return std::pair{steps_[i].index, steps_[i].value};
-    });
-}
-
-std::optional<std::vector<Variation>> Staircase::Within(int x0, int, int x1, int) const
-{
-    return AcrossWithin(area, varied_, x0, x1);
-}
-
-std::optional<PlotArea> Staircase::PlaceOf(std::int64_t index) const
-{
-    // Runs are added in order, from the first.
-    if (index < 0 || index >= static_cast<std::int64_t>(steps_.size()))
-        return std::nullopt;
-    return ColumnPlace(area, varied_, steps_[static_cast<std::size_t>(index)].value);
 }
 
 void Staircase::Draw(RasterSurface& surface) const

@@ -7,30 +7,27 @@
 // for, the winding numbers of the not periodic runs about their centres
 // (winding.h): a torus's own rotation, where the rotation number stays flat.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <utility>
 #include <vector>
 
+#include "explore/column_picture.h"
 #include "explore/locked_orbit.h"
-#include "explore/sweep_picture.h"
 
-class Staircase : public SweepPicture {
+class Staircase : public ColumnPicture {
 public:
-    // The first variation across, from its lowest value to its highest.
     explicit Staircase(const SweepInputs& sweep);
     // What the staircase of such a sweep takes: a step a run and its pixels.
     static std::uint64_t Memory(const SweepInputs& sweep);
-    int Width() const override;
-    int Height() const override;
     void Add(const SweepResult& result) override;
     void Draw(RasterSurface& surface) const override;
-    // The run added whose dot is nearest the pixel's column, if any.
-    std::optional<std::int64_t> RunAt(int x, int y) const override;
-    std::optional<std::vector<Variation>> Within(int x0, int y0, int x1, int y1) const override;
-    std::optional<PlotArea> PlaceOf(std::int64_t index) const override;
 
 private:
+    std::size_t ColumnCount() const override { return steps_.size(); }
+    std::pair<std::int64_t, double> ColumnOf(std::size_t i) const override { return {steps_[i].index, steps_[i].value}; }
+
     struct Step {
         std::int64_t index;
         double value;
@@ -38,8 +35,6 @@ private:
         std::optional<LockedOrbit> orbit;  // none where the run is not locked
         bool converging;
     };
-    Variation varied_;
     bool winding_;
-    std::string caption_;
     std::vector<Step> steps_;
 };

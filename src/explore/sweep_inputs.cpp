@@ -44,6 +44,16 @@ std::string_view VariedName(Field field)
     return {};
 }
 
+bool IsParameter(Field field)
+{
+    return field == Field::ea1 || field == Field::ea2 || field == Field::ea3;
+}
+
+PictureKind PictureOf(std::optional<PictureKind> named, std::size_t varied)
+{
+    return named.value_or(varied == 1 ? PictureKind::orbitDiagram : PictureKind::lockingMap);
+}
+
 double VariedValue(const Variation& variation, std::int32_t i)
 {
     if (variation.count <= 1)

@@ -30,6 +30,10 @@ struct Variation {
 std::optional<Field> VariedField(std::string_view name);
 std::string_view VariedName(Field field);
 
+// Whether an input is one of the oscillator's parameters (A1, A2, A3),
+// which an orbit is followed along, rather than its start (x0, y0).
+bool IsParameter(Field field);
+
 // Value i (0-based): from + i·(to − from)/(count − 1) worked out in extended
 // precision and rounded to double once; `from` when count is 1.
 double VariedValue(const Variation& variation, std::int32_t i);
@@ -42,6 +46,10 @@ enum class MapColouring { ratio, period };
 // staircase, for two the map.
 enum class PictureKind { orbitDiagram, staircase, lockingMap };
 
+// The picture a sweep of `varied` inputs gets: the one `named`, or without
+// one the orbit diagram for one input and the map for two.
+PictureKind PictureOf(std::optional<PictureKind> named, std::size_t varied);
+
 // What a picture of one input draws up: the orbit diagram x or y, the
 // staircase the rotation numbers (x, the default) or the winding numbers
 // about the runs' centres (winding).
@@ -52,8 +60,7 @@ struct SweepInputs {
     StroboscopicInputs base;
     // One or two; with two, the second is the outer one.
     std::vector<Variation> varied;
-    // How the picture is drawn; no run depends on it. Without a picture
-    // named, one input's is the orbit diagram, two's the map.
+    // How the picture is drawn (PictureOf); no run depends on it.
     std::optional<PictureKind> picture;
     MapColouring colouring = MapColouring::ratio;
     Coordinate plotted = Coordinate::x;

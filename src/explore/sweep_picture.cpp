@@ -11,19 +11,9 @@ RasterSurface SweepPicture::Drawn() const
     return surface;
 }
 
-namespace {
-
-// The one choice of a sweep's picture.
-PictureKind KindOf(const SweepInputs& sweep)
-{
-    return sweep.picture.value_or(sweep.varied.size() == 1 ? PictureKind::orbitDiagram : PictureKind::lockingMap);
-}
-
-}  // namespace
-
 std::unique_ptr<SweepPicture> MakeSweepPicture(const SweepInputs& sweep)
 {
-    switch (KindOf(sweep)) {
+    switch (PictureOf(sweep.picture, sweep.varied.size())) {
     case PictureKind::orbitDiagram:
         return std::make_unique<OrbitDiagram>(sweep);
     case PictureKind::staircase:
@@ -36,7 +26,7 @@ std::unique_ptr<SweepPicture> MakeSweepPicture(const SweepInputs& sweep)
 
 std::uint64_t SweepPictureMemory(const SweepInputs& sweep)
 {
-    switch (KindOf(sweep)) {
+    switch (PictureOf(sweep.picture, sweep.varied.size())) {
     case PictureKind::orbitDiagram:
         return OrbitDiagram::Memory(sweep);
     case PictureKind::staircase:

@@ -1,8 +1,8 @@
 #pragma once
 // A sweep's picture, whichever it is: what every picture of the explorer
-// does, and the one place that chooses the picture a sweep gets (the orbit
-// diagram for one input, the locking map for two). A new picture is a class
-// of its own, one file, and a line in that choice.
+// does, and the one place that makes the picture a sweep gets (PictureOf
+// says which). A new picture is a class of its own, one file, and a line
+// here.
 
 #include <cstdint>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "explore/explorer_texts.h"
 #include "explore/picture_frame.h"
 #include "explore/sweep_inputs.h"
+#include "run/fewest_digits.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "continuation/continuation_tables.h"
+#include "continuation/period_map.h"
 #include "plot/drawing_surface.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::string ReadTable(const std::string& path)
 Overlay ReadBranchOverlays(const SweepOptions& options, const SweepInputs& sweep)
 {
     OverlayPlace place;
-    place.map = {sweep.base.A1, sweep.base.A2, sweep.base.A3, sweep.base.stepsPerPeriod};
+    place.map = MapInputsOf(sweep.base);
     place.across = sweep.varied.at(0).field;
     if (sweep.varied.size() > 1)
         place.up = sweep.varied[1].field;

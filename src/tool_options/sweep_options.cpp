@@ -235,9 +235,9 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
         options.plotted = Coordinate::winding;
     else if (raw.plot != "x")
         throw UsageError{"option --plot needs x, y or winding, not '" + ClippedInput(raw.plot) + "'"};
-    const bool orbitDiagram = options.vary.size() == 1 && options.picture.value_or(PictureKind::orbitDiagram) ==
-                                                             PictureKind::orbitDiagram;
-    const bool staircase = options.picture == PictureKind::staircase;
+    const PictureKind picture = PictureOf(options.picture, options.vary.size());
+    const bool orbitDiagram = picture == PictureKind::orbitDiagram;
+    const bool staircase = picture == PictureKind::staircase;
     if (options.plotted == Coordinate::winding && !staircase)
         throw UsageError{"option --plot winding is for the staircase: give --picture staircase"};
     if (app->get_option("--plot")->count() > 0 && options.plotted != Coordinate::winding && !orbitDiagram)
@@ -253,7 +253,7 @@ SweepOptions ParseSweepOptions(const std::vector<std::string>& arguments)
         if (options.plotted == Coordinate::y)
             throw UsageError{"option --with-branches draws the orbits' x: not over --plot y"};
         for (const VaryOption& vary : options.vary)
-            if (vary.name != "a1" && vary.name != "a2" && vary.name != "a3")
+            if (const std::optional<Field> field = VariedField(vary.name); !field || !IsParameter(*field))
                 throw UsageError{"option --with-branches draws over a sweep of a1, a2 or a3, not of " + vary.name};
     }
     options.resume = raw.resume;

@@ -20,6 +20,7 @@
 #include "explore/sweep_memory.h"
 #include "explore/sweep_runner.h"
 #include "explore/saturating.h"
+#include "run/fewest_digits.h"
 #include "run_view/run_view.h"
 #include "failure.h"
 #include "platform/memory_headroom.h"

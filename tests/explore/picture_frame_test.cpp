@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "explore/orbit_diagram.h"
+#include "explore/column_picture.h"
 #include "explore/picture_frame.h"
 #include "explore/run_summary.h"
 #include "explore/sweep_picture.h"

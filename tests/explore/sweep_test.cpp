@@ -102,6 +102,21 @@ TEST(Sweep, TheFirstVariationIsInnerAndTheOthersInputsStayAsTyped)
     EXPECT_EQ(VariedName(Field::ey0), "y0");
 }
 
+TEST(Sweep, APictureIsTheOneNamedOrTheDiagramForOneInputAndTheMapForTwo)
+{
+    EXPECT_EQ(PictureOf(std::nullopt, 1), PictureKind::orbitDiagram);
+    EXPECT_EQ(PictureOf(std::nullopt, 2), PictureKind::lockingMap);
+    EXPECT_EQ(PictureOf(PictureKind::staircase, 1), PictureKind::staircase);
+    EXPECT_EQ(PictureOf(PictureKind::lockingMap, 2), PictureKind::lockingMap);
+}
+
+TEST(Sweep, TheParametersAreA1ToA3AndTheStartIsNone)
+{
+    for (const auto& [name, parameter] : {std::pair{"a1", true}, std::pair{"a2", true}, std::pair{"a3", true},
+                                          std::pair{"x0", false}, std::pair{"y0", false}})
+        EXPECT_EQ(IsParameter(*VariedField(name)), parameter) << name;
+}
+
 TEST(Sweep, TheTablesAreTheSameBytesWhateverTheThreads)
 {
     const SweepInputs sweep = SmallSweep(7, 5);

@@ -35,6 +35,7 @@
 #include "explore/sweep_inputs.h"
 #include "explorer_window/continuation_texts.h"
 #include "explorer_window/explorer_window.h"
+#include "run/fewest_digits.h"
 #include "run/number_text.h"
 #include "explorer_window/picture_view.h"
 #include "plot/picture_sizes.h"
