@@ -36,6 +36,9 @@ TEST(FewestDigits, WritesTheShortestTextThatReadsBack)
         {0x1p-30, "9.313225746154785e-10"},
         {1.5e300, "1.5e+300"},
         {DBL_TRUE_MIN, "5e-324"},
+        // Its shorter roundings lie beyond the largest double.
+        {DBL_MAX, "1.7976931348623157e+308"},
+        {-1.7976931348623155e308, "-1.7976931348623155e+308"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FewestDigits(c.value), c.text) << c.text;
@@ -46,8 +49,7 @@ TEST(FewestDigits, NoDigitLessReadsBack)
     std::mt19937_64 random(42);
     for (int i = 0; i < 20000; ++i) {
         const double value = BitCast<double>(random());
-        // Short of the largest doubles, whose shorter roundings overflow.
-        if (!(std::fabs(value) < 1e307))
+        if (!std::isfinite(value))
             continue;
         const std::string text = FewestDigits(value);
         ASSERT_EQ(ReadFieldValue(text, "."), value) << text;
@@ -59,7 +61,11 @@ TEST(FewestDigits, NoDigitLessReadsBack)
         for (std::string::size_type j = text[0] == '-'; j < text.size() && (text[j] == '0' || text[j] == '.'); ++j)
             digits -= text[j] == '0';
         if (digits > 1) {
-            EXPECT_NE(ReadFieldValue(GeneralNumber(value, digits - 1), "."), value) << text;
+            const std::string shorter = GeneralNumber(value, digits - 1);
+            // Beyond the largest double, a shorter text reads back as none.
+            if (std::fabs(value) < 1.7e308) {
+                EXPECT_NE(ReadFieldValue(shorter, "."), value) << text;
+            }
         }
     }
 }
