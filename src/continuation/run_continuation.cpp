@@ -4,18 +4,13 @@
 
 #include "continuation/orbit.h"
 #include "explore/picture_frame.h"
-#include "explore/sweep_runner.h"
+#include "explore/sweep_inputs.h"
 
 namespace {
 
 bool Parameter(Field field)
 {
     return field == Field::ea1 || field == Field::ea2 || field == Field::ea3;
-}
-
-BranchInputs BranchFrom(const SweepInputs& sweep, const RunsOrbit& orbit, double to)
-{
-    return BranchOf(orbit.map, sweep.varied[0].field, to, orbit.period, orbit.start);
 }
 
 }  // namespace
@@ -26,34 +21,31 @@ bool FollowableSweep(const SweepInputs& sweep)
            (sweep.varied.size() == 2 || sweep.picture.value_or(PictureKind::orbitDiagram) == PictureKind::orbitDiagram);
 }
 
-RunsOrbit OrbitOfRun(const SweepInputs& sweep, std::int64_t index, StopToken stop)
+OrbitStart OrbitOfRun(const SweepInputs& sweep, std::int64_t index, const LockedRun& run, StopToken stop)
 {
-    const SweepResult result = RunOfSweep(sweep, index, stop);
-    if (result.runClass.kind != RunClass::Kind::periodic)
-        throw OrbitFailure{"the run is not locked"};
-    const StroboscopicInputs& in = result.point.inputs;
-    const MapInputs map{in.A1, in.A2, in.A3, in.stepsPerPeriod, std::move(stop)};
-    const StrobePoint from{in.x0, in.y0};
-    // The run's own state after the transient: the same steps.
-    return {map, from, ApplyPeriods(map, from, in.transientPeriods).point, result.runClass.period};
+    const StroboscopicInputs in = PointOfSweep(sweep, index).inputs;
+    MapInputs map{in.A1, in.A2, in.A3, in.stepsPerPeriod, std::move(stop)};
+    return StartOfRunsOrbit(std::move(map), run.transientEnd, run.period);
 }
 
-std::vector<Branch> FollowRunsOrbit(const SweepInputs& sweep, std::int64_t index, StopToken stop)
+std::vector<Branch> FollowRunsOrbit(const SweepInputs& sweep, std::int64_t index, const LockedRun& run,
+                                    StopToken stop)
 {
-    const RunsOrbit orbit = OrbitOfRun(sweep, index, std::move(stop));
+    const OrbitStart orbit = OrbitOfRun(sweep, index, run, std::move(stop));
     std::vector<Branch> branches;
     for (const double to : {sweep.varied[0].Lowest(), sweep.varied[0].Highest()})
-        branches.push_back(FollowBranch(BranchFrom(sweep, orbit, to)));
+        branches.push_back(FollowBranch(BranchFrom(orbit, sweep.varied[0].field, to)));
     return branches;
 }
 
-TongueBoundaries TraceRunsTongue(const SweepInputs& sweep, std::int64_t index, StopToken stop)
+TongueBoundaries TraceRunsTongue(const SweepInputs& sweep, std::int64_t index, const LockedRun& run,
+                                 StopToken stop)
 {
-    const RunsOrbit orbit = OrbitOfRun(sweep, index, std::move(stop));
+    const OrbitStart orbit = OrbitOfRun(sweep, index, run, std::move(stop));
     TongueBoundaries tongue;
     tongue.period = orbit.period;
     for (const double to : {sweep.varied[0].Lowest(), sweep.varied[0].Highest()}) {
-        BranchInputs inputs = BranchFrom(sweep, orbit, to);
+        BranchInputs inputs = BranchFrom(orbit, sweep.varied[0].field, to);
         inputs.until = BifurcationKind::fold;
         const Branch branch = FollowBranch(inputs);
         const auto fold = std::find_if(branch.bifurcations.begin(), branch.bifurcations.end(),

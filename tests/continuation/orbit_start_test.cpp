@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "continuation/orbit_start.h"
+#include "continuation/run_continuation.h"
 #include "explore/sweep_runner.h"
 
 namespace {
@@ -84,7 +85,18 @@ TEST(OrbitStart, ASweepsRunEndsItsTransientWhereTheMapTakesItsStart)
             const OverTransient started = StartFromRun(in, *result.run.transientEnd);
             ASSERT_TRUE(started.point) << started.failure;
             EXPECT_TRUE(SameBits(*started.point, *expected.point)) << i << " from " << in.x0 << ", " << in.y0;
-            locked += result.runClass.kind == RunClass::Kind::periodic;
+            if (result.runClass.kind != RunClass::Kind::periodic)
+                continue;
+            // The window's start of the run's orbit: the sweep's map there.
+            ++locked;
+            const OrbitStart orbit =
+                OrbitOfRun(sweep, i, {*result.run.transientEnd, result.runClass.period});
+            EXPECT_EQ(orbit.period, result.runClass.period);
+            EXPECT_TRUE(SameBits(orbit.start, *expected.point));
+            EXPECT_EQ(orbit.map.A1, in.A1);
+            EXPECT_EQ(orbit.map.A2, in.A2);
+            EXPECT_EQ(orbit.map.A3, in.A3);
+            EXPECT_EQ(orbit.map.stepsPerPeriod, in.stepsPerPeriod);
         }
     }
     EXPECT_GT(locked, 10);
