@@ -14,6 +14,14 @@ MapInputs MapInputsOf(const StroboscopicInputs& run, StopToken stop)
     return {run.A1, run.A2, run.A3, run.stepsPerPeriod, std::move(stop)};
 }
 
+StepTooSmall PeriodLeftAsItWas(const MapInputs& inputs, bool xStayed, StrobePoint end)
+{
+    return StepTooSmall("at A3 = " + FewestDigits(inputs.A3) + " the step h = 2*pi/(A3*M) = " +
+                        FewestDigits(StroboscopicStep(inputs.A3, inputs.stepsPerPeriod)) +
+                        " no longer changes the state: a forcing period of its steps leaves " +
+                        (xStayed ? "x = " + FewestDigits(end.x) : "y = " + FewestDigits(end.y)) + " as it was");
+}
+
 MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t periods, std::int64_t firstPeriod)
 {
     OscillatorParams p;
@@ -40,10 +48,8 @@ MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t p
         image.quarterTurns += QuarterTurns(quarter, next);
         quarter = next;
         if ((n + 1 - first) % inputs.stepsPerPeriod == 0) {
-            if (!(xMoved && yMoved) && !(p.A2 == 0 && r.xn == 0 && r.yn == 0))
-                throw StepTooSmall("at A3 = " + FewestDigits(p.A3) + " the step h = 2*pi/(A3*M) = " + FewestDigits(p.h) +
-                                   " no longer changes the state: a forcing period of its steps leaves " +
-                                   (xMoved ? "y = " + FewestDigits(r.yn) : "x = " + FewestDigits(r.xn)) + " as it was");
+            if (LeftAsItWas(xMoved, yMoved, p.A2, image.point))
+                throw PeriodLeftAsItWas(inputs, !xMoved, image.point);
             xMoved = yMoved = false;
             const L j[2][2] = {{tangent[0].dx, tangent[1].dx}, {tangent[0].dy, tangent[1].dy}};
             const L product[2][2] = {{j[0][0] * whole[0][0] + j[0][1] * whole[1][0], j[0][0] * whole[0][1] + j[0][1] * whole[1][1]},

@@ -53,6 +53,10 @@ public:
     using Exception::Exception;
 };
 
+// The failure of a period that left the state `end` as it was in x
+// (`xStayed`), or else in y, at the inputs' step.
+StepTooSmall PeriodLeftAsItWas(const MapInputs& inputs, bool xStayed, StrobePoint end);
+
 // `periods` periods of the map from `start`, taken at the start of period
 // `firstPeriod` (whose steps' forcing they use). A step that fails (an
 // overflow, a step too large) throws its failure; a period that does not

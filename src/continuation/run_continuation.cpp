@@ -3,16 +3,7 @@
 #include <algorithm>
 
 #include "continuation/orbit.h"
-#include "explore/sweep_runner.h"
-
-namespace {
-
-BranchInputs BranchFrom(const SweepInputs& sweep, const RunsOrbit& orbit, double to)
-{
-    return BranchOf(orbit.map, sweep.varied[0].field, to, orbit.period, orbit.start);
-}
-
-}  // namespace
+#include "explore/sweep_inputs.h"
 
 bool FollowableSweep(const SweepInputs& sweep)
 {
@@ -20,34 +11,30 @@ bool FollowableSweep(const SweepInputs& sweep)
            PictureOf(sweep.picture, sweep.varied.size()) != PictureKind::staircase;
 }
 
-RunsOrbit OrbitOfRun(const SweepInputs& sweep, std::int64_t index, StopToken stop)
+OrbitStart OrbitOfRun(const SweepInputs& sweep, std::int64_t index, const LockedRun& run, StopToken stop)
 {
-    const SweepResult result = RunOfSweep(sweep, index, stop);
-    if (result.runClass.kind != RunClass::Kind::periodic)
-        throw OrbitFailure{"the run is not locked"};
-    const StroboscopicInputs& in = result.point.inputs;
-    const MapInputs map{in.A1, in.A2, in.A3, in.stepsPerPeriod, std::move(stop)};
-    const StrobePoint from{in.x0, in.y0};
-    // The run's own state after the transient: the same steps.
-    return {map, from, ApplyPeriods(map, from, in.transientPeriods).point, result.runClass.period};
+    return StartOfRunsOrbit(MapInputsOf(PointOfSweep(sweep, index).inputs, std::move(stop)), run.transientEnd,
+                            run.period);
 }
 
-std::vector<Branch> FollowRunsOrbit(const SweepInputs& sweep, std::int64_t index, StopToken stop)
+std::vector<Branch> FollowRunsOrbit(const SweepInputs& sweep, std::int64_t index, const LockedRun& run,
+                                    StopToken stop)
 {
-    const RunsOrbit orbit = OrbitOfRun(sweep, index, std::move(stop));
+    const OrbitStart orbit = OrbitOfRun(sweep, index, run, std::move(stop));
     std::vector<Branch> branches;
     for (const double to : {sweep.varied[0].Lowest(), sweep.varied[0].Highest()})
-        branches.push_back(FollowBranch(BranchFrom(sweep, orbit, to)));
+        branches.push_back(FollowBranch(BranchFrom(orbit, sweep.varied[0].field, to)));
     return branches;
 }
 
-TongueBoundaries TraceRunsTongue(const SweepInputs& sweep, std::int64_t index, StopToken stop)
+TongueBoundaries TraceRunsTongue(const SweepInputs& sweep, std::int64_t index, const LockedRun& run,
+                                 StopToken stop)
 {
-    const RunsOrbit orbit = OrbitOfRun(sweep, index, std::move(stop));
+    const OrbitStart orbit = OrbitOfRun(sweep, index, run, std::move(stop));
     TongueBoundaries tongue;
     tongue.period = orbit.period;
     for (const double to : {sweep.varied[0].Lowest(), sweep.varied[0].Highest()}) {
-        BranchInputs inputs = BranchFrom(sweep, orbit, to);
+        BranchInputs inputs = BranchFrom(orbit, sweep.varied[0].field, to);
         inputs.until = BifurcationKind::fold;
         const Branch branch = FollowBranch(inputs);
         const auto fold = std::find_if(branch.bifurcations.begin(), branch.bifurcations.end(),

@@ -5,7 +5,8 @@
 // listed), or on a map the boundaries of the run's tongue: the first fold
 // each way along the horizontal input, each followed as a curve within the
 // vertical input's range. Each starts as kelvora-continue does for the same
-// inputs: Newton's method from the run's state after its transient periods.
+// inputs: Newton's method from the run's state after its transient periods,
+// as the sweep's run left it (OrbitStart).
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "continuation/bifurcation_curve.h"
 #include "continuation/branch.h"
+#include "continuation/orbit_start.h"
 #include "explore/stop_request.h"
 #include "explore/sweep_inputs.h"
 
@@ -20,25 +22,24 @@
 // (and on a map up one of them too).
 bool FollowableSweep(const SweepInputs& sweep);
 
-// The run's orbit: the map at the run's inputs, where the run starts (x0,
-// y0, or in a followed sweep where the run before it ended), the state
-// after its transient periods and the run's period.
-struct RunsOrbit {
-    MapInputs map;
-    StrobePoint from;
-    StrobePoint start;
+// What a view of a sweep keeps of a locked run for its orbit: where the run
+// ended its transient, and its period.
+struct LockedRun {
+    TransientEnd transientEnd;
     std::int32_t period;
 };
-// The map looks at `stop` (a stop requested throws RunStopped, as does one
-// while the run itself is worked out again). Throws OrbitFailure where the
-// run is not locked.
-RunsOrbit OrbitOfRun(const SweepInputs& sweep, std::int64_t index, StopToken stop = {});
+
+// Run `index`'s orbit, the run being `run`: the map at the run's inputs,
+// which looks at `stop` (a stop requested throws RunStopped). Throws as
+// StartOfRunsOrbit.
+OrbitStart OrbitOfRun(const SweepInputs& sweep, std::int64_t index, const LockedRun& run, StopToken stop = {});
 
 // The branch from the run down to the horizontal range's lowest value, then
 // up to its highest (one point where the run is at that end). Throws
 // OrbitFailure where there is no orbit to follow; a stop requested ends the
 // branches, or throws RunStopped.
-std::vector<Branch> FollowRunsOrbit(const SweepInputs& sweep, std::int64_t index, StopToken stop);
+std::vector<Branch> FollowRunsOrbit(const SweepInputs& sweep, std::int64_t index, const LockedRun& run,
+                                    StopToken stop);
 
 struct TongueBoundaries {
     std::int32_t period = 1;
@@ -47,4 +48,5 @@ struct TongueBoundaries {
     // How far the branch went each way it met no fold.
     std::vector<double> openSides;
 };
-TongueBoundaries TraceRunsTongue(const SweepInputs& sweep, std::int64_t index, StopToken stop);
+TongueBoundaries TraceRunsTongue(const SweepInputs& sweep, std::int64_t index, const LockedRun& run,
+                                 StopToken stop);

@@ -48,7 +48,7 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
     const Field along = *VariedField(options.along);
     const double to = AlongTo(options, separator);
     const OrbitStart start = StartOfOrbit(options, separator);
-    const BranchInputs inputs = BranchOfOrbit(start, options, to);
+    const BranchInputs inputs = BranchFrom(start, along, to);
     Cascade cascade;
     try {
         cascade = FollowCascade(inputs, options.doublings.value_or(0));

@@ -28,7 +28,7 @@ BranchReport WriteCurve(const ContinueOptions& options, const std::string& separ
     const double to = AlongTo(options, separator);
     const OrbitStart start = StartOfOrbit(options, separator);
     const BifurcationKind kind = options.kind == "fold" ? BifurcationKind::fold : BifurcationKind::doubling;
-    BranchInputs branchInputs = BranchOfOrbit(start, options, to);
+    BranchInputs branchInputs = BranchFrom(start, along, to);
     branchInputs.until = kind;
     BifurcationCurve curve;
     try {

@@ -51,17 +51,21 @@ void AppendRows(std::string& table, const Orbit& orbit)
     }
 }
 
-}  // namespace
+// The run from x0, y0 (where Newton's method starts, its period unless one
+// is given, and the part of the plane the starts cover), and the start on
+// its orbit.
+struct RunAndStart {
+    StroboscopicRun run;
+    OrbitStart orbit;
+};
 
-OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separator)
+RunAndStart StartOfRun(const ContinueOptions& options, const std::string& separator)
 {
     const double x0 = FieldValue(options, Field::ex0, separator);
     const double y0 = FieldValue(options, Field::ey0, separator);
     const MapInputs map{FieldValue(options, Field::ea1, separator), FieldValue(options, Field::ea2, separator),
                         FieldValue(options, Field::ea3, separator), options.stepsPerPeriod};
-    // The run from x0, y0: where Newton's method starts, its period unless
-    // one is given, and the part of the plane the starts cover.
-    const StroboscopicRun run = RunStroboscopic(
+    StroboscopicRun run = RunStroboscopic(
         {x0, y0, map.A1, map.A2, map.A3, options.stepsPerPeriod, options.transientPeriods, classifiedPeriods, false});
     if (run.failure)
         throw CommandFailure{"the run from x0, y0 fails: " + *run.failure};
@@ -76,8 +80,15 @@ OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separ
                                  "): give --period Q"};
         period = runClass.period;
     }
-    // The run's own state after the transient: the same steps.
-    return {map, run, ApplyPeriods(map, {x0, y0}, options.transientPeriods).point, period};
+    OrbitStart orbit = StartOfRunsOrbit(map, *run.transientEnd, period);
+    return {std::move(run), std::move(orbit)};
+}
+
+}  // namespace
+
+OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separator)
+{
+    return StartOfRun(options, separator).orbit;
 }
 
 void CheckRangeWidth(double from, double to, const std::string& option)
@@ -100,14 +111,10 @@ double AlongTo(const ContinueOptions& options, const std::string& separator)
     return to;
 }
 
-BranchInputs BranchOfOrbit(const OrbitStart& start, const ContinueOptions& options, double to)
-{
-    return BranchOf(start.map, *VariedField(options.along), to, start.period, start.start);
-}
-
 std::string OrbitTable(const ContinueOptions& options, const std::string& separator)
 {
-    const auto [map, run, start, period] = StartOfOrbit(options, separator);
+    const auto [run, orbit] = StartOfRun(options, separator);
+    const auto& [map, start, period] = orbit;
     std::vector<Orbit> orbits;
     if (!options.starts) {
         try {

@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "continuation/branch.h"
-#include "continuation/period_map.h"
+#include "continuation/orbit_start.h"
 #include "continue_tool/continue_options.h"
 
 // What keeps the command from giving an orbit, as the tool says it.
@@ -13,17 +12,10 @@ struct CommandFailure {
     std::string message;
 };
 
-// Where the commands start: the map of the inputs, the run from x0, y0 and
-// the period (given, or the one that run settles on). Throws the failure of
-// a field that cannot be read (as the window's Compute says it) or
-// CommandFailure.
-struct OrbitStart {
-    MapInputs map;
-    StroboscopicRun run;
-    // Where the run is after its transient periods (x0, y0 without any).
-    StrobePoint start;
-    std::int32_t period;
-};
+// Where the commands start: on the orbit of the run from x0, y0 of the
+// period given, or of the one that run settles on. Throws the failure of a
+// field that cannot be read (as the window's Compute says it),
+// CommandFailure, or as StartOfRunsOrbit.
 OrbitStart StartOfOrbit(const ContinueOptions& options, const std::string& separator);
 
 // A range an option gives (--along's from its field, --second's) whose
@@ -35,9 +27,6 @@ void CheckRangeWidth(double from, double to, const std::string& option);
 // cannot be read, a UsageError where the range from the input's field
 // cannot be followed (too wide for a double, or too narrow for a step).
 double AlongTo(const ContinueOptions& options, const std::string& separator);
-
-// The branch from that start along --along to `to`.
-BranchInputs BranchOfOrbit(const OrbitStart& start, const ContinueOptions& options, double to);
 
 // The table's text, header first. Throws as StartOfOrbit.
 std::string OrbitTable(const ContinueOptions& options, const std::string& separator);

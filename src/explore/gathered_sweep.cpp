@@ -25,8 +25,10 @@ std::optional<std::string> GatheredSweep::TextAt(int x, int y) const
     return SummaryText(sweep_, *run, summaries_[static_cast<std::size_t>(*run)]);
 }
 
-bool GatheredSweep::Locked(std::int64_t index) const
+std::optional<std::int32_t> GatheredSweep::LockedPeriod(std::int64_t index) const
 {
-    return index >= 0 && index < static_cast<std::int64_t>(summaries_.size()) &&
-           summaries_[static_cast<std::size_t>(index)].runClass.kind == RunClass::Kind::periodic;
+    if (index < 0 || index >= static_cast<std::int64_t>(summaries_.size()))
+        return std::nullopt;
+    const RunClass& runClass = summaries_[static_cast<std::size_t>(index)].runClass;
+    return runClass.kind == RunClass::Kind::periodic ? std::optional<std::int32_t>(runClass.period) : std::nullopt;
 }

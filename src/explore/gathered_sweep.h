@@ -33,8 +33,9 @@ public:
     std::optional<std::int64_t> RunAt(int x, int y) const;
     // What that run is, as the pointer over it says.
     std::optional<std::string> TextAt(int x, int y) const;
-    // Whether run `index`, taken, is locked.
-    bool Locked(std::int64_t index) const;
+    // Whether run `index`, taken, is locked, and its period.
+    bool Locked(std::int64_t index) const { return LockedPeriod(index).has_value(); }
+    std::optional<std::int32_t> LockedPeriod(std::int64_t index) const;
     // What it keeps of each run beyond the picture and the tables.
     static std::uint64_t MemoryPerRun() { return sizeof(RunSummary); }
 

@@ -114,6 +114,9 @@ struct Lane {
     Extended divergence = 0;
     int quarter = 0;           // where (x, y) is, once the turns are counted
     std::int32_t quarterTurns = 0;
+    // Whether a step of the transient period under way changed x, and y.
+    bool xMoved = false;
+    bool yMoved = false;
 };
 
 // The tangent made orthogonal again in a recorded period, its growth kept.
@@ -156,6 +159,10 @@ inline void Step(Lane& lane, const StepForcing& forcing, bool counted)
         : counted ? StepWithTangent(lane.x, lane.y, lane.tangent, lane.params, forcing, &lane.divergence)
                   : StepWithTangent(lane.x, lane.y, std::span<Displacement, 1>(lane.tangent.data(), 1), lane.params,
                                     forcing);
+    if (!counted) {
+        lane.xMoved = lane.xMoved || r.xn != lane.x;
+        lane.yMoved = lane.yMoved || r.yn != lane.y;
+    }
     lane.x = r.xn;
     lane.y = r.yn;
     if (counted && lane.inputs->lyapunov && NearlyAlong(lane.tangent))
@@ -179,6 +186,19 @@ void Fail(Lane& lane)
     lane.run->failure = FailureBoxText(CurrentFailure().Message());
 }
 
+// The end of a transient period: where the transient ends, at its last
+// period or at the first that left the state as it was.
+void EndTransientPeriod(Lane& lane, std::int64_t n, const GroupSteps& g)
+{
+    std::optional<TransientEnd>& end = lane.run->transientEnd;
+    const StrobePoint point{lane.x, lane.y};
+    if (!end && LeftAsItWas(lane.xMoved, lane.yMoved, lane.params.A2, point))
+        end = TransientEnd{point, lane.xMoved ? TransientEnd::Stayed::y : TransientEnd::Stayed::x};
+    if (!end && n == g.first)
+        end = TransientEnd{point};
+    lane.xMoved = lane.yMoved = false;
+}
+
 // The end of a period: the tangent scaled back (a transient one) or made
 // orthogonal again and, for a recorded period, the point, the turns so far
 // and the tangent's growth. False when the run failed there (its failure
@@ -186,6 +206,8 @@ void Fail(Lane& lane)
 bool Record(Lane& lane, std::int64_t n, const GroupSteps& g)
 {
     try {
+        if (n <= g.first)
+            EndTransientPeriod(lane, n, g);
         if (n == g.first)
             lane.quarter = QuarterOf(lane.x, lane.y);
         if (n > g.first) {
@@ -273,6 +295,8 @@ std::vector<StroboscopicRun> RunStroboscopicGroup(const std::vector<Stroboscopic
         lane.params.A3 = inputs.A3;
         lane.params.x0 = inputs.x0;
         lane.params.y0 = inputs.y0;
+        if (inputs.transientPeriods == 0)
+            runs[i].transientEnd = TransientEnd{{inputs.x0, inputs.y0}};
         lanes.push_back(lane);
         if (inputs.lyapunov)
             lanes.back().firstGrowth.reserve(static_cast<std::size_t>(inputs.periods));

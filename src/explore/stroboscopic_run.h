@@ -39,9 +39,32 @@ struct StrobePoint {
     double y;
 };
 
+// Whether a forcing period whose steps changed x or not (`xMoved`), and y,
+// left the state `end` as it was in x or y, `end` being no rest point of the
+// oscillator (the origin without forcing): its step too small for the state.
+inline bool LeftAsItWas(bool xMoved, bool yMoved, double A2, StrobePoint end)
+{
+    return !(xMoved && yMoved) && !(A2 == 0 && end.x == 0 && end.y == 0);
+}
+
+// Where a run is at the end of its transient periods: the state after their
+// steps (x0, y0 where there are none); or, where one of them left the state
+// as it was in x or y (LeftAsItWas), the state at the end of the first such
+// period, and which of the two stayed.
+struct TransientEnd {
+    enum class Stayed : std::uint8_t { neither, x, y };
+    StrobePoint point;
+    Stayed stayed = Stayed::neither;
+};
+
 struct StroboscopicRun {
     // None when the step itself failed (A3 = 0, say).
     std::optional<double> h;
+    // Once the run got there (a run read back from its record, run_records.h,
+    // has none): where Newton's method starts on the orbit the run settles
+    // on, kept so that finding the start takes no second integration of the
+    // transient.
+    std::optional<TransientEnd> transientEnd;
     // The state after step (transient + j)·m, j = 1 … periods, as far as the
     // run got.
     std::vector<StrobePoint> points;

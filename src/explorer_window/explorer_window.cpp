@@ -637,17 +637,20 @@ void ExplorerWindow::EnableControls()
     traceTongue_->setEnabled(can && map);
 }
 
-void ExplorerWindow::Continue(const char* doing, std::function<Continued(const SweepInputs&, std::int64_t, StopToken)> work)
+void ExplorerWindow::Continue(const char* doing, ContinuedWork work)
 {
     if (!sweep_ || work_ != Work::none || !runShown_)
+        return;
+    const std::optional<LockedRun> run = sweep_->LockedRunOf(*runShown_);
+    if (!run)
         return;
     // The sweep's own line comes back when the continuation is done.
     const QString before = status_->text();
     status_->setText(doing);
-    const auto follow = [this, sweep = sweep_->Sweep(), index = *runShown_, work, before](StopToken stop) {
+    const auto follow = [this, sweep = sweep_->Sweep(), index = *runShown_, run = *run, work, before](StopToken stop) {
         std::function<void()> shown;
         try {
-            auto done = std::make_shared<Continued>(work(sweep, index, stop));
+            auto done = std::make_shared<Continued>(work(sweep, index, run, stop));
             shown = [this, done, before, stopped = stop.StopRequested()] {
                 if (stopped) {
                     status_->setText(texts::continuationCancelled);
@@ -690,8 +693,8 @@ void ExplorerWindow::Continue(const char* doing, std::function<Continued(const S
 
 void ExplorerWindow::FollowOrbit()
 {
-    Continue(texts::following, [](const SweepInputs& sweep, std::int64_t index, StopToken stop) {
-        const std::vector<Branch> branches = FollowRunsOrbit(sweep, index, stop);
+    Continue(texts::following, [](const SweepInputs& sweep, std::int64_t index, const LockedRun& run, StopToken stop) {
+        const std::vector<Branch> branches = FollowRunsOrbit(sweep, index, run, stop);
         Overlay overlay = BranchOverlay(branches);
         overlay.colour = colorRed;
         return Continued{overlay, BranchesText(branches, sweep.varied[0].field)};
@@ -700,8 +703,8 @@ void ExplorerWindow::FollowOrbit()
 
 void ExplorerWindow::TraceTongue()
 {
-    Continue(texts::tracing, [](const SweepInputs& sweep, std::int64_t index, StopToken stop) {
-        const TongueBoundaries tongue = TraceRunsTongue(sweep, index, stop);
+    Continue(texts::tracing, [](const SweepInputs& sweep, std::int64_t index, const LockedRun& run, StopToken stop) {
+        const TongueBoundaries tongue = TraceRunsTongue(sweep, index, run, stop);
         return Continued{CurveOverlay(tongue.curves), TongueText(tongue, sweep.varied[0].field, sweep.varied[1].field)};
     });
 }

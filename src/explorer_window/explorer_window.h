@@ -28,6 +28,7 @@ class QTimer;
 class BackgroundWork;
 class PictureView;
 class SweepInBackground;
+struct LockedRun;
 struct SweepInputs;
 
 class ExplorerWindow : public QWidget {
@@ -95,7 +96,9 @@ private:
         Overlay overlay;
         std::string text;
     };
-    void Continue(const char* doing, std::function<Continued(const SweepInputs&, std::int64_t, StopToken)> work);
+    // The work on a locked run of the sweep, from what the window keeps of it.
+    using ContinuedWork = std::function<Continued(const SweepInputs&, std::int64_t, const LockedRun&, StopToken)>;
+    void Continue(const char* doing, ContinuedWork work);
     // Every control that acts, enabled as the work under way, the sweep and
     // the run shown allow it: the one place that says what can be done when.
     void EnableControls();

@@ -6,6 +6,7 @@
 SweepInBackground::SweepInBackground(const SweepInputs& sweep, int threads, std::function<void()> ended)
     : gathered_(sweep), asked_(threads), threads_(threads)
 {
+    transientEnds_.reserve(static_cast<std::size_t>(sweep.RunCount()));
     work_.Start([this, ended = std::move(ended)](StopToken stop) {
         std::optional<Exception> failure;
         try {
@@ -43,11 +44,22 @@ void SweepInBackground::Gather()
         std::lock_guard lock(mutex_);
         taken.swap(arrived_);
     }
-    for (const SweepResult& result : taken)
+    for (const SweepResult& result : taken) {
         gathered_.Take(result);
+        transientEnds_.push_back(result.run.transientEnd);
+    }
     points_.Append(gathered_.Points());
     runs_.Append(gathered_.Runs());
     gatheredAll_ = finished;
+}
+
+std::optional<LockedRun> SweepInBackground::LockedRunOf(std::int64_t index) const
+{
+    const std::optional<std::int32_t> period = gathered_.LockedPeriod(index);
+    if (!period)
+        return std::nullopt;
+    // A locked run has recorded its periods: it got past its transient.
+    return LockedRun{transientEnds_[static_cast<std::size_t>(index)].value(), *period};
 }
 
 std::string SweepInBackground::SavePicture(const std::string& path) const

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "continuation/run_continuation.h"
 #include "explore/gathered_sweep.h"
 #include "explore/sweep_runner.h"
 #include "explorer_window/background_work.h"
@@ -65,10 +66,15 @@ public:
     std::optional<PlotArea> PlaceOf(std::int64_t index) const { return gathered_.Picture().PlaceOf(index); }
     // Whether run `index`, gathered, is locked.
     bool Locked(std::int64_t index) const { return gathered_.Locked(index); }
+    // What its orbit is followed from, where it is locked.
+    std::optional<LockedRun> LockedRunOf(std::int64_t index) const;
     // Curves and marks drawn over the picture from now on.
     void SetOverlay(Overlay overlay) { gathered_.Picture().SetOverlay(std::move(overlay)); }
     // What it keeps of each run beyond the picture.
-    static std::uint64_t MemoryPerRun() { return GatheredSweep::MemoryPerRun(); }
+    static std::uint64_t MemoryPerRun()
+    {
+        return GatheredSweep::MemoryPerRun() + sizeof(std::optional<TransientEnd>);
+    }
 
     // What is gathered, written to `path` as kelvora-sweep writes it: the
     // picture as PNG, the points or the runs as CSV. Empty when written,
@@ -81,6 +87,7 @@ private:
     std::mutex mutex_;
     std::vector<SweepResult> arrived_;  // under mutex_
     GatheredSweep gathered_;  // the window's thread's alone (its sweep read by the runs), as are the tables
+    std::vector<std::optional<TransientEnd>> transientEnds_;  // of the runs gathered, in order
     TableSpool points_;
     TableSpool runs_;
     bool gatheredAll_ = false;

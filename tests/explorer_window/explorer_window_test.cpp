@@ -775,9 +775,8 @@ int ContinueTable(const QString& command, const QStringList& arguments)
 TEST(ExplorerWindow, OtmenaAndClosingEndAFollowedOrbitAndAClickedRunWithinSeconds)
 {
     // The 1:3 run at A3 = 1.95 at 2^22 steps a period: it takes seconds to
-    // run, its orbit's first Newton step (after the run again and its
-    // transient with the map's Jacobian) tens of seconds, and showing it the
-    // run twice over.
+    // run, its orbit tens of seconds to follow (each Newton step three
+    // periods with the map's Jacobian), and showing it the run twice over.
     auto w = std::make_unique<Window>();
     SetUpOrbitSweep(*w, "1.95", "1.95", 1, 10, 8);
     w->Spin("stepsPerPeriod")->setValue(1 << 22);
