@@ -40,7 +40,8 @@ MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t p
     // Whether a step of this period changed x, and y.
     bool xMoved = false, yMoved = false;
     ForcedSteps<ExtendedCos>(first, end, p, [&](std::int64_t n, const StepForcing& forcing, const StepForcing&) {
-        const StepResult r = StepWithTangent(image.point.x, image.point.y, tangent, p, forcing);
+        const StepResult r =
+            StepWithTangent(image.point.x, image.point.y, tangent, p, forcing, nullptr, &image.determinant);
         xMoved = xMoved || r.xn != image.point.x;
         yMoved = yMoved || r.yn != image.point.y;
         image.point = {r.xn, r.yn};
@@ -57,7 +58,6 @@ MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t p
             for (int i = 0; i < 2; ++i)
                 for (int k = 0; k < 2; ++k)
                     whole[i][k] = product[i][k];
-            image.determinant = image.determinant * (j[0][0] * j[1][1] - j[0][1] * j[1][0]);
             tangent = {{{1, 0}, {0, 1}}};
         }
         if (LooksAtTheStop(n + 1 - first, inputs.stepsPerPeriod) && inputs.stop.StopRequested())

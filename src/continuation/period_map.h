@@ -34,9 +34,11 @@ struct MapImage {
     // by its y: each period's from the identity, multiplied in extended
     // precision.
     Tangent<2> jacobian;
-    // Its determinant, the product of the periods' own: where one direction
-    // contracts far faster than the other, the product of the whole's
-    // entries would cancel to nothing.
+    // Its determinant, the product of the steps' own (StepDeterminant):
+    // where one direction contracts far faster than the other, the entries
+    // of a period's Jacobian, rounded to double a step, have lost it. In
+    // the extended range (down to 2^-16445) it underflows only where the
+    // smaller multiplier lies thousands of decades below double's.
     Extended determinant;
     // The quarter turns (x, y) made around the origin, clockwise positive.
     std::int32_t quarterTurns;
