@@ -19,7 +19,7 @@ cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-linux-g
 cmake --build build-arm64 -j"$jobs"
 # Left out under emulation, with the reason:
 #  - Batch.*, FullTargets.*, ExplorerAgainstTheBatchTool.*, SweepTool.*,
-#    ContinueTool.*, BranchOverlay.*, ExplorerWindow.*, ExplorerClipboard.*,
+#    ContinueTool.*, BranchOverlay.*, ExplorerWindow.*, ExplorerClipboard.*, Readme.*,
 #    the tools' conventions and completion (Tools.Help*, Tools.Version*, Tools.Dash*,
 #    Tools.BashCompletes*): they start the batch tool, kelvora-sweep or
 #    kelvora-continue (with
@@ -36,7 +36,7 @@ cmake --build build-arm64 -j"$jobs"
 #    under a limit as another user); the window tests run offscreen like every
 #    other test here.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-arm64 --output-on-failure -j"$jobs" \
-  -E '^(Batch|FullTargets|ExplorerAgainstTheBatchTool|SweepTool|ContinueTool|BranchOverlay|ExplorerWindow|ExplorerClipboard)\.|^Tools\.(Help|Version|Dash|BashCompletes)|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^Sweep\.ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould$|^WindowSmoke\.|^(Explorer)?Program\.|^WindowPrograms\.'
+  -E '^(Batch|FullTargets|ExplorerAgainstTheBatchTool|SweepTool|ContinueTool|BranchOverlay|ExplorerWindow|ExplorerClipboard|Readme)\.|^Tools\.(Help|Version|Dash|BashCompletes)|^MemoryHeadroom\.TheAddressSpaceLimitIsSeen$|^Sweep\.ThreadsThatCannotBeStartedLeaveTheSweepToThoseThatCould$|^WindowSmoke\.|^(Explorer)?Program\.|^WindowPrograms\.'
 scripts/compare-runs.sh build/kelvora-batch "qemu-aarch64 build-arm64/kelvora-batch"
 scripts/compare-orbits.sh build/kelvora-continue "qemu-aarch64 build-arm64/kelvora-continue"
 
