@@ -7,7 +7,13 @@
 #include "numeric/checked.h"
 #include "numeric/cosine.h"
 
-MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t periods, std::int64_t firstPeriod)
+namespace {
+
+// `parts` parts of `partSteps` steps each from step `first`, the Jacobian
+// the product of the parts' own; `partSaid` names a part in StepTooSmall's
+// text.
+MapImage ApplyParts(const MapInputs& inputs, StrobePoint start, std::int64_t first, std::int32_t parts,
+                    std::int32_t partSteps, const char* partSaid)
 {
     OscillatorParams p;
     p.h = StroboscopicStep(inputs.A3, inputs.stepsPerPeriod);
@@ -20,9 +26,8 @@ MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t p
     L whole[2][2] = {{1, 0}, {0, 1}};
     Tangent<2> tangent{{{1, 0}, {0, 1}}};
     int quarter = QuarterOf(start.x, start.y);
-    const std::int64_t first = firstPeriod * inputs.stepsPerPeriod;
-    const std::int64_t end = first + std::int64_t{periods} * inputs.stepsPerPeriod;
-    // Whether a step of this period changed x, and y.
+    const std::int64_t end = first + std::int64_t{parts} * partSteps;
+    // Whether a step of this part changed x, and y.
     bool xMoved = false, yMoved = false;
     ForcedSteps<ExtendedCos>(first, end, p, [&](std::int64_t n, const StepForcing& forcing, const StepForcing&) {
         const StepResult r = StepWithTangent(image.point.x, image.point.y, tangent, p, forcing);
@@ -32,10 +37,10 @@ MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t p
         const int next = QuarterOf(r.xn, r.yn);
         image.quarterTurns += QuarterTurns(quarter, next);
         quarter = next;
-        if ((n + 1 - first) % inputs.stepsPerPeriod == 0) {
+        if ((n + 1 - first) % partSteps == 0) {
             if (!(xMoved && yMoved) && !(p.A2 == 0 && r.xn == 0 && r.yn == 0))
                 throw StepTooSmall("at A3 = " + FewestDigits(p.A3) + " the step h = 2*pi/(A3*M) = " + FewestDigits(p.h) +
-                                   " no longer changes the state: a forcing period of its steps leaves " +
+                                   " no longer changes the state: " + partSaid + " of its steps leaves " +
                                    (xMoved ? "y = " + FewestDigits(r.yn) : "x = " + FewestDigits(r.xn)) + " as it was");
             xMoved = yMoved = false;
             const L j[2][2] = {{tangent[0].dx, tangent[1].dx}, {tangent[0].dy, tangent[1].dy}};
@@ -54,4 +59,17 @@ MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t p
     image.jacobian = {{{RoundToDouble(whole[0][0]), RoundToDouble(whole[1][0])},
                        {RoundToDouble(whole[0][1]), RoundToDouble(whole[1][1])}}};
     return image;
+}
+
+}  // namespace
+
+MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t periods, std::int64_t firstPeriod)
+{
+    return ApplyParts(inputs, start, firstPeriod * inputs.stepsPerPeriod, periods, inputs.stepsPerPeriod,
+                      "a forcing period");
+}
+
+MapImage ApplyHalfPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t halves)
+{
+    return ApplyParts(inputs, start, 0, halves, inputs.stepsPerPeriod / 2, "half a forcing period");
 }

@@ -54,3 +54,8 @@ public:
 // overflow, a step too large) throws its failure; a period that does not
 // change the state throws StepTooSmall; a stop requested throws RunStopped.
 MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t periods, std::int64_t firstPeriod = 0);
+
+// `halves` half periods of the map's steps from `start` at time 0 (M even:
+// half a period is M/2 steps), the Jacobian the product of the halves'
+// own; it fails as ApplyPeriods does.
+MapImage ApplyHalfPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t halves);
