@@ -125,8 +125,8 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
         return std::optional<std::string>(value);
     };
     if (curve) {
-        if (raw.kind != "fold" && raw.kind != "doubling")
-            throw UsageError{"option --kind needs fold or doubling, not '" + ClippedInput(raw.kind) + "'"};
+        if (raw.kind != "fold" && raw.kind != "doubling" && raw.kind != "pitchfork")
+            throw UsageError{"option --kind needs fold, doubling or pitchfork, not '" + ClippedInput(raw.kind) + "'"};
         options.kind = raw.kind;
         if (raw.second.size() != 3)
             throw UsageError{"option --second NAME FROM TO is required"};
