@@ -157,15 +157,10 @@ constexpr double offOrbitAtMost = 1e-4;
 // the map fails there.
 std::optional<std::array<L, 2>> HalfShiftTrace(const BranchInputs& b, const State& s)
 {
-    try {
-        const MapImage half = HalfShiftImage(With(b, s[2]), {s[0], s[1]}, b.period);
-        return std::array<L, 2>{L(half.jacobian[0].dx) + half.jacobian[1].dy, half.determinant};
-    } catch (const StepTooSmall&) {
-    } catch (const EOverflow&) {
-    } catch (const EInvalidOp&) {
-    } catch (const EZeroDivide&) {
-    }
-    return std::nullopt;
+    const std::optional<MapImage> half = HalfShiftImageWhereItHolds(With(b, s[2]), {s[0], s[1]}, b.period);
+    if (!half)
+        return std::nullopt;
+    return std::array<L, 2>{L(half->jacobian[0].dx) + half->jacobian[1].dy, half->determinant};
 }
 
 // Whether P^q's multiplier nearest +1 at a state comes from G's nearest
@@ -272,7 +267,7 @@ struct BranchProblem {
     // more than the range again.
     double lowest, highest;
     std::vector<Bifurcation>& bifurcations;
-    // Whether the branch is of symmetric orbits, as its first is.
+    // Whether the branch is of symmetric orbits (BranchInputs::symmetric).
     bool symmetric;
 
     std::optional<Corrected> Correct(const State& predicted, const Direction& normal, std::string* failure) const
@@ -394,7 +389,7 @@ Branch FollowBranch(const BranchInputs& inputs)
                           std::min(from, b.to) - span,
                           std::max(from, b.to) + span,
                           branch.bifurcations,
-                          b.symmetric.value_or(IsSymmetricOrbit(b.map, first.points[0], first.period))};
+                          b.symmetric ? *b.symmetric : IsSymmetricOrbit(b.map, first.points[0], first.period)};
     std::vector<BranchProblem::Point> points{problem.PointAt(*here)};
     if (StepsResolve(from, b.to))
         branch.stopped = FollowArclength<3>(problem, branchSettings, *here, *t, span, from, points, b.map.stop);

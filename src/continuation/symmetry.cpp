@@ -29,33 +29,41 @@ MapImage HalfShiftImage(const MapInputs& inputs, StrobePoint u, std::int32_t per
     return image;
 }
 
-std::optional<StrobePoint> SymmetricPoint(const MapInputs& inputs, StrobePoint u, std::int32_t period)
+std::optional<MapImage> HalfShiftImageWhereItHolds(const MapInputs& inputs, StrobePoint u, std::int32_t period)
 {
-    StrobePoint v = u;
     try {
-        for (int step = 0; step <= mostNewtonSteps; ++step) {
-            const MapImage image = HalfShiftImage(inputs, v, period);
-            const L gx = L(image.point.x) - v.x, gy = L(image.point.y) - v.y;
-            const L residual = Length(gx, gy);
-            const L scale = OrbitScale(v);
-            if (residual <= orbitTolerance * scale)
-                return v;
-            // (DG − I)·dv = −(G(v) − v).
-            const Tangent<2>& j = image.jacobian;
-            const L a = L(j[0].dx) - 1, b = j[1].dx, c = j[0].dy, d = L(j[1].dy) - 1;
-            const L determinant = a * d - b * c;
-            if (determinant == 0)
-                return std::nullopt;
-            const L dx = (b * gy - d * gx) / determinant;
-            const L dy = (c * gx - a * gy) / determinant;
-            if (Length(dx, dy) <= L(roundingStep) * scale)
-                return residual <= roundingTolerance * scale ? std::optional(v) : std::nullopt;
-            v = {RoundToDouble(dx + v.x), RoundToDouble(dy + v.y)};
-        }
+        return HalfShiftImage(inputs, u, period);
     } catch (const StepTooSmall&) {
     } catch (const EOverflow&) {
     } catch (const EInvalidOp&) {
     } catch (const EZeroDivide&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<StrobePoint> SymmetricPoint(const MapInputs& inputs, StrobePoint u, std::int32_t period)
+{
+    StrobePoint v = u;
+    for (int step = 0; step <= mostNewtonSteps; ++step) {
+        const std::optional<MapImage> image = HalfShiftImageWhereItHolds(inputs, v, period);
+        if (!image)
+            return std::nullopt;
+        const L gx = L(image->point.x) - v.x, gy = L(image->point.y) - v.y;
+        const L residual = Length(gx, gy);
+        const L scale = OrbitScale(v);
+        if (residual <= orbitTolerance * scale)
+            return v;
+        // (DG − I)·dv = −(G(v) − v).
+        const Tangent<2>& j = image->jacobian;
+        const L a = L(j[0].dx) - 1, b = j[1].dx, c = j[0].dy, d = L(j[1].dy) - 1;
+        const L determinant = a * d - b * c;
+        if (determinant == 0)
+            return std::nullopt;
+        const L dx = (b * gy - d * gx) / determinant;
+        const L dy = (c * gx - a * gy) / determinant;
+        if (Length(dx, dy) <= L(roundingStep) * scale)
+            return residual <= roundingTolerance * scale ? std::optional(v) : std::nullopt;
+        v = {RoundToDouble(dx + v.x), RoundToDouble(dy + v.y)};
     }
     return std::nullopt;
 }

@@ -35,6 +35,9 @@ bool SymmetryApplies(const MapInputs& inputs, std::int32_t period);
 // product, negated) and determinant (the same as the product's: the
 // matrix is 2 × 2). Fails as the map does.
 MapImage HalfShiftImage(const MapInputs& inputs, StrobePoint u, std::int32_t period);
+// The same, none where the map fails (an overflow, an invalid operation, a
+// division by zero, a step too small).
+std::optional<MapImage> HalfShiftImageWhereItHolds(const MapInputs& inputs, StrobePoint u, std::int32_t period);
 
 // The fixed point of G near u by Newton's method (G's multipliers are the
 // square roots of P^q's, so it converges where P^q's +1 would stall it, at
