@@ -47,9 +47,10 @@ std::optional<StrobePoint> SymmetricPoint(const MapInputs& inputs, StrobePoint u
 // Within this of G's fixed point, relative to 1 + |u|, a point is on a
 // symmetric orbit: where a multiplier of P^q nears +1 (at a pitchfork),
 // P^q's equations leave a point off its orbit along that multiplier's
-// eigenvector by their residual over |μ − 1| (measured: 3e-8 at a
-// pitchfork located to 1e-10), while an asymmetric orbit that close to its
-// partner is one within about 1e-11 of its pitchfork in the input.
+// eigenvector by their residual over |μ − 1| (measured: 4e-6 at a
+// pitchfork located to 1e-10), while an asymmetric orbit that close to the
+// symmetric one lies within about 1e-9 of its pitchfork in the input (the
+// input moves with the square of the distance: 7e-8 at 2e-5 measured).
 inline constexpr double symmetricWithin = 1e-6;
 
 // G's fixed point near u where the orbit of period q through u is

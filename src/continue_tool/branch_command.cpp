@@ -1,8 +1,8 @@
 #include "continue_tool/branch_command.h"
 
-#include "compute/compute_session.h"
 #include <algorithm>
 
+#include "compute/compute_session.h"
 #include "continuation/asymmetric_branches.h"
 #include "continuation/branch.h"
 #include "continuation/cascade.h"
