@@ -46,7 +46,7 @@ _kelvora_tool()
             ;;
         kelvora-continue)
             options='--x0 --y0 --a1 --a2 --a3 --steps-per-period --transient-periods
-                     --period --starts --along --branch --bifurcations --png --doublings --kind --second --curve
+                     --period --starts --along --branch --bifurcations --png --doublings --switch --kind --second --curve
                      --separator --help --version'
             files='--branch|--bifurcations|--png|--curve'
             typed='--x0|--y0|--a1|--a2|--a3|--steps-per-period|--transient-periods|--period|--starts|--doublings|--separator'
@@ -57,7 +57,7 @@ _kelvora_tool()
                 return
             fi
             if [[ $prev == --kind ]]; then
-                COMPREPLY=($(compgen -W 'fold doubling' -- "$cur"))
+                COMPREPLY=($(compgen -W 'fold doubling pitchfork' -- "$cur"))
                 return
             fi
             ((cword >= 3)) && [[ ${words[cword - 2]} == @(--along|--second) ]] && return

@@ -5,6 +5,7 @@
 
 #include "continuation/arclength.h"
 #include "continuation/orbit.h"
+#include "continuation/symmetry.h"
 #include "explore/sweep_inputs.h"
 
 namespace {
@@ -21,6 +22,19 @@ MapInputs With(const CurveInputs& c, const State& s)
     return map;
 }
 
+// A pitchfork's curve is of G's equations (symmetry.h): P^q's are singular
+// all along it, two branches crossing at each of its points.
+bool OfHalfShift(const CurveInputs& c)
+{
+    return c.kind == BifurcationKind::pitchfork;
+}
+
+MapImage Image(const CurveInputs& c, const State& s)
+{
+    return OfHalfShift(c) ? HalfShiftImage(With(c, s), {s[0], s[1]}, c.period)
+                          : ApplyPeriods(With(c, s), {s[0], s[1]}, c.period);
+}
+
 L Test(const CurveInputs& c, const MapImage& image)
 {
     const Tangent<2>& j = image.jacobian;
@@ -32,7 +46,7 @@ L Test(const CurveInputs& c, const MapImage& image)
 // function (wider ones: it is built of the Jacobian's entries).
 Equations<4> Evaluate(const CurveInputs& c, const State& s)
 {
-    const MapImage image = ApplyPeriods(With(c, s), {s[0], s[1]}, c.period);
+    const MapImage image = Image(c, s);
     const L fx = L(image.point.x) - s[0], fy = L(image.point.y) - s[1];
     const L test = Test(c, image);
     Equations<4> e{};
@@ -44,10 +58,11 @@ Equations<4> Evaluate(const CurveInputs& c, const State& s)
         const auto moved = [&](double by) {
             State t = s;
             t[k] = s[k] + by;
-            return ApplyPeriods(With(c, t), {t[0], t[1]}, c.period);
+            return Image(c, t);
         };
         if (k >= 2) {
-            const std::array<L, 2> byInput = ImageByInput(With(c, s), k == 2 ? c.first : c.second, {s[0], s[1]}, c.period);
+            const std::array<L, 2> byInput = ImageByInput(With(c, s), k == 2 ? c.first : c.second, {s[0], s[1]}, c.period,
+                                                              OfHalfShift(c));
             e.rows[0][k] = byInput[0];
             e.rows[1][k] = byInput[1];
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The curve of a fold or of a period doubling in two inputs: the orbit's
 // equations with det(J − I) = 0 (a fold) or det(J + I) = 0 (a doubling), J
-// the Jacobian of P^q, continued by pseudo-arclength from a bifurcation
+// the Jacobian of P^q; of a pitchfork, G's (symmetry.h) with det(J + I) = 0,
+// J G's Jacobian; continued by pseudo-arclength from a bifurcation
 // located on a branch, both ways, within the second input's range. Where
 // the curve turns back in the inputs' plane, a cusp is reported.
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "continuation/orbit.h"
+#include "continuation/symmetry.h"
 #include "explore/sweep_inputs.h"
 #include "failure.h"
 #include "numeric/checked.h"
@@ -29,6 +30,8 @@ const char* KindName(BifurcationKind kind)
         return "fold";
     case BifurcationKind::doubling:
         return "doubling";
+    case BifurcationKind::pitchfork:
+        return "pitchfork";
     case BifurcationKind::torus:
         break;
     }
@@ -41,6 +44,7 @@ Extended TestFunction(BifurcationKind kind, Extended trace, Extended determinant
     case BifurcationKind::fold:
         return determinant - trace + 1;
     case BifurcationKind::doubling:
+    case BifurcationKind::pitchfork:
         return determinant + trace + 1;
     case BifurcationKind::torus:
         break;
@@ -52,16 +56,18 @@ Extended TestFunction(BifurcationKind kind, Extended trace, Extended determinant
 // sharply with the input, and a wider one leaves Newton's method converging
 // slowly (measured: 1e-7 gave a factor of a hundred a step at a multiplier
 // of 10^4, 1e-9 two digits more a step).
-std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePoint u, std::int32_t period)
+std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePoint u, std::int32_t period,
+                                     bool halfShift)
 {
     using L = Extended;
     const double value = InputOf(map, input);
     const double step = 1e-9 * (1 + std::fabs(value));
     MapInputs moved = map;
+    const auto image = [&] { return halfShift ? HalfShiftImage(moved, u, period) : ApplyPeriods(moved, u, period); };
     InputOf(moved, input) = value + step;
-    const StrobePoint up = ApplyPeriods(moved, u, period).point;
+    const StrobePoint up = image().point;
     InputOf(moved, input) = value - step;
-    const StrobePoint down = ApplyPeriods(moved, u, period).point;
+    const StrobePoint down = image().point;
     const L width = L(value + step) - (value - step);
     return {(L(up.x) - down.x) / width, (L(up.y) - down.y) / width};
 }
@@ -93,11 +99,13 @@ struct Evaluated {
     MapImage image;
 };
 
-Evaluated Evaluate(const BranchInputs& b, const State& s)
+// Of G's equations G(u) − u = 0 (symmetry.h) where `halfShift`.
+Evaluated Evaluate(const BranchInputs& b, const State& s, bool halfShift)
 {
-    const MapImage image = ApplyPeriods(With(b, s[2]), {s[0], s[1]}, b.period);
+    const MapImage image = halfShift ? HalfShiftImage(With(b, s[2]), {s[0], s[1]}, b.period)
+                                     : ApplyPeriods(With(b, s[2]), {s[0], s[1]}, b.period);
     const L fx = L(image.point.x) - s[0], fy = L(image.point.y) - s[1];
-    const std::array<L, 2> byInput = ImageByInput(With(b, s[2]), b.along, {s[0], s[1]}, b.period);
+    const std::array<L, 2> byInput = ImageByInput(With(b, s[2]), b.along, {s[0], s[1]}, b.period, halfShift);
     const Tangent<2>& j = image.jacobian;
     const L residual = SquareRoot(fx * fx + fy * fy);
     Equations<3> e{{fx, fy},
@@ -115,22 +123,70 @@ struct Corrected {
 };
 
 // None where the corrector does not converge; `failure`, where given, says
-// why the map failed on the way, where it did.
-std::optional<Corrected> Correct(const BranchInputs& b, const State& predicted, const Direction& normal,
-                                 std::string* failure = nullptr)
+// why the map failed on the way, where it did. Of G's equations where
+// `halfShift` (the image P^q's all the same).
+std::optional<Corrected> CorrectBy(const BranchInputs& b, const State& predicted, const Direction& normal,
+                                   bool halfShift, std::string* failure)
 {
     MapImage last{};
     const auto reached = CorrectOnPlane<3>(
         predicted, normal,
         [&](const State& s) {
-            Evaluated e = Evaluate(b, s);
+            Evaluated e = Evaluate(b, s, halfShift);
             last = e.image;
             return e.equations;
         },
         roundingStep, failure);
     if (!reached)
         return std::nullopt;
+    if (halfShift)
+        last = ApplyPeriods(With(b, reached->state[2]), {reached->state[0], reached->state[1]}, b.period);
     return Corrected{reached->state, reached->equations, last, reached->steps};
+}
+
+// P^q's point differs from G's by more than this, relative to 1 + |u|,
+// where P^q's equations leave it off its orbit (within it the two agree to
+// the map's rounding, and the point stands as P^q's equations give it).
+constexpr double offOrbit = 1e-10;
+// But not by more than this: P^q's equations at a pitchfork leave a point
+// off by about the cube root of their residual, 1e-4; G's corrector gone
+// further has found another of G's points on the plane.
+constexpr double offOrbitAtMost = 1e-4;
+
+// The trace and the determinant of G's Jacobian at a state; none where
+// the map fails there.
+std::optional<std::array<L, 2>> HalfShiftTrace(const BranchInputs& b, const State& s)
+{
+    const std::optional<MapImage> half = HalfShiftImageWhereItHolds(With(b, s[2]), {s[0], s[1]}, b.period);
+    if (!half)
+        return std::nullopt;
+    return std::array<L, 2>{L(half->jacobian[0].dx) + half->jacobian[1].dy, half->determinant};
+}
+
+// Whether P^q's multiplier nearest +1 at a state comes from G's nearest
+// −1 (symmetry.h), (λ1 + 1)(λ2 + 1) the smaller of G's two factors of
+// P^q's (μ1 − 1)(μ2 − 1): P^q's equations are then the worse conditioned.
+bool NearerMinusOne(const std::optional<std::array<L, 2>>& half)
+{
+    return half && Magnitude((*half)[1] + (*half)[0] + 1) < Magnitude((*half)[1] - (*half)[0] + 1);
+}
+
+// On a branch of symmetric orbits, near a pitchfork, where P^q's equations
+// are singular (two branches cross there) and leave the point off its orbit
+// or fail: G's point and G's equations (for the direction, which P^q's do
+// not determine there).
+std::optional<Corrected> Correct(const BranchInputs& b, const State& predicted, const Direction& normal,
+                                 bool symmetric = false, std::string* failure = nullptr)
+{
+    const std::optional<Corrected> c = CorrectBy(b, predicted, normal, false, failure);
+    if (!symmetric || !NearerMinusOne(HalfShiftTrace(b, c ? c->state : predicted)))
+        return c;
+    const std::optional<Corrected> g = CorrectBy(b, predicted, normal, true, c ? nullptr : failure);
+    if (!g || !c)
+        return g;
+    const L off = Length<3>({L(g->state[0]) - c->state[0], L(g->state[1]) - c->state[1], L(g->state[2]) - c->state[2]});
+    const L scale = OrbitScale({c->state[0], c->state[1]});
+    return off > L(offOrbit) * scale && off <= L(offOrbitAtMost) * scale ? g : c;
 }
 
 // The orbit's q points at a state.
@@ -143,7 +199,7 @@ BranchPoint PointOf(const Corrected& c, const std::vector<StrobePoint>& points)
 {
     const Tangent<2>& j = c.image.jacobian;
     BranchPoint p{c.state[2], {c.state[0], c.state[1]}, MultipliersOf(j, c.image.determinant),
-                  L(j[0].dx) + j[1].dy, c.image.determinant, false, {}};
+                  L(j[0].dx) + j[1].dy, c.image.determinant, false, {}, std::nullopt};
     const OrbitType type = TypeOf(p.multipliers);
     p.stable = type == OrbitType::stableNode || type == OrbitType::stableFocus;
     for (const StrobePoint& u : points)
@@ -200,8 +256,8 @@ struct BranchProblem {
     };
     static constexpr const char* noun = "branch";
     static constexpr const char* pointsSaid = "";
-    static constexpr std::array<BifurcationKind, 3> testFunctions{BifurcationKind::fold, BifurcationKind::doubling,
-                                                                 BifurcationKind::torus};
+    static constexpr std::array<BifurcationKind, 4> testFunctions{BifurcationKind::fold, BifurcationKind::doubling,
+                                                                 BifurcationKind::torus, BifurcationKind::pitchfork};
     const BranchInputs& b;
     const Orbit& first;
     double from;
@@ -211,15 +267,20 @@ struct BranchProblem {
     // more than the range again.
     double lowest, highest;
     std::vector<Bifurcation>& bifurcations;
+    // Whether the branch is of symmetric orbits (BranchInputs::symmetric).
+    bool symmetric;
 
     std::optional<Corrected> Correct(const State& predicted, const Direction& normal, std::string* failure) const
     {
-        return ::Correct(b, predicted, normal, failure);
+        return ::Correct(b, predicted, normal, symmetric, failure);
     }
     Point PointAt(const Corrected& c) const
     {
         const std::vector<StrobePoint> points = OrbitAt(b, c.state);
-        return {PointOf(c, points), LeastPeriod(points)};
+        Point p{PointOf(c, points), LeastPeriod(points)};
+        if (symmetric)
+            p.kept.halfShift = HalfShiftTrace(b, c.state);
+        return p;
     }
     std::string Where(const State& s) const { return InputText(b.along, s[2]); }
     std::optional<std::pair<std::size_t, double>> End(const State& predicted, const Direction& t) const
@@ -252,18 +313,38 @@ struct BranchProblem {
     }
     bool Applies(std::size_t i, const Point& before, const Point& after) const
     {
-        return testFunctions[i] != BifurcationKind::torus || (Complex(before.kept) && Complex(after.kept));
+        switch (testFunctions[i]) {
+        case BifurcationKind::torus:
+            return Complex(before.kept) && Complex(after.kept);
+        case BifurcationKind::pitchfork:
+            return before.kept.halfShift && after.kept.halfShift;
+        default:
+            return true;
+        }
     }
-    L Test(std::size_t i, const Point& p) const { return ::Test(testFunctions[i], p.kept); }
+    L Test(std::size_t i, const Point& p) const
+    {
+        if (testFunctions[i] == BifurcationKind::pitchfork)
+            return TestFunction(BifurcationKind::pitchfork, (*p.kept.halfShift)[0], (*p.kept.halfShift)[1]);
+        return ::Test(testFunctions[i], p.kept);
+    }
     void Found(std::size_t i, const Point& p, PointStatus status)
     {
+        // P^q's (μ1 − 1)(μ2 − 1) is G's (λ1 − 1)(λ2 − 1)(λ1 + 1)(λ2 + 1):
+        // where the second factor is the one that vanishes, the zero is the
+        // pitchfork, which its own test function locates.
+        if (testFunctions[i] == BifurcationKind::fold && NearerMinusOne(p.kept.halfShift))
+            return;
         bifurcations.push_back({testFunctions[i], p.kept, b.period, status});
     }
     std::optional<std::string> Stepped(const State& s, const Corrected& next, double step, const Direction&,
                                        const Direction&, bool, const std::vector<Point>& points, bool& ends) const
     {
         if (b.until && std::any_of(bifurcations.begin(), bifurcations.end(),
-                                   [&](const Bifurcation& f) { return f.kind == *b.until; })) {
+                                   [&](const Bifurcation& f) {
+                                       return f.kind == *b.until || (*b.until == BifurcationKind::fold &&
+                                                                     f.kind == BifurcationKind::pitchfork);
+                                   })) {
             ends = true;
             return std::nullopt;
         }
@@ -300,8 +381,15 @@ Branch FollowBranch(const BranchInputs& inputs)
     const std::optional<Direction> t = DirectionAt<3>(here->equations, b.setOut.value_or(Direction{0, 0, L(sign)}));
     if (!t)
         throw OrbitFailure{"the branch has no direction at " + InputText(b.along, from)};
-    BranchProblem problem{b,    first, from, sign, (*t)[2], std::min(from, b.to) - span, std::max(from, b.to) + span,
-                          branch.bifurcations};
+    BranchProblem problem{b,
+                          first,
+                          from,
+                          sign,
+                          (*t)[2],
+                          std::min(from, b.to) - span,
+                          std::max(from, b.to) + span,
+                          branch.bifurcations,
+                          b.symmetric ? *b.symmetric : IsSymmetricOrbit(b.map, first.points[0], first.period)};
     std::vector<BranchProblem::Point> points{problem.PointAt(*here)};
     if (StepsResolve(from, b.to))
         branch.stopped = FollowArclength<3>(problem, branchSettings, *here, *t, span, from, points, b.map.stop);

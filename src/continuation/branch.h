@@ -5,7 +5,8 @@
 // equations and the arclength's, a step that grows and shrinks with the
 // corrector's effort, through folds. Along it, test functions of the
 // multipliers locate folds (a multiplier through +1), period doublings
-// (through −1) and tori (a complex pair through the unit circle).
+// (through −1), tori (a complex pair through the unit circle) and, on a
+// branch of symmetric orbits, pitchforks (symmetry.h).
 
 #include <array>
 #include <cstdint>
@@ -37,20 +38,26 @@ struct BranchPoint {
     bool stable;
     // x of the orbit's q points, the first point's first.
     std::vector<double> xs;
+    // Of a symmetric orbit (symmetry.h), the trace and the determinant of
+    // G's Jacobian.
+    std::optional<std::array<Extended, 2>> halfShift;
 };
 
-enum class BifurcationKind { fold, doubling, torus };
-const char* KindName(BifurcationKind kind);  // "fold", "doubling", "torus"
+enum class BifurcationKind { fold, doubling, torus, pitchfork };
+const char* KindName(BifurcationKind kind);  // "fold", "doubling", "torus", "pitchfork"
 
 // The test function of a kind from the Jacobian's trace and determinant,
 // zero where the orbit bifurcates so: (μ1 − 1)(μ2 − 1) for a fold,
-// (μ1 + 1)(μ2 + 1) for a doubling, |μ|² − 1 (of a complex pair) for a torus.
+// (μ1 + 1)(μ2 + 1) for a doubling, |μ|² − 1 (of a complex pair) for a torus,
+// all of P^q's; for a pitchfork, of G's (λ1 + 1)(λ2 + 1) (symmetry.h).
 Extended TestFunction(BifurcationKind kind, Extended trace, Extended determinant);
 
 // The derivative by an input of P^q at u, by central differences (the
 // orbit's own equations are solved to the last digits all the same; this
 // steers Newton's steps only).
-std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePoint u, std::int32_t period);
+// Of G (symmetry.h) where `halfShift`.
+std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePoint u, std::int32_t period,
+                                     bool halfShift = false);
 
 struct Bifurcation {
     BifurcationKind kind;
@@ -73,7 +80,9 @@ struct BranchInputs {
     double to = 0;
     std::int32_t period = 1;
     StrobePoint start{};  // near an orbit of that period at the start
-    // Where the branch is followed only to its first bifurcation of a kind.
+    // Where the branch is followed only to its first bifurcation of a kind
+    // (a fold's search ends at a pitchfork too: at both, a multiplier of
+    // P^q passes +1, and a fold is not started from a pitchfork).
     std::optional<BifurcationKind> until;
     // The longest step in the input, where what is looked for may lie
     // closer together than the steps along the arclength (0: no bound but
@@ -83,6 +92,10 @@ struct BranchInputs {
     // input's own way says nothing: off a period doubling the doubled
     // branch leaves across the input, which barely moves.
     std::optional<Vector<3>> setOut;
+    // Whether the branch is of symmetric orbits (symmetry.h), where the way
+    // it starts says so (off a pitchfork it is not, however close its first
+    // orbit lies to its partner); as its first orbit is, where it does not.
+    std::optional<bool> symmetric;
 };
 
 // A point of the branch's space: the orbit's first point and the input.

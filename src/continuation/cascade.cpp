@@ -22,16 +22,19 @@ constexpr double offset = 1e-6;
 
 }  // namespace
 
+Vector<2> EigenvectorOfMinusOne(const Tangent<2>& j)
+{
+    const L r00 = L(j[0].dx) + 1, r01 = j[1].dx, r10 = j[0].dy, r11 = L(j[1].dy) + 1;
+    const bool first = r00 * r00 + r01 * r01 >= r10 * r10 + r11 * r11;
+    return Unit<2>(first ? Vector<2>{r01, -r00} : Vector<2>{r11, -r10});
+}
+
 DoubledStart StartOfDoubled(const BranchInputs& inputs, const Bifurcation& doubling)
 {
     MapInputs map = inputs.map;
     InputOf(map, inputs.along) = doubling.at.value;
     const StrobePoint u = doubling.at.point;
-    const Tangent<2>& j = ApplyPeriods(map, u, doubling.period).jacobian;
-    // The eigenvector of −1: across the larger row of J + I.
-    const L r00 = L(j[0].dx) + 1, r01 = j[1].dx, r10 = j[0].dy, r11 = L(j[1].dy) + 1;
-    const bool first = r00 * r00 + r01 * r01 >= r10 * r10 + r11 * r11;
-    const Vector<2> v = Unit<2>(first ? Vector<2>{r01, -r00} : Vector<2>{r11, -r10});
+    const Vector<2> v = EigenvectorOfMinusOne(ApplyPeriods(map, u, doubling.period).jacobian);
     const L size = L(offset) * OrbitScale(u);
     BranchInputs doubled = inputs;
     doubled.map = map;

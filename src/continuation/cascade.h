@@ -9,6 +9,10 @@
 
 #include "continuation/branch.h"
 
+// The eigenvector of −1 of the 2 × 2 matrix whose columns are `jacobian`:
+// across the larger row of J + I.
+Vector<2> EigenvectorOfMinusOne(const Tangent<2>& jacobian);
+
 // Where the doubled branch starts: the inputs, its point, its period, and
 // the way away from the doubling.
 struct DoubledStart {

@@ -188,8 +188,10 @@ Overlay BifurcationTable(const Rows& rows, const OverlayPlace& place, std::size_
             kind = BifurcationKind::doubling;
         else if (c[0] == "torus")
             kind = BifurcationKind::torus;
+        else if (c[0] == "pitchfork")
+            kind = BifurcationKind::pitchfork;
         else
-            rows.Fail(i, Quoted(c[0]) + " is no kind: fold, doubling or torus");
+            rows.Fail(i, Quoted(c[0]) + " is no kind: fold, doubling, torus or pitchfork");
         // A table from before the status says nothing of it: a guess.
         PointStatus status = PointStatus::guess;
         if (width > 5) {

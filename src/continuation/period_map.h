@@ -55,12 +55,18 @@ public:
     using Exception::Exception;
 };
 
-// The failure of a period that left the state `end` as it was in x
+// The failure of a period (or `part` of one) that left the state `end` as it was in x
 // (`xStayed`), or else in y, at the inputs' step.
-StepTooSmall PeriodLeftAsItWas(const MapInputs& inputs, bool xStayed, StrobePoint end);
+StepTooSmall PeriodLeftAsItWas(const MapInputs& inputs, bool xStayed, StrobePoint end,
+                               const char* part = "a forcing period");
 
 // `periods` periods of the map from `start`, taken at the start of period
 // `firstPeriod` (whose steps' forcing they use). A step that fails (an
 // overflow, a step too large) throws its failure; a period that does not
 // change the state throws StepTooSmall; a stop requested throws RunStopped.
 MapImage ApplyPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t periods, std::int64_t firstPeriod = 0);
+
+// `halves` half periods of the map's steps from `start` at time 0 (M even:
+// half a period is M/2 steps), the Jacobian the product of the halves'
+// own; it fails as ApplyPeriods does.
+MapImage ApplyHalfPeriods(const MapInputs& inputs, StrobePoint start, std::int32_t halves);

@@ -1,6 +1,9 @@
 #include "continue_tool/branch_command.h"
 
+#include <algorithm>
+
 #include "compute/compute_session.h"
+#include "continuation/asymmetric_branches.h"
 #include "continuation/branch.h"
 #include "continuation/cascade.h"
 #include "continuation/continuation_tables.h"
@@ -50,8 +53,24 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
     const OrbitStart start = StartOfOrbit(options, separator);
     const BranchInputs inputs = BranchFrom(start, along, to);
     Cascade cascade;
+    // Why there are no asymmetric branches where --switch asks for them.
+    std::optional<std::string> noSwitch;
+    std::size_t asymmetric = 0;
     try {
         cascade = FollowCascade(inputs, options.doublings.value_or(0));
+        if (options.switchAtPitchfork) {
+            const Branch& first = cascade.branches.front();
+            const auto pitchfork = std::find_if(first.bifurcations.begin(), first.bifurcations.end(),
+                                                [](const Bifurcation& b) { return b.kind == BifurcationKind::pitchfork; });
+            if (pitchfork == first.bifurcations.end()) {
+                noSwitch = "no pitchfork on the branch from " + options.along + " = " +
+                           FewestDigits(InputOf(start.map, along)) + " to " + options.to + " to switch at";
+            } else {
+                const std::vector<Branch> split = FollowAsymmetricBranches(inputs, *pitchfork);
+                asymmetric = split.size();
+                cascade.branches.insert(cascade.branches.end(), split.begin(), split.end());
+            }
+        }
     } catch (const OrbitFailure& failure) {
         throw CommandFailure{failure.message};
     }
@@ -71,12 +90,19 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
     if (first.stopped)
         return {exitComputeFailed, {"the branch ends before " + options.along + " = " + options.to + ": " +
                                         *first.stopped}};
-    for (const Branch& doubled : cascade.branches)
-        if (doubled.stopped)
-            return {exitComputeFailed, {"the branch of period " + std::to_string(doubled.period) +
-                                            " ends before its doubling: " + *doubled.stopped}};
+    const std::size_t cascaded = cascade.branches.size() - asymmetric;
+    for (std::size_t i = 1; i < cascaded; ++i)
+        if (cascade.branches[i].stopped)
+            return {exitComputeFailed, {"the branch of period " + std::to_string(cascade.branches[i].period) +
+                                            " ends before its doubling: " + *cascade.branches[i].stopped}};
+    for (std::size_t i = cascaded; i < cascade.branches.size(); ++i)
+        if (cascade.branches[i].stopped)
+            return {exitComputeFailed, {"the asymmetric branch off the pitchfork ends early: " +
+                                            *cascade.branches[i].stopped}};
+    if (noSwitch)
+        return {exitComputeFailed, {*noSwitch}};
     if (cascade.stopped)
-        return {exitComputeFailed, {"the cascade ends after " + std::to_string(cascade.branches.size() - 1) +
+        return {exitComputeFailed, {"the cascade ends after " + std::to_string(cascaded - 1) +
                                         " doublings: " + *cascade.stopped}};
     return {};
 }

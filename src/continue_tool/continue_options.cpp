@@ -40,6 +40,7 @@ struct Raw {
     std::string bifurcationsFile;
     std::string pngFile;
     std::string doublings;
+    bool switchAtPitchfork = false;
     std::string kind;
     std::vector<std::string> second;
     std::string curveFile;
@@ -82,6 +83,7 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
         app.add_option("--bifurcations", raw.bifurcationsFile);
         app.add_option("--png", raw.pngFile);
         app.add_option("--doublings", raw.doublings);
+        app.add_flag("--switch", raw.switchAtPitchfork);
     } else if (curve) {
         app.add_option("--kind", raw.kind);
         app.add_option("--second", raw.second)->expected(3);
@@ -133,8 +135,8 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
         return std::optional<std::string>(value);
     };
     if (curve) {
-        if (raw.kind != "fold" && raw.kind != "doubling")
-            throw UsageError{"option --kind needs fold or doubling, not '" + ClippedInput(raw.kind) + "'"};
+        if (raw.kind != "fold" && raw.kind != "doubling" && raw.kind != "pitchfork")
+            throw UsageError{"option --kind needs fold, doubling or pitchfork, not '" + ClippedInput(raw.kind) + "'"};
         options.kind = raw.kind;
         if (raw.second.size() != 3)
             throw UsageError{"option --second NAME FROM TO is required"};
@@ -155,6 +157,7 @@ ContinueOptions ParseContinueOptions(const std::vector<std::string>& arguments)
     options.pngFile = file("--png", raw.pngFile);
     if (app.get_option("--doublings")->count() > 0)
         options.doublings = ReadCountOption(raw.doublings, 1, "--doublings");
+    options.switchAtPitchfork = raw.switchAtPitchfork;
     if (!options.branchFile && !options.bifurcationsFile && !options.pngFile)
         throw UsageError{"nothing to write: give --branch, --bifurcations or --png"};
     return options;
@@ -190,18 +193,27 @@ std::string ContinueUsage(const std::string& separator)
                                           "multipliers inside the unit circle) or 0, period q (the doubled "
                                           "branches' twice the one before)"},
                         {"--bifurcations FILE", "the bifurcations on it as CSV kind,NAME,x,y,period,status: fold "
-                                                "(a multiplier through +1), doubling (through -1), torus (a "
-                                                "complex pair through the unit circle); status located (to "
+                                                "(a multiplier through +1, the branch turning back), doubling "
+                                                "(through -1), torus (a complex pair through the unit circle), "
+                                                "pitchfork (of a symmetric orbit, one that (x, y, t) -> (-x, -y, "
+                                                "t + T/2) maps onto itself, T the forcing period and M even: a "
+                                                "multiplier through +1 while the branch goes on, two asymmetric "
+                                                "orbits splitting off); status located (to "
                                                 "1e-10 in the input) or guess (where the corrector failed or "
                                                 "the steps ran out short of that)"},
                         {"--png FILE", "the bifurcation diagram as PNG: the input across, x of the orbit's "
                                        "points up, stable solid, unstable dashed, the bifurcations marked"},
                         {"--doublings K", "a period-doubling cascade: at the branch's first doubling follow the "
                                           "orbit of twice the period to its own first doubling, and so on, K "
-                                          "times; the branch files and the diagram hold every branch"}}) +
+                                          "times; the branch files and the diagram hold every branch"},
+                        {"--switch", "at the branch's first pitchfork follow the two asymmetric orbits that "
+                                     "split off there, partners of each other, each to the end of the range "
+                                     "it heads for; the branch files and the diagram hold them after the "
+                                     "branch (and its cascade)"}}) +
            HelpSection("curve:",
                        {{"--along NAME TO", "the branch on which the bifurcation is found first, as for branch"},
-                        {"--kind KIND", "fold or doubling: the first of that kind on the branch"},
+                        {"--kind KIND", "fold, doubling or pitchfork: the first of that kind on the branch (a fold "
+                                        "curve does not start from a pitchfork)"},
                         {"--second NAME FROM TO", "the second input (a1, a2 or a3, not the first) and its range, "
                                                   "field texts: the bifurcation's curve is followed both ways "
                                                   "within it; a cusp, where it turns back within it, is said, "

@@ -25,6 +25,7 @@ struct ContinueOptions {
     std::optional<std::string> bifurcationsFile;
     std::optional<std::string> pngFile;
     std::optional<std::int32_t> doublings;  // K, for a cascade
+    bool switchAtPitchfork = false;         // --switch
     // curve: the bifurcation's kind (fold, doubling), the second input and
     // its range as typed, the file.
     std::string kind;

@@ -27,7 +27,9 @@ BranchReport WriteCurve(const ContinueOptions& options, const std::string& separ
     CheckRangeWidth(inputs.from2, inputs.to2, secondOption);
     const double to = AlongTo(options, separator);
     const OrbitStart start = StartOfOrbit(options, separator);
-    const BifurcationKind kind = options.kind == "fold" ? BifurcationKind::fold : BifurcationKind::doubling;
+    const BifurcationKind kind = options.kind == "fold"        ? BifurcationKind::fold
+                                 : options.kind == "doubling" ? BifurcationKind::doubling
+                                                              : BifurcationKind::pitchfork;
     BranchInputs branchInputs = BranchFrom(start, along, to);
     branchInputs.until = kind;
     BifurcationCurve curve;
@@ -35,8 +37,12 @@ BranchReport WriteCurve(const ContinueOptions& options, const std::string& separ
         const Branch branch = FollowBranch(branchInputs);
         const Bifurcation* found = nullptr;
         for (const Bifurcation& b : branch.bifurcations)
-            if (b.kind == kind && !found)
+            if ((b.kind == kind || (kind == BifurcationKind::fold && b.kind == BifurcationKind::pitchfork)) && !found)
                 found = &b;
+        if (found && found->kind != kind)
+            throw CommandFailure{"the branch's multiplier through +1 at " + InputText(along, found->at.value) +
+                                 " is a pitchfork, not a fold: no fold curve starts there (its own curve is "
+                                 "--kind pitchfork)"};
         if (!found)
             throw CommandFailure{"no " + options.kind + " on the branch from " + options.along + " = " +
                                  FewestDigits(InputOf(start.map, along)) + " to " + options.to +

@@ -19,6 +19,8 @@ const char* KindText(BifurcationKind kind)
         return "складка";
     case BifurcationKind::doubling:
         return "удвоение периода";
+    case BifurcationKind::pitchfork:
+        return "вилка";
     case BifurcationKind::torus:
         break;
     }

@@ -113,7 +113,7 @@ TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
         {{"branches"}, 2,
          {"kelvora-continue: 'branches' is no command: the commands are orbit, branch and curve", tryHelp}},
         {{"curve", "--along", "a3", "1", "--kind", "cusp", "--second", "a2", "0", "8", "--curve", "-"}, 2,
-         {"kelvora-continue: option --kind needs fold or doubling, not 'cusp'", tryHelp}},
+         {"kelvora-continue: option --kind needs fold, doubling or pitchfork, not 'cusp'", tryHelp}},
         {{"curve", "--along", "a3", "1", "--kind", "fold", "--curve", "-"}, 2,
          {"kelvora-continue: option --second NAME FROM TO is required", tryHelp}},
         {{"curve", "--along", "a3", "1", "--kind", "fold", "--second", "a3", "0", "8", "--curve", "-"}, 2,

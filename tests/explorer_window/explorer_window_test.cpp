@@ -1011,3 +1011,15 @@ TEST(ExplorerWindow, TheTonguesTextAgreesWithItsCountOfCurvesAndSaysEachCuspOnIt
     EXPECT_EQ(TongueText(below, Field::ea3, Field::ea2),
               "Границы языка периода 1: 1 кривая складок.\nСкладки нет до A3 = 2.\nОстриё при A3 = 0.42, A2 = 1.04.");
 }
+
+TEST(ExplorerWindow, APitchforkOnAFollowedOrbitIsListedAsAPitchforkNotAFold)
+{
+    // The symmetric 1:3 orbit at A1 = 8, A2 = 2: its multiplier +1 at
+    // A3 = 0.849030712, the branch going on through it.
+    const Branch branch = FollowBranch(BranchOf({8, 2, 1.0, 256}, Field::ea3, 0.845, 3, {-1.81227, 0.20539}));
+    ASSERT_EQ(branch.bifurcations.size(), 1u);
+    const double at = branch.bifurcations[0].at.value;
+    EXPECT_NEAR(at, 0.849030712, 1e-9);
+    EXPECT_EQ(BranchesText({branch}, Field::ea3),
+              "Орбита периода 3 прослежена вниз до A3 = 0.845. Бифуркации:\nвилка при A3 = " + FewestDigits(at));
+}

@@ -87,7 +87,7 @@ check 'settings.ini' kelvora-sweep --config s
 check "$files" kelvora-sweep --png = ''
 # The continuation's command first, then its options.
 check 'branch curve orbit' kelvora-continue ''
-check 'doubling fold' kelvora-continue curve --kind ''
+check 'doubling fold pitchfork' kelvora-continue curve --kind ''
 check 'a1 a2 a3' kelvora-continue curve --along a3 2 --second ''
 check '' kelvora-continue curve --along a3 2 --second a2 0 ''
 check 'orbit' kelvora-continue o
