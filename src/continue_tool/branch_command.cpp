@@ -1,5 +1,7 @@
 #include "continue_tool/branch_command.h"
 
+#include <algorithm>
+
 #include "compute/compute_session.h"
 #include "continuation/branch.h"
 #include "continuation/cascade.h"
@@ -74,8 +76,13 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
         if (doubled.stopped)
             return {exitComputeFailed, {"the branch of period " + std::to_string(doubled.period) +
                                             " ends before its doubling: " + *doubled.stopped}};
-    if (cascade.stopped)
-        return {exitComputeFailed, {"the cascade ends after " + std::to_string(cascade.branches.size() - 1) +
-                                        " doublings: " + *cascade.stopped}};
+    if (cascade.stopped) {
+        const auto doublings = std::count_if(cascade.branches.begin(), cascade.branches.end(), [](const Branch& b) {
+            return std::any_of(b.bifurcations.begin(), b.bifurcations.end(),
+                               [](const Bifurcation& f) { return f.kind == BifurcationKind::doubling; });
+        });
+        return {exitComputeFailed,
+                {"the cascade ends after " + std::to_string(doublings) + " doublings: " + *cascade.stopped}};
+    }
     return {};
 }
