@@ -6,6 +6,7 @@
 #include <string>
 
 #include "continuation/orbit.h"
+#include "continuation/rounding_level.h"
 #include "continuation/symmetry.h"
 #include "explore/sweep_inputs.h"
 #include "failure.h"
@@ -79,6 +80,10 @@ using L = Extended;
 // starts on that bifurcation (measured: a doubled branch 2e-6 off its
 // doubling has a multiplier of P^(2q) of 1 + 4e-8, the next point 1 - 1e-6).
 constexpr double startsOnIt = 1e-6;
+// Two unit directions this near (the cosine of their angle) are one: a
+// branch through a point has one tangent there, known to a few digits only
+// where the input's derivative is ill determined.
+constexpr double sameDirection = 0.99;
 // The first step a fiftieth of the range, the longest a fortieth.
 constexpr ArclengthSettings branchSettings{50, 40, 1e-9, 20000, 6, 3, 2, 1.5, startsOnIt, locatedWithin};
 using State = BranchState;
@@ -108,10 +113,18 @@ Evaluated Evaluate(const BranchInputs& b, const State& s, bool halfShift)
     const std::array<L, 2> byInput = ImageByInput(With(b, s[2]), b.along, {s[0], s[1]}, b.period, halfShift);
     const Tangent<2>& j = image.jacobian;
     const L residual = SquareRoot(fx * fx + fy * fy);
+    const bool solved = residual <= orbitTolerance * OrbitScale({s[0], s[1]});
+    // Rounding's where within the map's own rounding there, the input's
+    // last place included (looked at only where the residual is above the
+    // tolerance: it costs two more images).
+    const auto rounding = [&] {
+        const L input = SquareRoot(byInput[0] * byInput[0] + byInput[1] * byInput[1]) * UnitInTheLastPlace(s[2]);
+        return residual <= roundingMargin * (RoundingLevel(With(b, s[2]), {s[0], s[1]}, b.period, image) + input);
+    };
     Equations<3> e{{fx, fy},
                    {{{L(j[0].dx) - 1, L(j[1].dx), byInput[0]}, {L(j[0].dy), L(j[1].dy) - 1, byInput[1]}}},
-                   residual <= orbitTolerance * OrbitScale({s[0], s[1]}),
-                   residual <= roundingTolerance * OrbitScale({s[0], s[1]})};
+                   solved,
+                   solved || rounding()};
     return {e, image};
 }
 
@@ -262,13 +275,15 @@ struct BranchProblem {
     const Orbit& first;
     double from;
     double sign;
-    L initial;  // the way the input went at the start
+    Direction start;  // the way the branch set out
     // Through folds the branch may turn back, but not beyond its range by
     // more than the range again.
     double lowest, highest;
     std::vector<Bifurcation>& bifurcations;
     // Whether the branch is of symmetric orbits (BranchInputs::symmetric).
     bool symmetric;
+    // The bifurcations found before the last step.
+    std::size_t found = 0;
 
     std::optional<Corrected> Correct(const State& predicted, const Direction& normal, std::string* failure) const
     {
@@ -337,8 +352,50 @@ struct BranchProblem {
             return;
         bifurcations.push_back({testFunctions[i], p.kept, b.period, status});
     }
-    std::optional<std::string> Stepped(const State& s, const Corrected& next, double step, const Direction&,
-                                       const Direction&, bool, const std::vector<Point>& points, bool& ends) const
+    // Whether the branch, corrected onto the input it started at between
+    // `s` and `next`, is there its first orbit (round a closed branch the
+    // first point may come back as another of the q: the one nearest),
+    // going the way it set out from that point: a point of the orbit that
+    // the Jacobian there tells from the corrected one by no more than their
+    // residuals and the map's rounding, the branch's direction there the
+    // start's, carried to that point by P^j where it is the j-th.
+    bool ComesBack(const State& s, const State& next, const Direction& direction) const
+    {
+        const L share = (L(from) - s[2]) / (L(next[2]) - s[2]);
+        const State across{RoundToDouble((L(next[0]) - s[0]) * share + s[0]),
+                           RoundToDouble((L(next[1]) - s[1]) * share + s[1]), from};
+        const std::optional<Corrected> r = ::Correct(b, across, {0, 0, 1});
+        if (!r)
+            return false;
+        const auto distance = [&](const StrobePoint& p) {
+            return Length<2>({L(p.x) - r->state[0], L(p.y) - r->state[1]});
+        };
+        const auto nearest = std::min_element(first.points.begin(), first.points.end(),
+                                              [&](const StrobePoint& p, const StrobePoint& q) {
+                                                  return distance(p) < distance(q);
+                                              });
+        const StrobePoint p = *nearest;
+        const MapInputs map = With(b, from);
+        const MapImage image = ApplyPeriods(map, p, b.period);
+        const Tangent<2>& j = r->image.jacobian;
+        const L dx = L(p.x) - r->state[0], dy = L(p.y) - r->state[1];
+        const L apart = Length<2>({(L(j[0].dx) - 1) * dx + L(j[1].dx) * dy, L(j[0].dy) * dx + (L(j[1].dy) - 1) * dy});
+        const L residuals = Length<2>({L(image.point.x) - p.x, L(image.point.y) - p.y}) +
+                            Length<2>({r->equations.values[0], r->equations.values[1]});
+        if (!(apart <= residuals + roundingMargin * RoundingLevel(map, {r->state[0], r->state[1]}, b.period, r->image)))
+            return false;
+        Direction back = start;
+        if (const auto k = static_cast<std::int32_t>(nearest - first.points.begin()); k > 0) {
+            const Tangent<2>& m = ApplyPeriods(map, first.points.front(), k).jacobian;
+            const std::array<L, 2> byInput = ImageByInput(map, b.along, first.points.front(), k);
+            back = Unit<3>({L(m[0].dx) * start[0] + L(m[1].dx) * start[1] + byInput[0] * start[2],
+                            L(m[0].dy) * start[0] + L(m[1].dy) * start[1] + byInput[1] * start[2], start[2]});
+        }
+        const std::optional<Direction> there = DirectionAt<3>(r->equations, direction);
+        return there && (*there)[0] * back[0] + (*there)[1] * back[1] + (*there)[2] * back[2] > L(sameDirection);
+    }
+    std::optional<std::string> Stepped(const State& s, const Corrected& next, double, const Direction&,
+                                       const Direction& direction, bool, const std::vector<Point>& points, bool& ends)
     {
         if (b.until && std::any_of(bifurcations.begin(), bifurcations.end(),
                                    [&](const Bifurcation& f) {
@@ -348,17 +405,20 @@ struct BranchProblem {
             ends = true;
             return std::nullopt;
         }
-        // Back across the input it started at, the way it started, near a
-        // point of the orbit it started from (round a closed branch the
-        // first point may come back as another of the q): a closed branch,
-        // an isola between folds, followed once round.
-        const auto ahead = [&](const State& x) { return (L(x[2]) - from) * initial; };
-        const bool near = std::any_of(first.points.begin(), first.points.end(), [&](const StrobePoint& p) {
-            return Length<3>({L(next.state[0]) - p.x, L(next.state[1]) - p.y, L(next.state[2]) - from}) <
-                   L(10 * step);
-        });
-        if (points.size() > 3 && ahead(s) < 0 && ahead(next.state) >= 0 && near)
+        // Back across the input it started at, the way it started, through
+        // its first orbit: a closed branch, an isola between folds, followed
+        // once round; what the step found beyond that orbit was found on
+        // the way out.
+        const auto ahead = [&](double value) { return (L(value) - from) * start[2]; };
+        const std::size_t foundBefore = found;
+        found = bifurcations.size();
+        if (points.size() > 3 && ahead(s[2]) < 0 && ahead(next.state[2]) >= 0 && ComesBack(s, next.state, direction)) {
+            bifurcations.erase(std::remove_if(bifurcations.begin() + static_cast<std::ptrdiff_t>(foundBefore),
+                                              bifurcations.end(),
+                                              [&](const Bifurcation& f) { return ahead(f.at.value) > 0; }),
+                               bifurcations.end());
             return "the branch closes on itself (between two folds) and is followed once round";
+        }
         return std::nullopt;
     }
 };
@@ -385,7 +445,7 @@ Branch FollowBranch(const BranchInputs& inputs)
                           first,
                           from,
                           sign,
-                          (*t)[2],
+                          *t,
                           std::min(from, b.to) - span,
                           std::max(from, b.to) + span,
                           branch.bifurcations,

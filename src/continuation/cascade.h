@@ -22,16 +22,20 @@ struct DoubledStart {
     Vector<3> away;
 };
 
-// The orbit of twice the period just past `doubling`, on the plane a small
-// offset along the eigenvector of −1 from the doubling's point. Throws
-// OrbitFailure where Newton's method finds none, or finds the first orbit.
-DoubledStart StartOfDoubled(const BranchInputs& inputs, const Bifurcation& doubling);
+// The stable orbit of twice the period just past `doubling`, where the
+// first orbit has lost its stability: a share of the next interval between
+// doublings past it, as `interval`, the last one, foretells it, so that the
+// doubled orbit's own doubling lies ahead (nearer where it is not stable
+// there), found by Newton's method from beyond it along the eigenvector of
+// −1. Throws OrbitFailure where none is found or none is stable.
+DoubledStart StartOfDoubled(const BranchInputs& inputs, const Bifurcation& doubling, double interval);
 
 struct Cascade {
     // The first branch to `to`, then each doubled branch from its doubling
     // to its own first doubling.
     std::vector<Branch> branches;
-    // Why fewer doublings were followed than asked for.
+    // Why fewer doublings were followed than asked for: a branch without
+    // one, or a doubled branch that could not be started.
     std::optional<std::string> stopped;
 };
 

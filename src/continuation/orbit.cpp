@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "continuation/rounding_level.h"
 #include "failure.h"
 #include "numeric/checked.h"
 #include "numeric/square_root.h"
@@ -102,7 +103,7 @@ Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
         const L dy = (c * gx - a * gy) / determinant;
         const StrobePoint next{RoundToDouble(dx + u.x), RoundToDouble(dy + u.y)};
         if (Length(dx, dy) <= L(roundingStep) * scale) {
-            if (residual <= roundingTolerance * scale)
+            if (residual <= roundingMargin * RoundingLevel(inputs, u, period, image))
                 return finish(true);
             throw OrbitFailure{"Newton's method stopped short of an orbit at " + PointText(u)};
         }

@@ -37,9 +37,11 @@ Extended OrbitScale(StrobePoint u);
 
 // The residual counted converged: |P^q(u) − u| ≤ tolerance·(1 + |u|).
 inline constexpr double orbitTolerance = 1e-12;
-// Rounding may stop the steps above it, but not above this: where a
-// multiplier is large, P^q's rounding errors are that much larger, and the
-// steps move u by a few units of its last place only.
+// Where rounding stops Newton's steps above it, the residual must be
+// within what the map's own rounding leaves there (RoundingLevel). Points
+// within this of each other, relative to 1 + |u|, count as one (the points
+// of an orbit a lesser period apart, a table's point and the map's image
+// of it), and the curves' corrector takes it as rounding's.
 inline constexpr double roundingTolerance = 1e-8;
 // Steps within this of u, relative to 1 + |u|, move it by rounding only.
 inline constexpr double roundingStep = 1e-15;

@@ -101,8 +101,16 @@ BranchReport WriteBranch(const ContinueOptions& options, const std::string& sepa
                                             *cascade.branches[i].stopped}};
     if (noSwitch)
         return {exitComputeFailed, {*noSwitch}};
-    if (cascade.stopped)
-        return {exitComputeFailed, {"the cascade ends after " + std::to_string(cascaded - 1) +
-                                        " doublings: " + *cascade.stopped}};
+    if (cascade.stopped) {
+        const auto doublings =
+            std::count_if(cascade.branches.begin(), cascade.branches.begin() + static_cast<std::ptrdiff_t>(cascaded),
+                          [](const Branch& b) {
+                              return std::any_of(b.bifurcations.begin(), b.bifurcations.end(), [](const Bifurcation& f) {
+                                  return f.kind == BifurcationKind::doubling;
+                              });
+                          });
+        return {exitComputeFailed,
+                {"the cascade ends after " + std::to_string(doublings) + " doublings: " + *cascade.stopped}};
+    }
     return {};
 }

@@ -4,6 +4,7 @@
 // approaches whatever the system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -127,4 +128,61 @@ TEST(ContinueTool, APeriodDoublingCascadeIsFollowedDoublingAfterDoublingAsTheSwe
             closest = std::fmin(closest, std::hypot(x - Number(nearest[1]), y - Number(nearest[2])));
         EXPECT_LT(closest, 1e-9) << period << " at a3 = " << nearest[0];
     }
+}
+
+TEST(ContinueTool, EachDoubledBranchStartsStableAheadOfItsOwnDoublingOrTheCascadeSaysWhyItEnds)
+{
+    // Six doublings: the sixth, of the period-128 branch, where an
+    // independent check (its own map in long double, Newton's method, the
+    // multiplier bisected) puts it, and the last interval 4.672 times the
+    // next, as Feigenbaum's δ has it.
+    QTemporaryDir dir;
+    const QStringList inputs = {"branch", "--separator", ".", "--a1", "5", "--a2", "5", "--a3", "2.455",
+                                "--transient-periods", "1000", "--along", "a3", "2.4625"};
+    const Outcome six = RunTool(KELVORA_CONTINUE, inputs + QStringList{"--doublings", "5", "--branch", "b.csv",
+                                                                        "--bifurcations", "-"},
+                                "C.UTF-8", {}, dir.path());
+    ASSERT_EQ(six.exitCode, 0) << (six.err.empty() ? "" : six.err.back());
+    EXPECT_EQ(six.err, Lines{});
+    ASSERT_EQ(six.out.size(), 7u);
+    std::vector<double> at;
+    for (std::size_t k = 1; k < six.out.size(); ++k) {
+        const std::vector<std::string> cells = Cells(six.out[k]);
+        EXPECT_EQ(cells[0], "doubling");
+        EXPECT_EQ(cells[4], std::to_string(2 << k)) << six.out[k];
+        EXPECT_EQ(cells[5], "located");
+        at.push_back(Number(cells[1]));
+    }
+    EXPECT_NEAR(at[5], 2.4622757034928338, 1e-10);
+    EXPECT_NEAR((at[4] - at[3]) / (at[5] - at[4]), 4.672, 0.005);
+    // Each doubled branch starts stable, past the doubling it was born at
+    // and before its own.
+    const Lines branch = SplitLines(Contents(dir.filePath("b.csv")));
+    for (std::size_t k = 0; k + 1 < at.size(); ++k) {
+        const std::string period = std::to_string(8 << k);
+        const auto start = std::find_if(branch.begin() + 1, branch.end(),
+                                        [&](const std::string& row) { return Cells(row)[8] == period; });
+        ASSERT_NE(start, branch.end()) << period;
+        const std::vector<std::string> cells = Cells(*start);
+        EXPECT_EQ(cells[7], "1") << *start;
+        EXPECT_GT(Number(cells[0]), at[k]) << *start;
+        EXPECT_LT(Number(cells[0]), at[k + 1]) << *start;
+    }
+
+    // Asked for more than rounding lets the doubled orbits be told from the
+    // orbits they are born of: each doubling found is written, and where no
+    // stable doubled orbit can be started, the cascade says so and fails.
+    const Outcome deep = RunTool(KELVORA_CONTINUE, inputs + QStringList{"--doublings", "12", "--bifurcations", "-"});
+    EXPECT_EQ(deep.exitCode, 1);
+    ASSERT_GE(deep.out.size(), 8u);
+    ASSERT_LT(deep.out.size(), 14u);
+    for (std::size_t k = 1; k < deep.out.size(); ++k)
+        EXPECT_EQ(Cells(deep.out[k])[4], std::to_string(2 << k)) << deep.out[k];
+    const std::string doubled = std::to_string(4 << (deep.out.size() - 1));
+    ASSERT_EQ(deep.err.size(), 1u);
+    EXPECT_EQ(deep.err[0].rfind("kelvora-continue: the cascade ends after " + std::to_string(deep.out.size() - 1) +
+                                    " doublings: no stable orbit of period " + doubled + " starts within ",
+                                0),
+              0u)
+        << deep.err[0];
 }
