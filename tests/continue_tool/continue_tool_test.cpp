@@ -97,6 +97,28 @@ TEST(ContinueTool, StartsOverThePlaneFindTheStableAndTheUnstableOrbitsEachOnce)
         EXPECT_NE(firsts[i], firsts[i - 1]);
 }
 
+TEST(ContinueTool, StartedOnASaddleTooUnstableForOneShotTheToolFindsThatSaddle)
+{
+    // The period-3 saddle at A1 = 8, A2 = 2, A3 = 1 (multiplier 5.7e12),
+    // started on its point: that saddle, not the stable node beside it.
+    const Outcome found = Continue({"orbit", "--separator", ".", "--a1", "8", "--a2", "2", "--a3", "1", "--period", "3",
+                                    "--transient-periods", "0", "--x0", "-1.6756718263997867", "--y0",
+                                    "0.24736405254211141"});
+    ASSERT_EQ(found.exitCode, 0);
+    ASSERT_EQ(found.out.size(), 4u);
+    for (std::size_t i = 1; i < found.out.size(); ++i) {
+        const std::vector<std::string> cells = Cells(found.out[i]);
+        EXPECT_EQ(cells[9], "saddle") << found.out[i];
+        EXPECT_GT(std::strtod(cells[5].c_str(), nullptr), 5e12) << found.out[i];
+        // Within what rounding leaves of a period whose Jacobian reaches 1e6.
+        EXPECT_LT(std::strtod(cells[11].c_str(), nullptr), 1e-8) << found.out[i];
+    }
+    const std::vector<std::string> first = Cells(found.out[1]);
+    EXPECT_LT(std::hypot(std::strtod(first[3].c_str(), nullptr) + 1.6756718263997867,
+                         std::strtod(first[4].c_str(), nullptr) - 0.24736405254211141),
+              1e-9);
+}
+
 TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
 {
     struct Case {
