@@ -31,27 +31,44 @@ bool MultiplierBeyond(const MapImage& image, double bound)
     return L(m.re1) * m.re1 + L(m.im1) * m.im1 > L(bound) * bound;
 }
 
-// The pieces at u + d, d halved while the map fails there (a full step from
-// near an unstable orbit may overshoot to where the flow overflows); the
-// full step's failure where no fraction of it will do.
+// The gaps' squares summed.
+L Merit(const OrbitPieces& pieces)
+{
+    L sum = 0;
+    for (const Gap& g : GapsOf(pieces))
+        sum = sum + g[0] * g[0] + g[1] * g[1];
+    return sum;
+}
+
+// The pieces at u + d, d halved while the map fails there or the gaps grow
+// (a full step from near an unstable orbit may overshoot to where the flow
+// overflows); the longest step the map takes where no fraction lessens
+// them, the full step's failure where the map takes none.
 OrbitPieces Stepped(const MapInputs& inputs, const OrbitPieces& pieces, std::vector<Gap> d)
 {
+    const L before = Merit(pieces);
     std::optional<OrbitFailure> full;
-    for (int halvings = 0;; ++halvings) {
+    std::optional<OrbitPieces> longest;
+    for (int halvings = 0; halvings <= mostHalvings; ++halvings) {
         std::vector<StrobePoint> next;
         for (std::size_t j = 0; j < d.size(); ++j)
             next.push_back({RoundToDouble(d[j][0] + pieces.points[j].x), RoundToDouble(d[j][1] + pieces.points[j].y)});
         try {
-            return PiecesAt(inputs, std::move(next), pieces.periodsEach);
+            OrbitPieces there = PiecesAt(inputs, std::move(next), pieces.periodsEach);
+            if (Merit(there) < before)
+                return there;
+            if (!longest)
+                longest = std::move(there);
         } catch (const OrbitFailure& failure) {
             if (!full)
                 full = failure;
-            if (halvings == mostHalvings)
-                throw *full;
         }
         for (Gap& g : d)
             g = {g[0] / 2, g[1] / 2};
     }
+    if (longest)
+        throw OrbitFailure{"Newton's method found no step that lessens the gaps at " + PointText(pieces.points.front())};
+    throw *full;
 }
 
 }  // namespace
@@ -86,6 +103,8 @@ Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
     Orbit orbit;
     orbit.period = period;
     OrbitPieces pieces = PiecesAt(inputs, {start}, period);
+    // The residual before each step.
+    std::vector<L> residuals;
     for (int step = 0;;) {
         const std::vector<Gap> gaps = GapsOf(pieces);
         const std::size_t n = gaps.size();
@@ -127,6 +146,9 @@ Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
         if (step == mostNewtonSteps)
             throw OrbitFailure{"Newton's method did not converge in " + std::to_string(mostNewtonSteps) +
                                " steps from " + PointText(start)};
+        residuals.push_back(residual);
+        if (step >= headwaySteps && residual > residuals[static_cast<std::size_t>(step - headwaySteps)] / 2)
+            throw OrbitFailure{"Newton's method makes no headway from " + PointText(start)};
         std::vector<Tangent<2>> jacobians;
         for (const MapImage& image : pieces.images)
             jacobians.push_back(image.jacobian);
@@ -153,7 +175,7 @@ bool SameOrbit(const Orbit& a, const Orbit& b)
     const StrobePoint first = b.points.front();
     const L scale = OrbitScale(first);
     for (const StrobePoint& p : a.points)
-        if (Length(L(p.x) - first.x, L(p.y) - first.y) <= L(1e-8) * scale)
+        if (Length(L(p.x) - first.x, L(p.y) - first.y) <= L(sameOrbitWithin) * scale)
             return true;
     return false;
 }
