@@ -24,7 +24,7 @@ L Length(const Gap& g)
     return Length(g[0], g[1]);
 }
 
-// The larger multiplier's magnitude beyond `bound`.
+// Whether the larger multiplier's magnitude passes `bound`.
 bool MultiplierBeyond(const MapImage& image, double bound)
 {
     const Multipliers m = MultipliersOf(image.jacobian, image.determinant);
@@ -42,13 +42,13 @@ L Merit(const OrbitPieces& pieces)
 
 // The pieces at u + d, d halved while the map fails there or the gaps grow
 // (a full step from near an unstable orbit may overshoot to where the flow
-// overflows); the longest step the map takes where no fraction lessens
-// them, the full step's failure where the map takes none.
+// overflows). Where no fraction lessens them: a failure, the full step's
+// own where the map failed at every one.
 OrbitPieces Stepped(const MapInputs& inputs, const OrbitPieces& pieces, std::vector<Gap> d)
 {
     const L before = Merit(pieces);
     std::optional<OrbitFailure> full;
-    std::optional<OrbitPieces> longest;
+    bool taken = false;
     for (int halvings = 0; halvings <= mostHalvings; ++halvings) {
         std::vector<StrobePoint> next;
         for (std::size_t j = 0; j < d.size(); ++j)
@@ -57,8 +57,7 @@ OrbitPieces Stepped(const MapInputs& inputs, const OrbitPieces& pieces, std::vec
             OrbitPieces there = PiecesAt(inputs, std::move(next), pieces.periodsEach);
             if (Merit(there) < before)
                 return there;
-            if (!longest)
-                longest = std::move(there);
+            taken = true;
         } catch (const OrbitFailure& failure) {
             if (!full)
                 full = failure;
@@ -66,7 +65,7 @@ OrbitPieces Stepped(const MapInputs& inputs, const OrbitPieces& pieces, std::vec
         for (Gap& g : d)
             g = {g[0] / 2, g[1] / 2};
     }
-    if (longest)
+    if (taken)
         throw OrbitFailure{"Newton's method found no step that lessens the gaps at " + PointText(pieces.points.front())};
     throw *full;
 }
