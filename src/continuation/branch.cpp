@@ -5,7 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "continuation/branch_pieces.h"
 #include "continuation/orbit.h"
+#include "continuation/orbit_pieces.h"
 #include "explore/picture_frame.h"
 #include "explore/sweep_inputs.h"
 #include "failure.h"
@@ -52,16 +54,17 @@ Extended TestFunction(BifurcationKind kind, Extended trace, Extended determinant
 // sharply with the input, and a wider one leaves Newton's method converging
 // slowly (measured: 1e-7 gave a factor of a hundred a step at a multiplier
 // of 10^4, 1e-9 two digits more a step).
-std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePoint u, std::int32_t period)
+std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePoint u, std::int32_t period,
+                                     std::int64_t firstPeriod)
 {
     using L = Extended;
     const double value = InputOf(map, input);
     const double step = 1e-9 * (1 + std::fabs(value));
     MapInputs moved = map;
     InputOf(moved, input) = value + step;
-    const StrobePoint up = ApplyPeriods(moved, u, period).point;
+    const StrobePoint up = ApplyPeriods(moved, u, period, firstPeriod).point;
     InputOf(moved, input) = value - step;
-    const StrobePoint down = ApplyPeriods(moved, u, period).point;
+    const StrobePoint down = ApplyPeriods(moved, u, period, firstPeriod).point;
     const L width = L(value + step) - (value - step);
     return {(L(up.x) - down.x) / width, (L(up.y) - down.y) / width};
 }
@@ -75,6 +78,14 @@ using L = Extended;
 constexpr double startsOnIt = 1e-6;
 // The first step a fiftieth of the range, the longest a fortieth.
 constexpr ArclengthSettings branchSettings{50, 40, 1e-9, 20000, 6, 3, 2, 1.5, startsOnIt, locatedWithin};
+// Along a saddle whose multiplier passes the first, the corrector solves
+// the orbit's points at once (on P^q(u) − u a branch there takes steps of a
+// few 1e-6, its corrector landing from no farther), until it falls below
+// the second: handed the steps the points at once allow, the one-shot
+// corrector jumps from a saddle of multiplier 5e3 to the node beside it
+// (measured at A1 = 3, A2 = 5, A3 = 2).
+constexpr double branchPiecesBeyond = 1e5;
+constexpr double branchPiecesBelow = 10;
 using State = BranchState;
 using Direction = Vector<3>;
 
@@ -112,6 +123,8 @@ struct Corrected {
     Equations<3> equations;
     MapImage image;
     int steps;
+    // Where the corrector solved the orbit's points at once, those points.
+    std::optional<PiecesCorrected> pieces{};
 };
 
 // None where the corrector does not converge; `failure`, where given, says
@@ -211,13 +224,27 @@ struct BranchProblem {
     // more than the range again.
     double lowest, highest;
     std::vector<Bifurcation>& bifurcations;
+    // Along a saddle whose multiplier passed branchPiecesBeyond, until it
+    // falls below branchPiecesBelow, the last point's q points, the next
+    // correction's start (none while P^q(u) − u serves): kept as each point
+    // is.
+    mutable std::optional<PiecesCorrected> shot{};
 
     std::optional<Corrected> Correct(const State& predicted, const Direction& normal, std::string* failure) const
     {
-        return ::Correct(b, predicted, normal, failure);
+        if (!shot)
+            return ::Correct(b, predicted, normal, failure);
+        std::optional<PiecesCorrected> c = CorrectInPieces(b, predicted, normal, *shot, failure);
+        if (!c)
+            return std::nullopt;
+        return Corrected{c->state, c->equations, c->image, c->steps, std::move(c)};
     }
     Point PointAt(const Corrected& c) const
     {
+        if (!MultiplierBeyond(c.image, shot ? branchPiecesBelow : branchPiecesBeyond))
+            shot.reset();
+        else
+            shot = c.pieces ? *c.pieces : ChainedFrom(b, c.state);
         const std::vector<StrobePoint> points = OrbitAt(b, c.state);
         return {PointOf(c, points), LeastPeriod(points)};
     }

@@ -47,10 +47,11 @@ const char* KindName(BifurcationKind kind);  // "fold", "doubling", "torus"
 // (μ1 + 1)(μ2 + 1) for a doubling, |μ|² − 1 (of a complex pair) for a torus.
 Extended TestFunction(BifurcationKind kind, Extended trace, Extended determinant);
 
-// The derivative by an input of P^q at u, by central differences (the
-// orbit's own equations are solved to the last digits all the same; this
-// steers Newton's steps only).
-std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePoint u, std::int32_t period);
+// The derivative by an input of P^q at u (from period `firstPeriod`), by
+// central differences (the orbit's own equations are solved to the last
+// digits all the same; this steers Newton's steps only).
+std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePoint u, std::int32_t period,
+                                     std::int64_t firstPeriod = 0);
 
 struct Bifurcation {
     BifurcationKind kind;

@@ -18,26 +18,9 @@ std::optional<std::vector<Gap>> SolveOne(const Tangent<2>& j, const Gap& g)
 
 }  // namespace
 
-std::optional<std::vector<Gap>> SolveCyclic(const std::vector<Tangent<2>>& jacobians, const std::vector<Gap>& gaps)
+std::optional<std::vector<Extended>> SolveSparse(std::vector<std::vector<Extended>> a, std::vector<Extended> r)
 {
-    const std::size_t n = jacobians.size();
-    if (n == 1)
-        return SolveOne(jacobians[0], gaps[0]);
-    const std::size_t size = 2 * n;
-    // Rows 2j and 2j + 1: J_j in columns 2j, 2j + 1, −I in those of j + 1.
-    std::vector<std::vector<L>> a(size, std::vector<L>(size, L(0)));
-    std::vector<L> r(size);
-    for (std::size_t j = 0; j < n; ++j) {
-        const std::size_t row = 2 * j, next = 2 * ((j + 1) % n);
-        a[row][row] = jacobians[j][0].dx;
-        a[row][row + 1] = jacobians[j][1].dx;
-        a[row + 1][row] = jacobians[j][0].dy;
-        a[row + 1][row + 1] = jacobians[j][1].dy;
-        a[row][next] = a[row][next] - 1;
-        a[row + 1][next + 1] = a[row + 1][next + 1] - 1;
-        r[row] = -gaps[j][0];
-        r[row + 1] = -gaps[j][1];
-    }
+    const std::size_t size = r.size();
     for (std::size_t c = 0; c < size; ++c) {
         std::size_t pivot = c;
         for (std::size_t i = c + 1; i < size; ++i)
@@ -63,8 +46,40 @@ std::optional<std::vector<Gap>> SolveCyclic(const std::vector<Tangent<2>>& jacob
             sum = sum - a[c][k] * x[k];
         x[c] = sum / a[c][c];
     }
+    return x;
+}
+
+std::vector<std::vector<Extended>> CyclicMatrix(const std::vector<Tangent<2>>& jacobians, std::size_t size)
+{
+    const std::size_t n = jacobians.size();
+    std::vector<std::vector<L>> a(size, std::vector<L>(size, L(0)));
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t row = 2 * j, next = 2 * ((j + 1) % n);
+        a[row][row] = jacobians[j][0].dx;
+        a[row][row + 1] = jacobians[j][1].dx;
+        a[row + 1][row] = jacobians[j][0].dy;
+        a[row + 1][row + 1] = jacobians[j][1].dy;
+        a[row][next] = a[row][next] - 1;
+        a[row + 1][next + 1] = a[row + 1][next + 1] - 1;
+    }
+    return a;
+}
+
+std::optional<std::vector<Gap>> SolveCyclic(const std::vector<Tangent<2>>& jacobians, const std::vector<Gap>& gaps)
+{
+    const std::size_t n = jacobians.size();
+    if (n == 1)
+        return SolveOne(jacobians[0], gaps[0]);
+    std::vector<L> r;
+    for (const Gap& g : gaps) {
+        r.push_back(-g[0]);
+        r.push_back(-g[1]);
+    }
+    const std::optional<std::vector<L>> x = SolveSparse(CyclicMatrix(jacobians, 2 * n), std::move(r));
+    if (!x)
+        return std::nullopt;
     std::vector<Gap> steps(n);
     for (std::size_t j = 0; j < n; ++j)
-        steps[j] = {x[2 * j], x[2 * j + 1]};
+        steps[j] = {(*x)[2 * j], (*x)[2 * j + 1]};
     return steps;
 }

@@ -24,13 +24,6 @@ L Length(const Gap& g)
     return Length(g[0], g[1]);
 }
 
-// Whether the larger multiplier's magnitude passes `bound`.
-bool MultiplierBeyond(const MapImage& image, double bound)
-{
-    const Multipliers m = MultipliersOf(image.jacobian, image.determinant);
-    return L(m.re1) * m.re1 + L(m.im1) * m.im1 > L(bound) * bound;
-}
-
 // The gaps' squares summed.
 L Merit(const OrbitPieces& pieces)
 {
@@ -148,10 +141,7 @@ Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
         residuals.push_back(residual);
         if (step >= headwaySteps && residual > residuals[static_cast<std::size_t>(step - headwaySteps)] / 2)
             throw OrbitFailure{"Newton's method makes no headway from " + PointText(start)};
-        std::vector<Tangent<2>> jacobians;
-        for (const MapImage& image : pieces.images)
-            jacobians.push_back(image.jacobian);
-        const std::optional<std::vector<Gap>> d = SolveCyclic(jacobians, gaps);
+        const std::optional<std::vector<Gap>> d = SolveCyclic(JacobiansOf(pieces), gaps);
         if (!d)
             throw OrbitFailure{"Newton's method met a multiplier of 1 at " + PointText(u)};
         bool moves = false;

@@ -45,6 +45,14 @@ OrbitPieces ChainedPieces(const MapInputs& inputs, StrobePoint u, std::int32_t p
     return pieces;
 }
 
+std::vector<Tangent<2>> JacobiansOf(const OrbitPieces& pieces)
+{
+    std::vector<Tangent<2>> jacobians;
+    for (const MapImage& image : pieces.images)
+        jacobians.push_back(image.jacobian);
+    return jacobians;
+}
+
 std::vector<Gap> GapsOf(const OrbitPieces& pieces)
 {
     const std::size_t n = pieces.points.size();
@@ -56,24 +64,34 @@ std::vector<Gap> GapsOf(const OrbitPieces& pieces)
     return gaps;
 }
 
-MapImage ComposedImage(const OrbitPieces& pieces, std::size_t count)
+JacobianMatrix JacobianProduct(const OrbitPieces& pieces, std::size_t count)
 {
     using L = Extended;
-    L whole[2][2] = {{1, 0}, {0, 1}};
+    JacobianMatrix whole{{{1, 0}, {0, 1}}};
+    for (std::size_t j = 0; j < count; ++j) {
+        const Tangent<2>& t = pieces.images[j].jacobian;
+        const L m[2][2] = {{t[0].dx, t[1].dx}, {t[0].dy, t[1].dy}};
+        whole = {{{m[0][0] * whole[0][0] + m[0][1] * whole[1][0], m[0][0] * whole[0][1] + m[0][1] * whole[1][1]},
+                  {m[1][0] * whole[0][0] + m[1][1] * whole[1][0], m[1][0] * whole[0][1] + m[1][1] * whole[1][1]}}};
+    }
+    return whole;
+}
+
+MapImage ComposedImage(const OrbitPieces& pieces, std::size_t count)
+{
     MapImage composed{pieces.images[count - 1].point, {}, 1, 0};
     for (std::size_t j = 0; j < count; ++j) {
-        const MapImage& image = pieces.images[j];
-        const Tangent<2>& t = image.jacobian;
-        const L m[2][2] = {{t[0].dx, t[1].dx}, {t[0].dy, t[1].dy}};
-        const L product[2][2] = {{m[0][0] * whole[0][0] + m[0][1] * whole[1][0], m[0][0] * whole[0][1] + m[0][1] * whole[1][1]},
-                                 {m[1][0] * whole[0][0] + m[1][1] * whole[1][0], m[1][0] * whole[0][1] + m[1][1] * whole[1][1]}};
-        for (int i = 0; i < 2; ++i)
-            for (int k = 0; k < 2; ++k)
-                whole[i][k] = product[i][k];
-        composed.determinant = composed.determinant * image.determinant;
-        composed.quarterTurns += image.quarterTurns;
+        composed.determinant = composed.determinant * pieces.images[j].determinant;
+        composed.quarterTurns += pieces.images[j].quarterTurns;
     }
+    const JacobianMatrix whole = JacobianProduct(pieces, count);
     composed.jacobian = {{{RoundToDouble(whole[0][0]), RoundToDouble(whole[1][0])},
                           {RoundToDouble(whole[0][1]), RoundToDouble(whole[1][1])}}};
     return composed;
+}
+
+bool MultiplierBeyond(const MapImage& image, double bound)
+{
+    const Multipliers m = MultipliersOf(image.jacobian, image.determinant);
+    return Extended(m.re1) * m.re1 + Extended(m.im1) * m.im1 > Extended(bound) * bound;
 }

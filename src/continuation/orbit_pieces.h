@@ -6,6 +6,7 @@
 // shooting) keep Newton's method within one period's nonlinearity, where a
 // large multiplier of P^q leaves its Newton steps no room to land.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,10 +36,22 @@ OrbitPieces PiecesAt(const MapInputs& inputs, std::vector<StrobePoint> points, s
 // very steps of P^q, so that only the last gap is open, P^q(u) − u itself.
 OrbitPieces ChainedPieces(const MapInputs& inputs, StrobePoint u, std::int32_t period);
 
+// Each piece's Jacobian.
+std::vector<Tangent<2>> JacobiansOf(const OrbitPieces& pieces);
+
 // The gaps P_j(u_j) − u_(j+1), in extended precision.
 std::vector<Gap> GapsOf(const OrbitPieces& pieces);
 
-// The image of u_0 under the first `count` pieces: the last one's point, the
-// product of their Jacobians (in extended precision) and of their
-// determinants, their quarter turns added.
+// The product of the first `count` pieces' Jacobians, rows by columns, in
+// extended precision.
+using JacobianMatrix = std::array<std::array<Extended, 2>, 2>;
+JacobianMatrix JacobianProduct(const OrbitPieces& pieces, std::size_t count);
+
+// The image of u_0 under the first `count` pieces: the last one's point,
+// JacobianProduct, the product of their determinants, their quarter turns
+// added.
 MapImage ComposedImage(const OrbitPieces& pieces, std::size_t count);
+
+// Whether the larger multiplier of the image's Jacobian passes `bound` in
+// magnitude.
+bool MultiplierBeyond(const MapImage& image, double bound);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -593,6 +594,63 @@ TEST(ContinueTool, EachCuspIsALineOfItsOwnAndATonguesTipIsNone)
         EXPECT_NE(cusps.err[i].find(", a2 = 1.04"), std::string::npos) << cusps.err[i];
     }
     EXPECT_EQ(cusps.err[2].rfind("kelvora-continue: the curve ends early: ", 0), 0u) << cusps.err[2];
+}
+
+TEST(ContinueTool, ABranchAlongASaddleTooUnstableForOneShotStillTakesLongSteps)
+{
+    // The 1:3 orbits at A1 = 3, A2 = 5, A3 = 2 in A1: a closed branch
+    // between folds near A1 = 2.14 and 7.13 whose saddle's multiplier
+    // reaches 9e6. On P^3(u) − u its corrector lands only from a few 1e-6
+    // off: the branch spent 4,875 points going round, and down to A1 = 0.2
+    // its 20,000 on the saddle.
+    QTemporaryDir dir;
+    const QStringList inputs = {"branch", "--separator", ".", "--a1", "3", "--a2", "5", "--a3", "2.0", "--along", "a1"};
+    const Outcome round = RunTool(KELVORA_CONTINUE, inputs + QStringList{"8", "--branch", "b.csv", "--bifurcations", "f.csv"},
+                                  "C.UTF-8", {}, dir.path());
+    EXPECT_EQ(round.exitCode, 1);
+    EXPECT_EQ(round.err, Lines{"kelvora-continue: the branch ends before a1 = 8: the branch closes on itself "
+                               "(between two folds) and is followed once round"});
+    const Lines folds = SplitLines(Contents(dir.filePath("f.csv")));
+    ASSERT_EQ(folds.size(), 3u);
+    for (std::size_t i = 1; i < folds.size(); ++i) {
+        EXPECT_EQ(Cells(folds[i])[0], "fold");
+        EXPECT_EQ(Cells(folds[i])[5], "located");
+    }
+    const Lines points = SplitLines(Contents(dir.filePath("b.csv")));
+    EXPECT_LT(points.size(), 1000u);
+    // Its saddle's rows are orbits of the sweep's own runs: from the row's
+    // point, three periods come back within what a few units of the last
+    // place of each of its points leave through the multiplier.
+    int saddles = 0;
+    for (std::size_t i = 1; i < points.size(); i += 7) {
+        const std::vector<std::string> p = Cells(points[i]);
+        const double mu1 = std::strtod(p[3].c_str(), nullptr);
+        if (mu1 < 1e6)
+            continue;
+        ++saddles;
+        const double x = std::strtod(p[1].c_str(), nullptr), y = std::strtod(p[2].c_str(), nullptr);
+        const Outcome run =
+            RunTool(KELVORA_SWEEP, {"--separator", ".", "--a2", "5", "--a3", "2.0", "--x0", QString::fromStdString(p[1]),
+                                    "--y0", QString::fromStdString(p[2]), "--vary", "a1", QString::fromStdString(p[0]),
+                                    QString::fromStdString(p[0]), "1", "--transient-periods", "0", "--periods", "3",
+                                    "--points", "-"});
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_EQ(run.out.size(), 4u);
+        const std::vector<std::string> back = Cells(run.out[3]);
+        EXPECT_LT(std::hypot(std::strtod(back[3].c_str(), nullptr) - x, std::strtod(back[4].c_str(), nullptr) - y),
+                  64 * std::numeric_limits<double>::epsilon() * (1 + mu1) * (1 + std::hypot(x, y)))
+            << points[i];
+    }
+    EXPECT_GT(saddles, 3);
+    // Down to A1 = 0.2: past the lower fold and up the saddle, out of the
+    // range it may wander in (the upper fold lies beyond it).
+    const Outcome down = RunTool(KELVORA_CONTINUE, inputs + QStringList{"0.2", "--branch", "d.csv"}, "C.UTF-8", {}, dir.path());
+    EXPECT_EQ(down.exitCode, 1);
+    ASSERT_EQ(down.err.size(), 1u);
+    EXPECT_EQ(down.err[0].rfind("kelvora-continue: the branch ends before a1 = 0.2: the branch leaves the range from ", 0),
+              0u)
+        << down.err[0];
+    EXPECT_LT(SplitLines(Contents(dir.filePath("d.csv"))).size(), 1000u);
 }
 
 TEST(ContinueTool, AnIsolaBetweenTwoFoldsIsFollowedOnceRound)
