@@ -5,7 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "continuation/branch_pieces.h"
 #include "continuation/orbit.h"
+#include "continuation/orbit_pieces.h"
 #include "continuation/rounding_level.h"
 #include "continuation/symmetry.h"
 #include "explore/sweep_inputs.h"
@@ -58,13 +60,15 @@ Extended TestFunction(BifurcationKind kind, Extended trace, Extended determinant
 // slowly (measured: 1e-7 gave a factor of a hundred a step at a multiplier
 // of 10^4, 1e-9 two digits more a step).
 std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePoint u, std::int32_t period,
-                                     bool halfShift)
+                                     bool halfShift, std::int64_t firstPeriod)
 {
     using L = Extended;
     const double value = InputOf(map, input);
     const double step = 1e-9 * (1 + std::fabs(value));
     MapInputs moved = map;
-    const auto image = [&] { return halfShift ? HalfShiftImage(moved, u, period) : ApplyPeriods(moved, u, period); };
+    const auto image = [&] {
+        return halfShift ? HalfShiftImage(moved, u, period) : ApplyPeriods(moved, u, period, firstPeriod);
+    };
     InputOf(moved, input) = value + step;
     const StrobePoint up = image().point;
     InputOf(moved, input) = value - step;
@@ -86,6 +90,14 @@ constexpr double startsOnIt = 1e-6;
 constexpr double sameDirection = 0.99;
 // The first step a fiftieth of the range, the longest a fortieth.
 constexpr ArclengthSettings branchSettings{50, 40, 1e-9, 20000, 6, 3, 2, 1.5, startsOnIt, locatedWithin};
+// Along a saddle whose multiplier passes the first, the corrector solves
+// the orbit's points at once (on P^q(u) − u a branch there takes steps of a
+// few 1e-6, its corrector landing from no farther), until it falls below
+// the second: handed the steps the points at once allow, the one-shot
+// corrector jumps from a saddle of multiplier 5e3 to the node beside it
+// (measured at A1 = 3, A2 = 5, A3 = 2).
+constexpr double branchPiecesBeyond = 1e5;
+constexpr double branchPiecesBelow = 10;
 using State = BranchState;
 using Direction = Vector<3>;
 
@@ -133,6 +145,8 @@ struct Corrected {
     Equations<3> equations;
     MapImage image;
     int steps;
+    // Where the corrector solved the orbit's points at once, those points.
+    std::optional<PiecesCorrected> pieces{};
 };
 
 // None where the corrector does not converge; `failure`, where given, says
@@ -284,13 +298,27 @@ struct BranchProblem {
     bool symmetric;
     // The bifurcations found before the last step.
     std::size_t found = 0;
+    // Along a saddle whose multiplier passed branchPiecesBeyond, until it
+    // falls below branchPiecesBelow, the last point's q points, the next
+    // correction's start (none while P^q(u) − u serves): kept as each point
+    // is.
+    mutable std::optional<PiecesCorrected> shot{};
 
     std::optional<Corrected> Correct(const State& predicted, const Direction& normal, std::string* failure) const
     {
-        return ::Correct(b, predicted, normal, symmetric, failure);
+        if (!shot)
+            return ::Correct(b, predicted, normal, symmetric, failure);
+        std::optional<PiecesCorrected> c = CorrectInPieces(b, predicted, normal, *shot, failure);
+        if (!c)
+            return std::nullopt;
+        return Corrected{c->state, c->equations, c->image, c->steps, std::move(c)};
     }
     Point PointAt(const Corrected& c) const
     {
+        if (!MultiplierBeyond(c.image, shot ? branchPiecesBelow : branchPiecesBeyond))
+            shot.reset();
+        else
+            shot = c.pieces ? *c.pieces : ChainedFrom(b, c.state);
         const std::vector<StrobePoint> points = OrbitAt(b, c.state);
         Point p{PointOf(c, points), LeastPeriod(points)};
         if (symmetric)

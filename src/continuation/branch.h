@@ -52,12 +52,12 @@ const char* KindName(BifurcationKind kind);  // "fold", "doubling", "torus", "pi
 // all of P^q's; for a pitchfork, of G's (λ1 + 1)(λ2 + 1) (symmetry.h).
 Extended TestFunction(BifurcationKind kind, Extended trace, Extended determinant);
 
-// The derivative by an input of P^q at u, by central differences (the
-// orbit's own equations are solved to the last digits all the same; this
-// steers Newton's steps only).
-// Of G (symmetry.h) where `halfShift`.
+// The derivative by an input of P^q at u (from period `firstPeriod`), by
+// central differences (the orbit's own equations are solved to the last
+// digits all the same; this steers Newton's steps only). Of G (symmetry.h)
+// where `halfShift`.
 std::array<Extended, 2> ImageByInput(const MapInputs& map, Field input, StrobePoint u, std::int32_t period,
-                                     bool halfShift = false);
+                                     bool halfShift = false, std::int64_t firstPeriod = 0);
 
 struct Bifurcation {
     BifurcationKind kind;

@@ -1,13 +1,14 @@
 #include "continuation/orbit.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
-#include "continuation/rounding_level.h"
 #include "failure.h"
 #include "numeric/checked.h"
 #include "numeric/square_root.h"
-#include "run/fewest_digits.h"
+#include "continuation/orbit_pieces.h"
+#include "continuation/rounding_level.h"
 
 namespace {
 
@@ -18,21 +19,62 @@ L Length(L x, L y)
     return SquareRoot(x * x + y * y);
 }
 
-std::string PointText(StrobePoint u)
+L Length(const Gap& g)
 {
-    return "(" + FewestDigits(u.x) + ", " + FewestDigits(u.y) + ")";
+    return Length(g[0], g[1]);
 }
 
-// The image of u under P^q, its failure as the orbit's.
-MapImage Image(const MapInputs& inputs, StrobePoint u, std::int32_t period)
+// Whether each gap is within what the map's own rounding leaves of its
+// piece (RoundingLevel): where Newton's steps no longer move the points,
+// they are an orbit only so near.
+bool WithinRounding(const MapInputs& inputs, const OrbitPieces& pieces, const std::vector<Gap>& gaps)
 {
-    try {
-        return ApplyPeriods(inputs, u, period);
-    } catch (const RunStopped&) {
-        throw;
-    } catch (...) {
-        throw OrbitFailure{"the map fails from " + PointText(u) + ": " + FailureBoxText(CurrentFailure().Message())};
+    for (std::size_t j = 0; j < gaps.size(); ++j) {
+        const std::int64_t first = static_cast<std::int64_t>(j) * pieces.periodsEach;
+        if (!(Length(gaps[j]) <=
+              roundingMargin * RoundingLevel(inputs, pieces.points[j], pieces.periodsEach, pieces.images[j], first)))
+            return false;
     }
+    return true;
+}
+
+// The gaps' squares summed.
+L Merit(const OrbitPieces& pieces)
+{
+    L sum = 0;
+    for (const Gap& g : GapsOf(pieces))
+        sum = sum + g[0] * g[0] + g[1] * g[1];
+    return sum;
+}
+
+// The pieces at u + d, d halved while the map fails there or the gaps grow
+// (a full step from near an unstable orbit may overshoot to where the flow
+// overflows). Where no fraction lessens them: a failure, the full step's
+// own where the map failed at every one.
+OrbitPieces Stepped(const MapInputs& inputs, const OrbitPieces& pieces, std::vector<Gap> d)
+{
+    const L before = Merit(pieces);
+    std::optional<OrbitFailure> full;
+    bool taken = false;
+    for (int halvings = 0; halvings <= mostHalvings; ++halvings) {
+        std::vector<StrobePoint> next;
+        for (std::size_t j = 0; j < d.size(); ++j)
+            next.push_back({RoundToDouble(d[j][0] + pieces.points[j].x), RoundToDouble(d[j][1] + pieces.points[j].y)});
+        try {
+            OrbitPieces there = PiecesAt(inputs, std::move(next), pieces.periodsEach);
+            if (Merit(there) < before)
+                return there;
+            taken = true;
+        } catch (const OrbitFailure& failure) {
+            if (!full)
+                full = failure;
+        }
+        for (Gap& g : d)
+            g = {g[0] / 2, g[1] / 2};
+    }
+    if (taken)
+        throw OrbitFailure{"Newton's method found no step that lessens the gaps at " + PointText(pieces.points.front())};
+    throw *full;
 }
 
 }  // namespace
@@ -66,48 +108,65 @@ Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
 {
     Orbit orbit;
     orbit.period = period;
-    StrobePoint u = start;
-    for (int step = 0;; ++step) {
-        const MapImage image = Image(inputs, u, period);
-        const L gx = L(image.point.x) - u.x;
-        const L gy = L(image.point.y) - u.y;
-        const L residual = Length(gx, gy);
-        const L scale = OrbitScale(u);
+    OrbitPieces pieces = PiecesAt(inputs, {start}, period);
+    // The residual before each step.
+    std::vector<L> residuals;
+    for (int step = 0;;) {
+        const std::vector<Gap> gaps = GapsOf(pieces);
+        const std::size_t n = gaps.size();
+        // Each gap within the tolerance of the point it should reach; the
+        // residual the largest.
+        L residual = 0;
+        bool solved = true;
+        for (std::size_t j = 0; j < n; ++j) {
+            const L gap = Length(gaps[j]);
+            const L scale = OrbitScale(pieces.points[(j + 1) % n]);
+            residual = gap > residual ? gap : residual;
+            solved = solved && gap <= orbitTolerance * scale;
+        }
+        const StrobePoint u = pieces.points.front();
         const auto finish = [&](bool roundingStopped) {
             orbit.newtonSteps = step;
             orbit.residual = RoundToDouble(residual);
             orbit.roundingStopped = roundingStopped;
             // Of a lesser period d: its d points, its multipliers those of P^d.
-            orbit.points = PointsOfOrbit(inputs, u, period);
+            orbit.points = n == 1 ? PointsOfOrbit(inputs, u, period) : pieces.points;
             orbit.period = LeastPeriod(orbit.points);
             orbit.points.resize(static_cast<std::size_t>(orbit.period));
-            const MapImage own = orbit.period == period ? image : Image(inputs, u, orbit.period);
+            const MapImage own = n > 1                   ? ComposedImage(pieces, static_cast<std::size_t>(orbit.period))
+                                 : orbit.period == period ? pieces.images.front()
+                                                          : OrbitImage(inputs, u, orbit.period);
             orbit.multipliers = MultipliersOf(own.jacobian, own.determinant);
             orbit.type = TypeOf(orbit.multipliers);
             if (own.quarterTurns % 4 == 0)
                 orbit.turns = own.quarterTurns / 4;
             return orbit;
         };
-        if (residual <= orbitTolerance * scale)
+        if (solved)
             return finish(false);
+        if (n == 1 && period > 1 && MultiplierBeyond(pieces.images.front(), multipleShootingBeyond)) {
+            pieces = ChainedPieces(inputs, u, period);
+            continue;
+        }
         if (step == mostNewtonSteps)
             throw OrbitFailure{"Newton's method did not converge in " + std::to_string(mostNewtonSteps) +
                                " steps from " + PointText(start)};
-        // (DP^q − I)·du = −G.
-        const Tangent<2>& j = image.jacobian;
-        const L a = L(j[0].dx) - 1, b = j[1].dx, c = j[0].dy, d = L(j[1].dy) - 1;
-        const L determinant = a * d - b * c;
-        if (determinant == 0)
+        residuals.push_back(residual);
+        if (step >= headwaySteps && residual > residuals[static_cast<std::size_t>(step - headwaySteps)] / 2)
+            throw OrbitFailure{"Newton's method makes no headway from " + PointText(start)};
+        const std::optional<std::vector<Gap>> d = SolveCyclic(JacobiansOf(pieces), gaps);
+        if (!d)
             throw OrbitFailure{"Newton's method met a multiplier of 1 at " + PointText(u)};
-        const L dx = (b * gy - d * gx) / determinant;
-        const L dy = (c * gx - a * gy) / determinant;
-        const StrobePoint next{RoundToDouble(dx + u.x), RoundToDouble(dy + u.y)};
-        if (Length(dx, dy) <= L(roundingStep) * scale) {
-            if (residual <= roundingMargin * RoundingLevel(inputs, u, period, image))
+        bool moves = false;
+        for (std::size_t j = 0; j < n; ++j)
+            moves = moves || Length((*d)[j]) > L(roundingStep) * OrbitScale(pieces.points[j]);
+        if (!moves) {
+            if (WithinRounding(inputs, pieces, gaps))
                 return finish(true);
             throw OrbitFailure{"Newton's method stopped short of an orbit at " + PointText(u)};
         }
-        u = next;
+        pieces = Stepped(inputs, pieces, *d);
+        ++step;
     }
 }
 
@@ -118,7 +177,7 @@ bool SameOrbit(const Orbit& a, const Orbit& b)
     const StrobePoint first = b.points.front();
     const L scale = OrbitScale(first);
     for (const StrobePoint& p : a.points)
-        if (Length(L(p.x) - first.x, L(p.y) - first.y) <= L(1e-8) * scale)
+        if (Length(L(p.x) - first.x, L(p.y) - first.y) <= L(sameOrbitWithin) * scale)
             return true;
     return false;
 }

@@ -20,7 +20,8 @@ struct Orbit {
     Multipliers multipliers{};
     OrbitType type = OrbitType::stableNode;
     int newtonSteps = 0;
-    // |P^q(u) − u| at the end.
+    // |P^q(u) − u| at the end; solved point by point, the largest gap
+    // |P(u_j) − u_(j+1)| between its points.
     double residual = 0;
     // Converged within the tolerance, or where rounding stopped the steps
     // short of it (the next step would not move u).
@@ -46,6 +47,18 @@ inline constexpr double roundingTolerance = 1e-8;
 // Steps within this of u, relative to 1 + |u|, move it by rounding only.
 inline constexpr double roundingStep = 1e-15;
 inline constexpr int mostNewtonSteps = 50;
+// A multiplier of P^q beyond this, q > 1: P^q's rounding, that multiplier
+// times a few units of u's last place, passes the tolerance, and Newton's
+// steps on P^q(u) − u stop short or land anywhere; the orbit is solved as
+// its q points at once.
+inline constexpr double multipleShootingBeyond = 1e3;
+// A step halved at most this many times while the map fails where it lands
+// or the gaps grow.
+inline constexpr int mostHalvings = 10;
+// Steps that must at least halve the residual: Newton's method creeping
+// down a valley of the gaps, with a step shortened at every turn, finds no
+// orbit in the steps it has left.
+inline constexpr int headwaySteps = 10;
 
 // u, P(u), …, P^(q−1)(u): each from the one before with the next period's
 // steps (the very steps of P^q, the state being all they carry).
@@ -57,11 +70,18 @@ std::vector<StrobePoint> PointsOfOrbit(const MapInputs& inputs, StrobePoint u, s
 std::int32_t LeastPeriod(const std::vector<StrobePoint>& points);
 
 // Newton's method on G(u) = P^q(u) − u from `start`, the Jacobian the
-// tangent matrix's minus the identity, solved in extended precision; the
-// orbit found with its least period (a divisor of q). Throws OrbitFailure
-// where it does not converge, or its steps fail.
+// tangent matrix's minus the identity, solved in extended precision; where
+// P^q's multiplier passes multipleShootingBeyond, on the q points at once
+// (P(u_j) − u_(j+1) = 0, each from its own period), their multipliers those
+// of the product of the periods' Jacobians. A step is halved where the map
+// fails at its end or the gaps grow; headwaySteps steps must halve the
+// residual. The orbit found with its least period (a divisor of q). Throws
+// OrbitFailure where it does not converge, or its steps fail.
 Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period);
 
 // Whether two orbits are one: the same period, and a point of the one
-// within 1e-8·(1 + |u|) of the other's first.
+// within this, relative to 1 + |u|, of the other's first. Two orbits may lie
+// closer than rounding's tolerance: at A1 = 8, A2 = 2, A3 = 0.8492 a flip
+// saddle and a saddle of period 3, 2e-8 apart.
+inline constexpr double sameOrbitWithin = 1e-10;
 bool SameOrbit(const Orbit& a, const Orbit& b);

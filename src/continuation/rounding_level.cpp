@@ -23,7 +23,8 @@ constexpr double apart = 1024;
 
 }  // namespace
 
-Extended RoundingLevel(const MapInputs& inputs, StrobePoint u, std::int32_t period, const MapImage& image)
+Extended RoundingLevel(const MapInputs& inputs, StrobePoint u, std::int32_t period, const MapImage& image,
+                       std::int64_t firstPeriod)
 {
     using L = Extended;
     const Tangent<2>& j = image.jacobian;
@@ -31,7 +32,7 @@ Extended RoundingLevel(const MapInputs& inputs, StrobePoint u, std::int32_t peri
     for (const StrobePoint moved : {StrobePoint{u.x + apart * UnitInTheLastPlace(u.x), u.y},
                                     StrobePoint{u.x, u.y + apart * UnitInTheLastPlace(u.y)}}) {
         const L dx = L(moved.x) - u.x, dy = L(moved.y) - u.y;
-        const StrobePoint p = ApplyPeriods(inputs, moved, period).point;
+        const StrobePoint p = ApplyPeriods(inputs, moved, period, firstPeriod).point;
         const L ex = L(p.x) - image.point.x - (L(j[0].dx) * dx + L(j[1].dx) * dy);
         const L ey = L(p.y) - image.point.y - (L(j[0].dy) * dx + L(j[1].dy) * dy);
         const L size = SquareRoot(ex * ex + ey * ey);

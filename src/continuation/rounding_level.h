@@ -12,8 +12,9 @@
 // change (the errors of the steps' roundings, grown along the orbit as any
 // change of the state is), plus what the Jacobian of P^q(u) − u makes of one unit in
 // the last place of u (how near a point of doubles comes to the orbit).
-// `image` is P^q's at u.
-Extended RoundingLevel(const MapInputs& inputs, StrobePoint u, std::int32_t period, const MapImage& image);
+// `image` is P^q's at u, its periods from period `firstPeriod`.
+Extended RoundingLevel(const MapInputs& inputs, StrobePoint u, std::int32_t period, const MapImage& image,
+                       std::int64_t firstPeriod = 0);
 
 // One unit in the last place of a double.
 double UnitInTheLastPlace(double value);

@@ -182,8 +182,10 @@ std::string ContinueUsage(const std::string& separator)
            HelpSection("orbit:",
                        {{"--period Q", "the orbit's period in forcing periods (default: the period the run "
                                        "from x0, y0 settles on)"},
-                        {"--starts N", "start from N x N points over the plane the run's points span (twice "
-                                       "its size), so that unstable orbits are found too; each orbit once"}}) +
+                        {"--starts N", "start from N x N points over the plane the run's path spans (a quarter "
+                                       "of it more each side), and from where the flow backward in time takes "
+                                       "each in 10 periods, so that unstable orbits are found too; each orbit "
+                                       "within that plane once"}}) +
            HelpSection("branch:",
                        {{"--along NAME TO", "follow the orbit in the input NAME (a1, a2 or a3) from its field's "
                                             "value to TO, a field text, through folds"},
@@ -229,7 +231,9 @@ std::string ContinueUsage(const std::string& separator)
                          "mu2_re,mu2_im,type,newton,residual,converged: a row a point, j from the point of "
                          "least x; turns is p of a p:q orbit; the multipliers the larger in magnitude first; "
                          "type stable-node, stable-focus, saddle, flip-saddle, unstable-node, "
-                         "unstable-focus or neutral (a multiplier of modulus 1); newton the steps taken; residual |P^q(u) - u|; converged tolerance "
+                         "unstable-focus or neutral (a multiplier of modulus 1); newton the steps taken; residual |P^q(u) - u| (where a multiplier "
+                         "of P^q passes 1e3, Newton's method solves the q points at once, P(u_j) = u_(j+1), and the "
+                         "residual is the largest |P(u_j) - u_(j+1)|); converged tolerance "
                          "(at most 1e-12*(1 + |u|)) or rounding (where the next step would not move u, at most "
                          "1e-8*(1 + |u|)). Numbers have 17 significant digits and a point. Counts are decimal "
                          "digits only. branch and curve write their files beside their targets and rename them "

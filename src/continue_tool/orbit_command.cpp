@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "continuation/orbit.h"
+#include "continuation/orbit_search.h"
 #include "compute/compute_session.h"
 #include "compute/field_options.h"
 #include "explore/picture_frame.h"
@@ -26,16 +27,6 @@ double FieldValue(const ContinueOptions& options, Field field, const std::string
     const auto given = options.fields.find(field);
     return ReadOptionNumber(given != options.fields.end() ? given->second : DefaultFieldText(field, separator),
                             separator, OptionOf(field));
-}
-
-// The orbit's points from its point of least x (then least y).
-Orbit FromItsLeast(Orbit orbit)
-{
-    const auto least = std::min_element(orbit.points.begin(), orbit.points.end(), [](StrobePoint a, StrobePoint b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
-    });
-    std::rotate(orbit.points.begin(), least, orbit.points.end());
-    return orbit;
 }
 
 void AppendRows(std::string& table, const Orbit& orbit)
@@ -123,37 +114,13 @@ std::string OrbitTable(const ContinueOptions& options, const std::string& separa
             throw CommandFailure{failure.message};
         }
     } else {
-        ValueRange xs, ys;
-        for (const StrobePoint& p : run.points) {
-            xs.Include(p.x);
-            ys.Include(p.y);
-        }
-        // Twice the span, about its middle (a span of one point: ±1).
-        const auto spanned = [](const ValueRange& r) {
-            const double half = r.high > r.low ? r.high - r.low : 1;
-            return std::pair{r.low - half / 2, r.high + half / 2};
-        };
-        const auto [xLow, xHigh] = spanned(xs);
-        const auto [yLow, yHigh] = spanned(ys);
         const std::int32_t n = *options.starts;
-        for (std::int32_t i = 0; i < n; ++i)
-            for (std::int32_t k = 0; k < n; ++k) {
-                const StrobePoint start{xLow + (xHigh - xLow) * (i + 0.5) / n, yLow + (yHigh - yLow) * (k + 0.5) / n};
-                try {
-                    const Orbit orbit = FromItsLeast(FindOrbit(map, start, period));
-                    // An orbit of a period dividing Q is no orbit of period Q.
-                    if (orbit.period == period && std::none_of(orbits.begin(), orbits.end(), [&](const Orbit& o) { return SameOrbit(o, orbit); }))
-                        orbits.push_back(orbit);
-                } catch (const OrbitFailure&) {
-                }
-            }
+        const PlaneBox box =
+            StartsBox(map, start, options.transientPeriods, static_cast<std::int32_t>(run.points.size()));
+        orbits = OrbitsFromStarts(map, box, period, n);
         if (orbits.empty())
             throw CommandFailure{"no orbit of period " + std::to_string(period) + " from " + std::to_string(n) + " x " +
                                  std::to_string(n) + " starts"};
-        std::sort(orbits.begin(), orbits.end(), [](const Orbit& a, const Orbit& b) {
-            const StrobePoint p = a.points.front(), q = b.points.front();
-            return p.x < q.x || (p.x == q.x && p.y < q.y);
-        });
     }
     std::string table = orbitHeader;
     for (const Orbit& orbit : orbits)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -171,4 +172,45 @@ TEST(Orbit, APeriodThatLeavesTheStateAsItWasIsNoPeriodOfTheMap)
     } catch (const OrbitFailure& failure) {
         EXPECT_NE(failure.message.find("no longer changes the state"), std::string::npos) << failure.message;
     }
+}
+
+TEST(Orbit, ASaddleTooUnstableForOneShotIsSolvedAsItsPointsAtOnce)
+{
+    // At A1 = 8, A2 = 2, A3 = 1 a period-3 saddle lies between the points
+    // of the 1:3 node on their invariant circle, its multiplier near
+    // 5.7e12: one unit of the last place of u moves P^3(u) by 1e-3, and
+    // Newton's steps on P^3(u) − u, started on it, land on the node.
+    const MapInputs map{8, 2, 1, 256};
+    const StrobePoint start{-1.6756718263997867, 0.24736405254211141};
+    const Orbit orbit = FindOrbit(map, start, 3);
+    ASSERT_EQ(orbit.period, 3);
+    ASSERT_EQ(orbit.points.size(), 3u);
+    EXPECT_EQ(orbit.type, OrbitType::saddle);
+    EXPECT_LT(std::hypot(orbit.points[0].x - start.x, orbit.points[0].y - start.y), 1e-9);
+    // Each point's period takes it to the next within what rounding leaves:
+    // a few units of the last place of a point, through that period's
+    // Jacobian. The unstable direction carried round by the three
+    // Jacobians (its growth over the last round, with a direction
+    // contracted by 1e-50 long gone) is the multiplier.
+    std::array<L, 2> v{1, 0};
+    L growth = 1;
+    for (int round = 0; round < 2; ++round) {
+        growth = 1;
+        for (int j = 0; j < 3; ++j) {
+            const StrobePoint p = orbit.points[j], next = orbit.points[(j + 1) % 3];
+            const MapImage image = ApplyPeriods(map, p, 1, j);
+            const Tangent<2>& t = image.jacobian;
+            const double size = std::fabs(t[0].dx) + std::fabs(t[1].dx) + std::fabs(t[0].dy) + std::fabs(t[1].dy);
+            const double ulp = std::numeric_limits<double>::epsilon() * (1 + std::hypot(p.x, p.y));
+            EXPECT_LE(std::hypot(image.point.x - next.x, image.point.y - next.y), 4 * ulp * (1 + size)) << j;
+            const std::array<L, 2> w{t[0].dx * v[0] + t[1].dx * v[1], t[0].dy * v[0] + t[1].dy * v[1]};
+            const L length = std::sqrt(w[0] * w[0] + w[1] * w[1]);
+            growth *= length;
+            v = {w[0] / length, w[1] / length};
+        }
+    }
+    EXPECT_NEAR(orbit.multipliers.re1 / static_cast<double>(growth), 1, 1e-9);
+    EXPECT_GT(orbit.multipliers.re1, 5e12);
+    EXPECT_LT(orbit.multipliers.re1, 6.5e12);
+    EXPECT_LT(std::fabs(orbit.multipliers.re2), 1);
 }

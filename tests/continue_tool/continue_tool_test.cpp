@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -95,6 +97,130 @@ TEST(ContinueTool, StartsOverThePlaneFindTheStableAndTheUnstableOrbitsEachOnce)
     EXPECT_GE(types["saddle"], 1);
     for (std::size_t i = 1; i < firsts.size(); ++i)
         EXPECT_NE(firsts[i], firsts[i - 1]);
+}
+
+namespace {
+
+struct FoundOrbit {
+    std::string type;
+    double mu1;  // its modulus
+    double mu2;
+    std::vector<std::pair<double, double>> points;
+};
+
+// The orbits of a table, a row a point.
+std::vector<FoundOrbit> OrbitsOf(const Lines& table)
+{
+    std::vector<FoundOrbit> orbits;
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        const std::vector<std::string> c = Cells(table[i]);
+        const auto number = [&](std::size_t k) { return std::strtod(c[k].c_str(), nullptr); };
+        if (c[2] == "0")
+            orbits.push_back({c[9], std::hypot(number(5), number(6)), std::hypot(number(7), number(8)), {}});
+        orbits.back().points.push_back({number(3), number(4)});
+    }
+    return orbits;
+}
+
+}  // namespace
+
+TEST(ContinueTool, StartsFindTheUnstableOrbitsOnceEachOverTheAttractingRegion)
+{
+    // Orbits a search over twice the run's points' span once missed: the
+    // 1:3 saddle (multiplier 5,864) and the period-1 unstable focus at
+    // A1 = 3, A2 = 5, A3 = 1.95, and a saddle of multiplier 1.25e4 at
+    // A1 = 8, A2 = 2, A3 = 0.8492, 2e-8 from a flip saddle of its own.
+    struct Case {
+        QStringList inputs;
+        std::string type;
+        double lowest, highest;  // of μ1
+    };
+    const Case cases[] = {
+        {{"--a1", "3", "--a2", "5", "--a3", "1.95", "--period", "3", "--starts", "20"}, "saddle", 5800, 5930},
+        {{"--a1", "3", "--a2", "5", "--a3", "1.95", "--period", "1", "--starts", "20"}, "unstable-focus", 15, 16},
+        {{"--a1", "8", "--a2", "2", "--a3", "0.8492", "--period", "3", "--starts", "20"}, "saddle", 1.2e4, 1.3e4},
+    };
+    for (const Case& c : cases) {
+        const Outcome found = Continue(QStringList{"orbit", "--separator", "."} + c.inputs);
+        ASSERT_EQ(found.exitCode, 0) << c.inputs.join(' ').toStdString();
+        const std::vector<FoundOrbit> orbits = OrbitsOf(found.out);
+        const auto sought = std::find_if(orbits.begin(), orbits.end(), [&](const FoundOrbit& o) {
+            return o.type == c.type && o.mu1 >= c.lowest && o.mu1 <= c.highest;
+        });
+        ASSERT_NE(sought, orbits.end()) << c.inputs.join(' ').toStdString();
+        // An orbit of the sweep's own runs: from its first point, each
+        // period's end is its next point (within its multiplier times the
+        // tolerance).
+        const QString a1 = c.inputs[1], a2 = c.inputs[3], a3 = c.inputs[5];
+        const std::size_t q = sought->points.size();
+        const Outcome run = RunTool(KELVORA_SWEEP,
+                                    {"--separator", ".", "--a1", a1, "--a2", a2, "--x0",
+                                     QString::number(sought->points[0].first, 'g', 17), "--y0",
+                                     QString::number(sought->points[0].second, 'g', 17), "--vary", "a3", a3, a3, "1",
+                                     "--transient-periods", "0", "--periods", QString::number(q), "--points", "-"});
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_EQ(run.out.size(), q + 1);
+        for (std::size_t j = 1; j <= q; ++j) {
+            const std::vector<std::string> point = Cells(run.out[j]);
+            const auto [x, y] = sought->points[j % q];
+            EXPECT_LT(std::hypot(std::strtod(point[3].c_str(), nullptr) - x, std::strtod(point[4].c_str(), nullptr) - y),
+                      1e-11 * (1 + sought->mu1))
+                << c.inputs.join(' ').toStdString() << " " << j;
+        }
+        // Each once: no two with their first points within 1e-10.
+        for (std::size_t i = 0; i < orbits.size(); ++i)
+            for (std::size_t k = i + 1; k < orbits.size(); ++k)
+                EXPECT_GT(std::hypot(orbits[i].points[0].first - orbits[k].points[0].first,
+                                     orbits[i].points[0].second - orbits[k].points[0].second),
+                          1e-10)
+                    << c.inputs.join(' ').toStdString();
+    }
+}
+
+TEST(ContinueTool, StartsFindTheUnforcedOscillatorsOneFixedPointTheOrigin)
+{
+    // Without forcing, P is the flow over 2*pi/A3: its one fixed point is
+    // the origin (the limit cycle's period is no divisor of it), whose
+    // multipliers are those of the Runge-Kutta step of the linearised
+    // system, R(h*l)^M with R(z) = 1 + z + z^2/2 + z^3/6 + z^4/24 and
+    // l = (A1 +- sqrt(A1^2 - 4))/2; Newton's basin there is 1e-5 wide.
+    const Outcome found = Continue({"orbit", "--separator", ".", "--a1", "3", "--a2", "0", "--a3", "1.5", "--period",
+                                    "1", "--starts", "40"});
+    ASSERT_EQ(found.exitCode, 0);
+    const std::vector<FoundOrbit> orbits = OrbitsOf(found.out);
+    ASSERT_EQ(orbits.size(), 1u);
+    EXPECT_LT(std::hypot(orbits[0].points[0].first, orbits[0].points[0].second), 1e-12);
+    EXPECT_EQ(orbits[0].type, "unstable-node");
+    using L = long double;
+    const L h = 2 * std::numbers::pi_v<L> / (L(1.5) * 256);
+    const auto power = [&](L l) {
+        const L z = h * l;
+        return std::pow(1 + z + z * z / 2 + z * z * z / 6 + z * z * z * z / 24, L(256));
+    };
+    EXPECT_NEAR(orbits[0].mu1 / static_cast<double>(power((3 + std::sqrt(L(5))) / 2)), 1, 1e-9);
+    EXPECT_NEAR(orbits[0].mu2 / static_cast<double>(power((3 - std::sqrt(L(5))) / 2)), 1, 1e-9);
+}
+
+TEST(ContinueTool, StartedOnASaddleTooUnstableForOneShotTheToolFindsThatSaddle)
+{
+    // The period-3 saddle at A1 = 8, A2 = 2, A3 = 1 (multiplier 5.7e12),
+    // started on its point: that saddle, not the stable node beside it.
+    const Outcome found = Continue({"orbit", "--separator", ".", "--a1", "8", "--a2", "2", "--a3", "1", "--period", "3",
+                                    "--transient-periods", "0", "--x0", "-1.6756718263997867", "--y0",
+                                    "0.24736405254211141"});
+    ASSERT_EQ(found.exitCode, 0);
+    ASSERT_EQ(found.out.size(), 4u);
+    for (std::size_t i = 1; i < found.out.size(); ++i) {
+        const std::vector<std::string> cells = Cells(found.out[i]);
+        EXPECT_EQ(cells[9], "saddle") << found.out[i];
+        EXPECT_GT(std::strtod(cells[5].c_str(), nullptr), 5e12) << found.out[i];
+        // Within what rounding leaves of a period whose Jacobian reaches 1e6.
+        EXPECT_LT(std::strtod(cells[11].c_str(), nullptr), 1e-8) << found.out[i];
+    }
+    const std::vector<std::string> first = Cells(found.out[1]);
+    EXPECT_LT(std::hypot(std::strtod(first[3].c_str(), nullptr) + 1.6756718263997867,
+                         std::strtod(first[4].c_str(), nullptr) - 0.24736405254211141),
+              1e-9);
 }
 
 TEST(ContinueTool, UsageErrorsAndFailuresAreSaid)
@@ -468,6 +594,63 @@ TEST(ContinueTool, EachCuspIsALineOfItsOwnAndATonguesTipIsNone)
         EXPECT_NE(cusps.err[i].find(", a2 = 1.04"), std::string::npos) << cusps.err[i];
     }
     EXPECT_EQ(cusps.err[2].rfind("kelvora-continue: the curve ends early: ", 0), 0u) << cusps.err[2];
+}
+
+TEST(ContinueTool, ABranchAlongASaddleTooUnstableForOneShotStillTakesLongSteps)
+{
+    // The 1:3 orbits at A1 = 3, A2 = 5, A3 = 2 in A1: a closed branch
+    // between folds near A1 = 2.14 and 7.13 whose saddle's multiplier
+    // reaches 9e6. On P^3(u) − u its corrector lands only from a few 1e-6
+    // off: the branch spent 4,875 points going round, and down to A1 = 0.2
+    // its 20,000 on the saddle.
+    QTemporaryDir dir;
+    const QStringList inputs = {"branch", "--separator", ".", "--a1", "3", "--a2", "5", "--a3", "2.0", "--along", "a1"};
+    const Outcome round = RunTool(KELVORA_CONTINUE, inputs + QStringList{"8", "--branch", "b.csv", "--bifurcations", "f.csv"},
+                                  "C.UTF-8", {}, dir.path());
+    EXPECT_EQ(round.exitCode, 1);
+    EXPECT_EQ(round.err, Lines{"kelvora-continue: the branch ends before a1 = 8: the branch closes on itself "
+                               "(between two folds) and is followed once round"});
+    const Lines folds = SplitLines(Contents(dir.filePath("f.csv")));
+    ASSERT_EQ(folds.size(), 3u);
+    for (std::size_t i = 1; i < folds.size(); ++i) {
+        EXPECT_EQ(Cells(folds[i])[0], "fold");
+        EXPECT_EQ(Cells(folds[i])[5], "located");
+    }
+    const Lines points = SplitLines(Contents(dir.filePath("b.csv")));
+    EXPECT_LT(points.size(), 1000u);
+    // Its saddle's rows are orbits of the sweep's own runs: from the row's
+    // point, three periods come back within what a few units of the last
+    // place of each of its points leave through the multiplier.
+    int saddles = 0;
+    for (std::size_t i = 1; i < points.size(); i += 7) {
+        const std::vector<std::string> p = Cells(points[i]);
+        const double mu1 = std::strtod(p[3].c_str(), nullptr);
+        if (mu1 < 1e6)
+            continue;
+        ++saddles;
+        const double x = std::strtod(p[1].c_str(), nullptr), y = std::strtod(p[2].c_str(), nullptr);
+        const Outcome run =
+            RunTool(KELVORA_SWEEP, {"--separator", ".", "--a2", "5", "--a3", "2.0", "--x0", QString::fromStdString(p[1]),
+                                    "--y0", QString::fromStdString(p[2]), "--vary", "a1", QString::fromStdString(p[0]),
+                                    QString::fromStdString(p[0]), "1", "--transient-periods", "0", "--periods", "3",
+                                    "--points", "-"});
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_EQ(run.out.size(), 4u);
+        const std::vector<std::string> back = Cells(run.out[3]);
+        EXPECT_LT(std::hypot(std::strtod(back[3].c_str(), nullptr) - x, std::strtod(back[4].c_str(), nullptr) - y),
+                  64 * std::numeric_limits<double>::epsilon() * (1 + mu1) * (1 + std::hypot(x, y)))
+            << points[i];
+    }
+    EXPECT_GT(saddles, 3);
+    // Down to A1 = 0.2: past the lower fold and up the saddle, out of the
+    // range it may wander in (the upper fold lies beyond it).
+    const Outcome down = RunTool(KELVORA_CONTINUE, inputs + QStringList{"0.2", "--branch", "d.csv"}, "C.UTF-8", {}, dir.path());
+    EXPECT_EQ(down.exitCode, 1);
+    ASSERT_EQ(down.err.size(), 1u);
+    EXPECT_EQ(down.err[0].rfind("kelvora-continue: the branch ends before a1 = 0.2: the branch leaves the range from ", 0),
+              0u)
+        << down.err[0];
+    EXPECT_LT(SplitLines(Contents(dir.filePath("d.csv"))).size(), 1000u);
 }
 
 TEST(ContinueTool, AnIsolaBetweenTwoFoldsIsFollowedOnceRound)

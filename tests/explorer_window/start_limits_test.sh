@@ -40,7 +40,10 @@ for megabytes in 70 80 90 100 120 160 200 236 238 240 245 250 255 300 320 340 36
   code=$?
   last=$(tail -1 "$work/err")
   if [ "$code" -eq 127 ]; then
-    [[ "$last" == *"error while loading shared libraries"* ]] || fail "at $megabytes MB: $last"
+    # The system's loader: a library it could not map, or its own
+    # allocation that failed ("out of memory", its words).
+    [[ "$last" == *"error while loading shared libraries"* || "$last" == "out of memory" ]] ||
+      fail "at $megabytes MB: $last"
     continue
   fi
   [ "$code" -eq 1 ] || fail "exit code $code at $megabytes MB: $last"

@@ -808,8 +808,12 @@ TEST(SweepTool, UnderAnyAddressSpaceLimitItWorksOrSaysOutOfMemory)
             const Lines err = SplitLines(process.readAllStandardError());
             const int code = process.exitCode();
             if (code == 127) {
+                // The system's loader: a library it could not map, or its own
+                // allocation that failed ("out of memory", its words).
                 ASSERT_FALSE(err.empty()) << name;
-                EXPECT_NE(err.back().find("error while loading shared libraries"), std::string::npos) << name;
+                EXPECT_TRUE(err.back().find("error while loading shared libraries") != std::string::npos ||
+                            err.back() == "out of memory")
+                    << name;
             } else if (code != 0) {
                 EXPECT_EQ(code, 1) << name;
                 EXPECT_EQ(err, Lines{"Out of memory."}) << name;
