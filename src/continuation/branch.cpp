@@ -320,7 +320,8 @@ struct BranchProblem {
         else
             shot = c.pieces ? *c.pieces : ChainedFrom(b, c.state);
         const std::vector<StrobePoint> points = OrbitAt(b, c.state);
-        Point p{PointOf(c, points), LeastPeriod(points)};
+        const double residual = RoundToDouble(Length<2>({c.equations.values[0], c.equations.values[1]}));
+        Point p{PointOf(c, points), LeastPeriod(With(b, c.state[2]), points, residual)};
         if (symmetric)
             p.kept.halfShift = HalfShiftTrace(b, c.state);
         return p;

@@ -92,16 +92,62 @@ std::vector<StrobePoint> PointsOfOrbit(const MapInputs& inputs, StrobePoint u, s
     return points;
 }
 
-std::int32_t LeastPeriod(const std::vector<StrobePoint>& points)
+namespace {
+
+// |1 + λ + … + λ^(k−1)| for a multiplier λ = re + i·im, by Horner's rule.
+L PowerSum(double re, double im, std::int32_t k)
 {
-    const auto period = static_cast<std::int32_t>(points.size());
-    const StrobePoint u = points.front();
-    for (std::int32_t d = 1; d < period; ++d) {
-        const StrobePoint back = points[static_cast<std::size_t>(d)];
-        if (period % d == 0 && Length(L(back.x) - u.x, L(back.y) - u.y) <= L(roundingTolerance) * OrbitScale(u))
-            return d;
+    L sr = 1, si = 0;
+    for (std::int32_t m = 1; m < k; ++m) {
+        const L tr = L(re) * sr - L(im) * si + 1;
+        si = L(re) * si + L(im) * sr;
+        sr = tr;
     }
-    return period;
+    return Length(sr, si);
+}
+
+}  // namespace
+
+std::int32_t LeastPeriod(const MapInputs& inputs, const std::vector<StrobePoint>& points, double residual)
+{
+    // Whether P^d(u) is u, q = k·d: u is known only as closely as its
+    // residual r = |P^q(u) − u| says, and near an orbit of period d that
+    // residual is S·(P^d(u) − u) to first order, S = I + J + … + J^(k−1),
+    // J P^d's Jacobian (each of the k gaps of P^d carried on by the periods
+    // after it). So the gap P^d(u) − u that u's own error leaves is about
+    // r/|1 + μ + … + μ^(k−1)| for the multiplier μ of P^d that makes that
+    // least, far more than r where μ nears a k-th root of unity (−1 at a
+    // doubling, k = 2: there the orbits of the two periods meet and cannot
+    // be told apart). Never less than r itself (solved in pieces, a gap of
+    // r between two of the orbit's points is its own), and to that what the
+    // map's rounding leaves of P^d at u (RoundingLevel), as FindOrbit
+    // accepts an orbit stopped by rounding.
+    const auto closesAfter = [&](std::int32_t d) {
+        const StrobePoint u = points.front(), back = points[static_cast<std::size_t>(d)];
+        const L gap = Length(L(back.x) - u.x, L(back.y) - u.y);
+        if (gap <= L(residual))
+            return true;
+        const MapImage image = ApplyPeriods(inputs, u, d);
+        const Multipliers mu = MultipliersOf(image.jacobian, image.determinant);
+        const auto k = static_cast<std::int32_t>(points.size()) / d;
+        const L sum1 = PowerSum(mu.re1, mu.im1, k), sum2 = PowerSum(mu.re2, mu.im2, k);
+        const L least = sum1 < sum2 ? sum1 : sum2;
+        const L rounding = roundingMargin * RoundingLevel(inputs, u, d, image);
+        // gap ≤ rounding + r·max(1, 1/least), multiplied out (least may be 0).
+        return (gap - rounding) * least <= L(residual) * (least > 1 ? least : L(1));
+    };
+    // The least of the periods so reached: down from q by a prime factor at
+    // a time (each period reached is a multiple of the least).
+    auto least = static_cast<std::int32_t>(points.size());
+    for (std::int32_t p = 2, rest = least; p <= rest; ++p) {
+        if (rest % p != 0)
+            continue;
+        while (rest % p == 0)
+            rest /= p;
+        while (least % p == 0 && closesAfter(least / p))
+            least /= p;
+    }
+    return least;
 }
 
 Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
@@ -131,7 +177,7 @@ Orbit FindOrbit(const MapInputs& inputs, StrobePoint start, std::int32_t period)
             orbit.roundingStopped = roundingStopped;
             // Of a lesser period d: its d points, its multipliers those of P^d.
             orbit.points = n == 1 ? PointsOfOrbit(inputs, u, period) : pieces.points;
-            orbit.period = LeastPeriod(orbit.points);
+            orbit.period = LeastPeriod(inputs, orbit.points, orbit.residual);
             orbit.points.resize(static_cast<std::size_t>(orbit.period));
             const MapImage own = n > 1                   ? ComposedImage(pieces, static_cast<std::size_t>(orbit.period))
                                  : orbit.period == period ? pieces.images.front()

@@ -64,10 +64,12 @@ inline constexpr int headwaySteps = 10;
 // steps (the very steps of P^q, the state being all they carry).
 std::vector<StrobePoint> PointsOfOrbit(const MapInputs& inputs, StrobePoint u, std::int32_t period);
 
-// The least d dividing q (the points' count) whose point P^d(u) is u within
-// rounding, roundingTolerance·(1 + |u|): a fixed point of P^q that is one
-// of P^d is an orbit of period d. q where there is none.
-std::int32_t LeastPeriod(const std::vector<StrobePoint>& points);
+// The least d dividing q (the points' count) whose point P^d(u) is u
+// within what the orbit's residual (|P^q(u) − u|, or its largest gap
+// solved in pieces) and the map's rounding of P^d at u leave: a fixed
+// point of P^q that is one of P^d is an orbit of period d. q where there
+// is none.
+std::int32_t LeastPeriod(const MapInputs& inputs, const std::vector<StrobePoint>& points, double residual);
 
 // Newton's method on G(u) = P^q(u) − u from `start`, the Jacobian the
 // tangent matrix's minus the identity, solved in extended precision; where

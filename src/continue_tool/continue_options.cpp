@@ -234,8 +234,8 @@ std::string ContinueUsage(const std::string& separator)
                          "unstable-focus or neutral (a multiplier of modulus 1); newton the steps taken; residual |P^q(u) - u| (where a multiplier "
                          "of P^q passes 1e3, Newton's method solves the q points at once, P(u_j) = u_(j+1), and the "
                          "residual is the largest |P(u_j) - u_(j+1)|); converged tolerance "
-                         "(at most 1e-12*(1 + |u|)) or rounding (where the next step would not move u, at most "
-                         "1e-8*(1 + |u|)). Numbers have 17 significant digits and a point. Counts are decimal "
+                         "(at most 1e-12*(1 + |u|)) or rounding (where the next step would not move u, within ten "
+                         "times what the map's own rounding leaves there). Numbers have 17 significant digits and a point. Counts are decimal "
                          "digits only. branch and curve write their files beside their targets and rename them "
                          "over them when complete; a FILE of - is standard output, for one of them.") +
            ExitStatusSection({{"0", "success"},

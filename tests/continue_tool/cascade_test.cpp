@@ -170,19 +170,80 @@ TEST(ContinueTool, EachDoubledBranchStartsStableAheadOfItsOwnDoublingOrTheCascad
     }
 
     // Asked for more than rounding lets the doubled orbits be told from the
-    // orbits they are born of: each doubling found is written, and where no
-    // stable doubled orbit can be started, the cascade says so and fails.
+    // orbits they are born of, or the branches be followed: each doubling
+    // found is written (ten, to period 2048), and where no stable doubled
+    // orbit can be started or its branch not followed to its doubling, the
+    // cascade says so and fails.
     const Outcome deep = RunTool(KELVORA_CONTINUE, inputs + QStringList{"--doublings", "12", "--bifurcations", "-"});
     EXPECT_EQ(deep.exitCode, 1);
-    ASSERT_GE(deep.out.size(), 8u);
+    ASSERT_GE(deep.out.size(), 11u);
     ASSERT_LT(deep.out.size(), 14u);
     for (std::size_t k = 1; k < deep.out.size(); ++k)
         EXPECT_EQ(Cells(deep.out[k])[4], std::to_string(2 << k)) << deep.out[k];
     const std::string doubled = std::to_string(4 << (deep.out.size() - 1));
     ASSERT_EQ(deep.err.size(), 1u);
-    EXPECT_EQ(deep.err[0].rfind("kelvora-continue: the cascade ends after " + std::to_string(deep.out.size() - 1) +
-                                    " doublings: no stable orbit of period " + doubled + " starts within ",
-                                0),
-              0u)
-        << deep.err[0];
+    const std::string notStarted = "kelvora-continue: the cascade ends after " + std::to_string(deep.out.size() - 1) +
+                                   " doublings: no stable orbit of period " + doubled + " starts within ";
+    const std::string notFollowed = "kelvora-continue: the branch of period " + doubled + " ends before its doubling: ";
+    EXPECT_TRUE(deep.err[0].rfind(notStarted, 0) == 0 || deep.err[0].rfind(notFollowed, 0) == 0) << deep.err[0];
+}
+
+TEST(ContinueTool, TheCascadeGoesOnWhereItsDoubledOrbitsLieCloserThanAFixedToleranceToTheOrbitsTheyDouble)
+{
+    // The period-512 orbit starts 4.4e-9 from the period-256 orbit it is
+    // born of: far more than the map's rounding there, and so another
+    // orbit. Seven doublings past the first, the intervals still shrink by
+    // Feigenbaum's δ = 4.669.
+    QTemporaryDir dir;
+    const Outcome seven = RunTool(KELVORA_CONTINUE,
+                                  QStringList{"branch", "--separator", ".", "--a1", "5", "--a2", "5", "--a3", "2.455",
+                                              "--transient-periods", "1000", "--along", "a3", "2.4625", "--doublings",
+                                              "7", "--branch", "b.csv", "--bifurcations", "-"},
+                                  "C.UTF-8", {}, dir.path());
+    ASSERT_EQ(seven.exitCode, 0) << (seven.err.empty() ? "" : seven.err.back());
+    EXPECT_EQ(seven.err, Lines{});
+    ASSERT_EQ(seven.out.size(), 9u);
+    std::vector<double> at;
+    for (std::size_t k = 1; k < seven.out.size(); ++k) {
+        EXPECT_EQ(Cells(seven.out[k])[4], std::to_string(2 << k)) << seven.out[k];
+        at.push_back(Number(Cells(seven.out[k])[1]));
+    }
+    EXPECT_NEAR((at[6] - at[5]) / (at[7] - at[6]), 4.669, 0.01);
+    EXPECT_NEAR((at[5] - at[4]) / (at[6] - at[5]), 4.669, 0.01);
+    // The period-256 and period-512 branches' stable points nearest the
+    // middle of their intervals, run on by the sweep from that point: after
+    // q periods, and after q more, the run is back on it, after q/2 far off
+    // (the run's points in between, through the orbit's fast stretches,
+    // carry the point's last digits grown a hundred thousand times).
+    const Lines branch = SplitLines(Contents(dir.filePath("b.csv")));
+    for (std::size_t k = 5; k + 1 < at.size(); ++k) {
+        const int period = 8 << k;
+        const double middle = (at[k] + at[k + 1]) / 2;
+        std::vector<std::string> nearest;
+        for (std::size_t i = 1; i < branch.size(); ++i) {
+            const std::vector<std::string> cells = Cells(branch[i]);
+            if (cells[8] == std::to_string(period) && cells[7] == "1" &&
+                (nearest.empty() || std::fabs(Number(cells[0]) - middle) < std::fabs(Number(nearest[0]) - middle)))
+                nearest = cells;
+        }
+        ASSERT_FALSE(nearest.empty()) << period;
+        const QString a3 = QString::fromStdString(nearest[0]);
+        const Outcome run = RunTool(
+            KELVORA_SWEEP, {"--separator", ".", "--a1", "5", "--a2", "5", "--x0", QString::fromStdString(nearest[1]),
+                            "--y0", QString::fromStdString(nearest[2]), "--vary", "a3", a3, a3, "1",
+                            "--transient-periods", "0", "--periods", QString::number(2 * period), "--points", "-"});
+        ASSERT_EQ(run.exitCode, 0);
+        std::vector<std::pair<double, double>> points{{Number(nearest[1]), Number(nearest[2])}};
+        for (std::size_t i = 1; i < run.out.size(); ++i)
+            points.emplace_back(Number(Cells(run.out[i])[3]), Number(Cells(run.out[i])[4]));
+        ASSERT_EQ(points.size(), static_cast<std::size_t>(2 * period + 1));
+        const auto apart = [&](std::size_t i, std::size_t j) {
+            return std::hypot(points[i].first - points[j].first, points[i].second - points[j].second);
+        };
+        const auto q = static_cast<std::size_t>(period);
+        EXPECT_LT(apart(q, 0), 1e-11) << period;
+        EXPECT_LT(apart(2 * q, q), 1e-11) << period;
+        EXPECT_GT(apart(q / 2, 0), 1e-9) << period;
+        EXPECT_GT(apart(q + q / 2, q), 1e-9) << period;
+    }
 }
