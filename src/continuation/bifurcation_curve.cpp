@@ -5,6 +5,7 @@
 
 #include "continuation/arclength.h"
 #include "continuation/orbit.h"
+#include "continuation/rounding_level.h"
 #include "continuation/symmetry.h"
 #include "explore/sweep_inputs.h"
 
@@ -72,8 +73,21 @@ Equations<4> Evaluate(const CurveInputs& c, const State& s)
     }
     const L residual = SquareRoot(fx * fx + fy * fy);
     const L testScale = 1 + Magnitude(image.determinant);
-    e.solved = residual <= orbitTolerance * OrbitScale({s[0], s[1]}) && Magnitude(test) <= L(1e-11) * testScale;
-    e.closeEnough = residual <= roundingTolerance * OrbitScale({s[0], s[1]}) && Magnitude(test) <= L(1e-8) * testScale;
+    const bool orbitSolved = residual <= orbitTolerance * OrbitScale({s[0], s[1]});
+    e.solved = orbitSolved && Magnitude(test) <= L(1e-11) * testScale;
+    // Rounding's where within the map's own rounding there, the inputs'
+    // last places included, as a branch's corrector takes it (looked at
+    // only where the residual is above the tolerance: it costs two more
+    // images).
+    const auto rounding = [&] {
+        const MapInputs map = With(c, s);
+        const StrobePoint u{s[0], s[1]};
+        L level = OfHalfShift(c) ? HalfShiftRounding(map, u, c.period, image) : RoundingLevel(map, u, c.period, image);
+        for (std::size_t k = 2; k < 4; ++k)
+            level = level + SquareRoot(e.rows[0][k] * e.rows[0][k] + e.rows[1][k] * e.rows[1][k]) * UnitInTheLastPlace(s[k]);
+        return residual <= roundingMargin * level;
+    };
+    e.closeEnough = (orbitSolved || rounding()) && Magnitude(test) <= L(1e-8) * testScale;
     return e;
 }
 

@@ -131,7 +131,10 @@ Evaluated Evaluate(const BranchInputs& b, const State& s, bool halfShift)
     // tolerance: it costs two more images).
     const auto rounding = [&] {
         const L input = SquareRoot(byInput[0] * byInput[0] + byInput[1] * byInput[1]) * UnitInTheLastPlace(s[2]);
-        return residual <= roundingMargin * (RoundingLevel(With(b, s[2]), {s[0], s[1]}, b.period, image) + input);
+        const MapInputs map = With(b, s[2]);
+        const StrobePoint u{s[0], s[1]};
+        const L level = halfShift ? HalfShiftRounding(map, u, b.period, image) : RoundingLevel(map, u, b.period, image);
+        return residual <= roundingMargin * (level + input);
     };
     Equations<3> e{{fx, fy},
                    {{{L(j[0].dx) - 1, L(j[1].dx), byInput[0]}, {L(j[0].dy), L(j[1].dy) - 1, byInput[1]}}},

@@ -39,10 +39,10 @@ Extended OrbitScale(StrobePoint u);
 // The residual counted converged: |P^q(u) − u| ≤ tolerance·(1 + |u|).
 inline constexpr double orbitTolerance = 1e-12;
 // Where rounding stops Newton's steps above it, the residual must be
-// within what the map's own rounding leaves there (RoundingLevel). Points
-// within this of each other, relative to 1 + |u|, count as one (the points
-// of an orbit a lesser period apart, a table's point and the map's image
-// of it), and the curves' corrector takes it as rounding's.
+// within what the map's own rounding leaves there (RoundingLevel). A
+// table's point and the map's image of it within this of each other,
+// relative to 1 + |u|, are one: the table was made with these inputs (and
+// the branch's corrector in pieces takes a gap within it as rounding's).
 inline constexpr double roundingTolerance = 1e-8;
 // Steps within this of u, relative to 1 + |u|, move it by rounding only.
 inline constexpr double roundingStep = 1e-15;

@@ -26,13 +26,19 @@ constexpr double apart = 1024;
 Extended RoundingLevel(const MapInputs& inputs, StrobePoint u, std::int32_t period, const MapImage& image,
                        std::int64_t firstPeriod)
 {
+    return RoundingLevelOf([&](StrobePoint moved) { return ApplyPeriods(inputs, moved, period, firstPeriod).point; },
+                           u, image);
+}
+
+Extended RoundingLevelOf(const std::function<StrobePoint(StrobePoint)>& map, StrobePoint u, const MapImage& image)
+{
     using L = Extended;
     const Tangent<2>& j = image.jacobian;
     L spread = 0;
     for (const StrobePoint moved : {StrobePoint{u.x + apart * UnitInTheLastPlace(u.x), u.y},
                                     StrobePoint{u.x, u.y + apart * UnitInTheLastPlace(u.y)}}) {
         const L dx = L(moved.x) - u.x, dy = L(moved.y) - u.y;
-        const StrobePoint p = ApplyPeriods(inputs, moved, period, firstPeriod).point;
+        const StrobePoint p = map(moved);
         const L ex = L(p.x) - image.point.x - (L(j[0].dx) * dx + L(j[1].dx) * dy);
         const L ey = L(p.y) - image.point.y - (L(j[0].dy) * dx + L(j[1].dy) * dy);
         const L size = SquareRoot(ex * ex + ey * ey);

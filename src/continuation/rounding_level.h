@@ -4,6 +4,7 @@
 // residual that Newton's steps, stopped by rounding, cannot reduce.
 
 #include <cstdint>
+#include <functional>
 
 #include "continuation/period_map.h"
 
@@ -15,6 +16,9 @@
 // `image` is P^q's at u, its periods from period `firstPeriod`.
 Extended RoundingLevel(const MapInputs& inputs, StrobePoint u, std::int32_t period, const MapImage& image,
                        std::int64_t firstPeriod = 0);
+// The same of any map of the plane (the symmetric half-period map's, for
+// one), `image` its image at u.
+Extended RoundingLevelOf(const std::function<StrobePoint(StrobePoint)>& map, StrobePoint u, const MapImage& image);
 
 // One unit in the last place of a double.
 double UnitInTheLastPlace(double value);

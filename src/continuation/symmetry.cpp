@@ -1,6 +1,7 @@
 #include "continuation/symmetry.h"
 
 #include "continuation/orbit.h"
+#include "continuation/rounding_level.h"
 #include "numeric/checked.h"
 #include "numeric/square_root.h"
 
@@ -27,6 +28,11 @@ MapImage HalfShiftImage(const MapInputs& inputs, StrobePoint u, std::int32_t per
     for (Displacement& column : image.jacobian)
         column = {-column.dx, -column.dy};
     return image;
+}
+
+Extended HalfShiftRounding(const MapInputs& inputs, StrobePoint u, std::int32_t period, const MapImage& image)
+{
+    return RoundingLevelOf([&](StrobePoint moved) { return HalfShiftImage(inputs, moved, period).point; }, u, image);
 }
 
 std::optional<MapImage> HalfShiftImageWhereItHolds(const MapInputs& inputs, StrobePoint u, std::int32_t period)
@@ -62,7 +68,8 @@ std::optional<StrobePoint> SymmetricPoint(const MapInputs& inputs, StrobePoint u
         const L dx = (b * gy - d * gx) / determinant;
         const L dy = (c * gx - a * gy) / determinant;
         if (Length(dx, dy) <= L(roundingStep) * scale)
-            return residual <= roundingTolerance * scale ? std::optional(v) : std::nullopt;
+            return residual <= roundingMargin * HalfShiftRounding(inputs, v, period, *image) ? std::optional(v)
+                                                                                               : std::nullopt;
         v = {RoundToDouble(dx + v.x), RoundToDouble(dy + v.y)};
     }
     return std::nullopt;

@@ -39,6 +39,10 @@ MapImage HalfShiftImage(const MapInputs& inputs, StrobePoint u, std::int32_t per
 // division by zero, a step too small).
 std::optional<MapImage> HalfShiftImageWhereItHolds(const MapInputs& inputs, StrobePoint u, std::int32_t period);
 
+// What the map's rounding leaves of G(u) − u (RoundingLevel's measure, of
+// G), `image` G's at u.
+Extended HalfShiftRounding(const MapInputs& inputs, StrobePoint u, std::int32_t period, const MapImage& image);
+
 // The fixed point of G near u by Newton's method (G's multipliers are the
 // square roots of P^q's, so it converges where P^q's +1 would stall it, at
 // a pitchfork): none where it does not converge, or the map fails.
