@@ -70,5 +70,8 @@ done
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake \
   -DCMAKE_BUILD_TYPE=Release -DKELVORA_CORE_ONLY=ON
 cmake --build build-windows -j"$jobs"
-ctest --test-dir build-windows --output-on-failure -j"$jobs"
+# A test that Wine fails to start (measured: the first of fifteen started at
+# once ended within 0.04 s with no output, and passed on every run after)
+# runs once more; a failure of its own fails both times.
+ctest --test-dir build-windows --output-on-failure -j"$jobs" --repeat until-pass:2
 scripts/compare-runs.sh build/listing-driver "scripts/wine-run.sh build-windows/listing-driver.exe"
