@@ -52,6 +52,20 @@ double Repeats(const std::vector<std::pair<double, double>>& points, std::size_t
     return largest;
 }
 
+// The cells of the branch file's stable row of period `period` whose input
+// is nearest `input`; none where there is no such row.
+std::vector<std::string> StableRowNearest(const Lines& branch, int period, double input)
+{
+    std::vector<std::string> nearest;
+    for (std::size_t i = 1; i < branch.size(); ++i) {
+        const std::vector<std::string> cells = Cells(branch[i]);
+        if (cells[8] == std::to_string(period) && cells[7] == "1" &&
+            (nearest.empty() || std::fabs(Number(cells[0]) - input) < std::fabs(Number(nearest[0]) - input)))
+            nearest = cells;
+    }
+    return nearest;
+}
+
 }  // namespace
 
 TEST(ContinueTool, APeriodDoublingCascadeIsFollowedDoublingAfterDoublingAsTheSweepSeesIt)
@@ -109,13 +123,7 @@ TEST(ContinueTool, APeriodDoublingCascadeIsFollowedDoublingAfterDoublingAsTheSwe
         // The doubled branch's stable point nearest the middle of its
         // interval, and the sweep there.
         const double middle = (at[k] + at[k + 1]) / 2;
-        std::vector<std::string> nearest;
-        for (std::size_t i = 1; i < branch.size(); ++i) {
-            const std::vector<std::string> cells = Cells(branch[i]);
-            if (cells[8] == std::to_string(period) && cells[7] == "1" &&
-                (nearest.empty() || std::fabs(Number(cells[0]) - middle) < std::fabs(Number(nearest[0]) - middle)))
-                nearest = cells;
-        }
+        const std::vector<std::string> nearest = StableRowNearest(branch, period, middle);
         ASSERT_FALSE(nearest.empty()) << period;
         EXPECT_GT(Number(nearest[0]), at[k]);
         EXPECT_LT(Number(nearest[0]), at[k + 1]);
@@ -219,13 +227,7 @@ TEST(ContinueTool, TheCascadeGoesOnWhereItsDoubledOrbitsLieCloserThanAFixedToler
     for (std::size_t k = 5; k + 1 < at.size(); ++k) {
         const int period = 8 << k;
         const double middle = (at[k] + at[k + 1]) / 2;
-        std::vector<std::string> nearest;
-        for (std::size_t i = 1; i < branch.size(); ++i) {
-            const std::vector<std::string> cells = Cells(branch[i]);
-            if (cells[8] == std::to_string(period) && cells[7] == "1" &&
-                (nearest.empty() || std::fabs(Number(cells[0]) - middle) < std::fabs(Number(nearest[0]) - middle)))
-                nearest = cells;
-        }
+        const std::vector<std::string> nearest = StableRowNearest(branch, period, middle);
         ASSERT_FALSE(nearest.empty()) << period;
         const QString a3 = QString::fromStdString(nearest[0]);
         const Outcome run = RunTool(
