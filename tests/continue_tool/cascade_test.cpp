@@ -181,8 +181,11 @@ TEST(ContinueTool, EachDoubledBranchStartsStableAheadOfItsOwnDoublingOrTheCascad
     // orbits they are born of, or the branches be followed: each doubling
     // found is written (ten, to period 2048), and where no stable doubled
     // orbit can be started or its branch not followed to its doubling, the
-    // cascade says so and fails.
-    const Outcome deep = RunTool(KELVORA_CONTINUE, inputs + QStringList{"--doublings", "12", "--bifurcations", "-"});
+    // cascade says so and fails. At M = 64, where the same cascade ends
+    // alike in a quarter of the time (9 s; 40 s at M = 256, each map of the
+    // period-4096 branch a million steps).
+    const Outcome deep = RunTool(KELVORA_CONTINUE, inputs + QStringList{"--doublings", "12", "--steps-per-period", "64",
+                                                                         "--bifurcations", "-"});
     EXPECT_EQ(deep.exitCode, 1);
     ASSERT_GE(deep.out.size(), 11u);
     ASSERT_LT(deep.out.size(), 14u);
