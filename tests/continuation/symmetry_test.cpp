@@ -105,13 +105,8 @@ TEST(Symmetry, TheAsymmetricOrbitsOffThePitchforkArePartners)
     for (std::size_t k = 0; k < 2; ++k) {
         const std::vector<StrobePoint> own = PointsOfOrbit(map, ends[k], 3), other = PointsOfOrbit(map, ends[1 - k], 3);
         const StrobePoint image = Mirrored(map, ends[k], 1);
-        double toOther = INFINITY, toOwn = INFINITY;
-        for (std::size_t j = 0; j < 3; ++j) {
-            toOther = std::min(toOther, Distance(image, other[j]));
-            toOwn = std::min(toOwn, Distance(image, own[j]));
-        }
-        EXPECT_LT(toOther, 1e-10);
-        EXPECT_GT(toOwn, 1e-3);
+        EXPECT_LT(DistanceToOrbit(image, other), 1e-10);
+        EXPECT_GT(DistanceToOrbit(image, own), 1e-3);
     }
 }
 

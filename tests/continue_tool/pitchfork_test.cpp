@@ -105,13 +105,8 @@ TEST(ContinueTool, TheAsymmetricSaddlesOffThePitchforkArePartners)
         const std::vector<StrobePoint> own = PointsOfOrbit(map, u, 3);
         const std::vector<StrobePoint> partner =
             PointsOfOrbit(map, {Number(there[3 - k][1]), Number(there[3 - k][2])}, 3);
-        double toPartner = INFINITY, toOwn = INFINITY;
-        for (std::size_t j = 0; j < 3; ++j) {
-            toPartner = std::min(toPartner, Distance(image, partner[j]));
-            toOwn = std::min(toOwn, Distance(image, own[j]));
-        }
-        EXPECT_LT(toPartner, 1e-10);
-        EXPECT_GT(toOwn, 1e-3);
+        EXPECT_LT(DistanceToOrbit(image, partner), 1e-10);
+        EXPECT_GT(DistanceToOrbit(image, own), 1e-3);
     }
     EXPECT_NEAR(Number(there[1][3]), Number(there[2][3]), 1e-9);
     // The symmetric orbit is its own image.

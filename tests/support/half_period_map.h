@@ -4,8 +4,10 @@
 // symmetric orbits: the mirrored image, and the symmetric orbit with its
 // half map's (λ1 + 1)(λ2 + 1) by Newton's method on central differences.
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "continuation/period_map.h"
 
@@ -19,6 +21,15 @@ inline StrobePoint Mirrored(const MapInputs& map, StrobePoint u, std::int32_t ha
 inline double Distance(StrobePoint a, StrobePoint b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// How near u comes to the nearest of an orbit's points.
+inline double DistanceToOrbit(StrobePoint u, const std::vector<StrobePoint>& points)
+{
+    double nearest = INFINITY;
+    for (const StrobePoint& p : points)
+        nearest = std::min(nearest, Distance(u, p));
+    return nearest;
 }
 
 // The fixed point of Mirrored(·, q) near u, by Newton's method with the
